@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class Log;
+
+/// The saved store: typed int, float and string values in SQLite, one row per key.
+/// A read names a default returned when the key is absent or holds another type.
+/// Every write is committed when it is made (WAL journal), so a crash loses nothing that was
+/// written; a write of the value already stored is skipped. Reads come from memory.
+class PrefsStore {
+public:
+    /// Opens (or creates) the store at `file`. A file that cannot be opened or is not a store is
+    /// moved aside next to itself (never deleted), one error line goes to `log`, and a fresh
+    /// store is started in its place.
+    PrefsStore(std::filesystem::path file, Log& log);
+    /// A store that lives in memory only (nothing is written to disk): `soldier tree`, tests.
+    explicit PrefsStore(Log& log);
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    /// Writes are already durable; this checkpoints the journal into the main file.
+    void Save();
+
+    /// name + decimal number with no separator: Key("AvailMissions", 3) == "AvailMissions3".
+    static std::string Key(std::string_view name, int number);
+
+    /// The file in use; empty for an in-memory store.
+    const std::filesystem::path& File() const;
+    /// Where a broken file was moved at open, empty when none was.
+    const std::filesystem::path& MovedAside() const;
+
+    enum class Type { Int, Float, String };
+    /// Visits every stored key in key order (for `print prefs`).
+    template <typename F>
+    void ForEach(F&& visit) const;
+    struct Entry {
+        std::string key;
+        Type type;
+        int intValue;
+        float floatValue;
+        std::string stringValue;
+    };
+    std::vector<Entry> Entries() const;
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+template <typename F>
+void PrefsStore::ForEach(F&& visit) const {
+    for (const Entry& e : Entries()) visit(e);
+}
+
+}  // namespace platform
