@@ -1,0 +1,178 @@
+// The `soldier` executable: plays the game, runs scenario files headless, prints scene trees.
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/scenario.h"
+#include "app/session.h"
+#include "app/tree.h"
+#include "content/scenes.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(soldier - a war shooter for touch-screen phones
+
+usage:
+  soldier [play] [options]          run the game (headless: splash into the lobby)
+  soldier run SCENARIO... [options] run scenario files headless, each on a fresh store
+  soldier tree [SCENE] [options]    print a scene's object tree (name or build index)
+  soldier --help                    this text
+
+options:
+  --data-dir DIR   where the save lives (default: $XDG_DATA_HOME/soldier or
+                   ~/.local/share/soldier); for `run`, use that store instead of a fresh one
+  --seed N         seed of the game's random source (default 1)
+  --clock TIME     the device clock at start, ISO 8601 local time (2026-12-24T09:00:00)
+)";
+
+struct Options {
+    std::string command = "play";
+    std::vector<std::string> arguments;
+    std::optional<std::filesystem::path> dataDir;
+    std::uint64_t seed = 1;
+    std::optional<platform::DateTime> clock;
+};
+
+int Fail(const std::string& message) {
+    std::cerr << "soldier: " << message << "\n(see soldier --help)\n";
+    return 2;
+}
+
+/// A temporary folder for a scenario's store, removed when the scenario is done.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "soldier-run-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+int Play(const Options& options) {
+    const std::filesystem::path dir = options.dataDir.value_or(app::DefaultDataDir());
+    app::SessionOptions session;
+    session.storeFile = dir / app::kStoreFileName;
+    session.seed = options.seed;
+    session.clock = options.clock;
+    session.echoLog = true;
+    app::Session game(session);
+    platform::Engine& engine = game.Engine();
+    // Headless: run the splash until the lobby is up (the splash waits two seconds).
+    for (int frame = 0; frame < 60 * 30 && engine.scenes.ActiveScene().Name() != content::kLobby; ++frame) {
+        engine.Frame();
+    }
+    if (engine.scenes.ActiveScene().Name() != content::kLobby) {
+        std::cerr << "soldier: the lobby did not open\n";
+        return 1;
+    }
+    std::cout << "In the lobby after " << engine.time.realtimeSinceStartup << " s ("
+              << engine.time.frameCount << " frames).\n"
+              << "Save: " << engine.prefs->File().string() << "\n";
+    return 0;
+}
+
+int Run(const Options& options) {
+    if (options.arguments.empty()) return Fail("run needs at least one scenario file");
+    bool allPassed = true;
+    for (const std::string& file : options.arguments) {
+        // A scenario never touches the player's save by accident: a fresh store each time,
+        // unless --data-dir names one.
+        TempDir temp;
+        app::SessionOptions session;
+        const std::filesystem::path dir = options.dataDir.value_or(temp.Path());
+        if (dir.empty()) return Fail("cannot make a temporary folder for the store");
+        session.storeFile = dir / app::kStoreFileName;
+        session.seed = options.seed;
+        session.clock = options.clock;
+        session.manualClock = true;
+        app::Session game(session);
+        app::ScenarioRunner runner(game, std::cout, std::cerr);
+        if (!runner.RunFile(file)) {
+            allPassed = false;
+            std::cerr << "FAIL " << file << "\n";
+        }
+    }
+    return allPassed ? 0 : 1;
+}
+
+int Tree(const Options& options) {
+    if (options.arguments.size() > 1) return Fail("tree takes at most one scene");
+    app::SessionOptions session;  // in memory: printing a tree writes nothing to any save
+    session.seed = options.seed;
+    session.clock = options.clock;
+    session.manualClock = true;
+    app::Session game(session);
+    platform::SceneManager& scenes = game.Engine().scenes;
+    if (!options.arguments.empty()) {
+        const std::string& scene = options.arguments[0];
+        int index = -1;
+        const auto [ptr, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+        const bool numeric = ec == std::errc() && ptr == scene.data() + scene.size();
+        if (!(numeric ? scenes.LoadScene(index) : scenes.LoadScene(scene))) {
+            std::cerr << "soldier: no scene \"" << scene << "\" in the build list:";
+            for (int i = 0; i < scenes.SceneCount(); ++i) std::cerr << " " << i << "=" << scenes.NameOf(i);
+            std::cerr << "\n";
+            return 1;
+        }
+        scenes.ApplyPendingSwitch();
+    }
+    app::PrintLoadedTree(std::cout, scenes);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    bool commandSeen = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (arg == "--data-dir") {
+            auto v = value();
+            if (!v || v->empty()) return Fail("--data-dir needs a folder");
+            options.dataDir = *v;
+        } else if (arg == "--seed") {
+            auto v = value();
+            std::uint64_t seed = 0;
+            if (!v) return Fail("--seed needs a number");
+            const auto [ptr, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
+            if (ec != std::errc() || ptr != v->data() + v->size()) return Fail("--seed needs a whole number, not \"" + *v + "\"");
+            options.seed = seed;
+        } else if (arg == "--clock") {
+            auto v = value();
+            if (!v) return Fail("--clock needs a time");
+            options.clock = platform::DateTime::Parse(*v);
+            if (!options.clock) return Fail("--clock: " + platform::DateTime::ParseError(*v));
+        } else if (arg.starts_with("--")) {
+            return Fail("unknown option " + arg);
+        } else if (!commandSeen) {
+            if (arg != "play" && arg != "run" && arg != "tree") return Fail("unknown command " + arg);
+            options.command = arg;
+            commandSeen = true;
+        } else {
+            options.arguments.push_back(arg);
+        }
+    }
+    if (options.command == "run") return Run(options);
+    if (options.command == "tree") return Tree(options);
+    if (!options.arguments.empty()) return Fail("play takes no arguments");
+    return Play(options);
+}

@@ -1,0 +1,344 @@
+#include "app/scenario.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "app/tree.h"
+#include "platform/behaviour.h"
+#include "platform/game_object.h"
+
+namespace app {
+namespace {
+
+using platform::Arg;
+using platform::Engine;
+using platform::GameObject;
+
+std::optional<int> ParseInt(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string FloatText(double value) {
+    std::ostringstream s;
+    s << value;
+    return s.str();
+}
+
+bool SameFloat(double a, double b) {
+    return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
+}
+
+// The commands whose subsystems are not part of the game yet; known, never a silent pass.
+constexpr std::string_view kNotYet[] = {"click", "press", "release", "axis", "key", "ads"};
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(Session& session, std::ostream& out, std::ostream& err)
+    : session_(session), out_(out), err_(err) {}
+
+std::optional<std::vector<ScenarioRunner::Word>> ScenarioRunner::Split(std::string_view line) {
+    std::vector<Word> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#') break;
+        Word word{"", c == '"'};
+        if (word.quoted) {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char d = line[i++];
+                if (d == '"') {
+                    closed = true;
+                    break;
+                }
+                if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) d = line[i++];
+                word.text += d;
+            }
+            if (!closed) return std::nullopt;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
+                   line[i] != '#') {
+                word.text += line[i++];
+            }
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+std::optional<std::vector<std::string>> ScenarioRunner::Tokenize(std::string_view line) {
+    auto words = Split(line);
+    if (!words) return std::nullopt;
+    std::vector<std::string> texts;
+    for (auto& w : *words) texts.push_back(std::move(w.text));
+    return texts;
+}
+
+bool ScenarioRunner::RunFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        err_ << file.string() << ": error: cannot read the scenario file\n";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return RunText(text.str(), file.string());
+}
+
+bool ScenarioRunner::RunText(std::string_view text, std::string_view fileName) {
+    int lineNumber = 0;
+    int commands = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        const auto words = Split(line);
+        std::string failure;
+        if (!words) {
+            failure = "error: a quote is not closed";
+        } else if (!words->empty()) {
+            ++commands;
+            failure = Run(*words);
+        }
+        if (!failure.empty()) {
+            err_ << fileName << ":" << lineNumber << ": " << failure << "\n";
+            return false;
+        }
+        if (end == text.size()) break;
+    }
+    out_ << "PASS " << fileName << " (" << commands << " commands)\n";
+    return true;
+}
+
+std::string ScenarioRunner::Run(const std::vector<Word>& w) {
+    Engine& engine = session_.Engine();
+    const std::string& command = w[0].text;
+    const auto argc = w.size() - 1;
+
+    if (command == "frames") {
+        const auto n = argc == 1 ? ParseInt(w[1].text) : std::nullopt;
+        if (!n || *n < 0) return "error: frames takes a whole number of frames";
+        engine.Frames(*n);
+        return {};
+    }
+    if (command == "wait") {
+        const auto seconds = argc == 1 ? ParseNumber(w[1].text) : std::nullopt;
+        if (!seconds || *seconds < 0) return "error: wait takes a number of seconds";
+        const double frames = *seconds / engine.Config().frameDelta;
+        engine.Frames(static_cast<int>(std::llround(frames)));
+        return {};
+    }
+    if (command == "load") {
+        if (argc != 1) return "error: load takes a scene name or build index";
+        const auto index = w[1].quoted ? std::nullopt : ParseInt(w[1].text);
+        const bool taken = index ? engine.scenes.LoadScene(*index) : engine.scenes.LoadScene(w[1].text);
+        if (!taken) return "error: no scene " + Quote(w[1].text) + " in the build list";
+        engine.scenes.ApplyPendingSwitch();
+        return {};
+    }
+    if (command == "call") return Call(w);
+    if (command == "clock") {
+        const auto span = argc == 1 ? platform::ParseDuration(w[1].text) : std::nullopt;
+        if (!span) return "error: clock takes a duration such as +24h, +90m, -1h or +2d";
+        auto* manual = dynamic_cast<platform::ManualClock*>(engine.clock.get());
+        if (!manual) return "error: the device clock of this run cannot be moved";
+        manual->Advance(*span);
+        return {};
+    }
+    if (command == "expect") return Expect(w);
+    if (command == "print") return Print(w);
+    for (std::string_view known : kNotYet) {
+        if (command == known) return "error: " + command + " is not available yet";
+    }
+    return "error: unknown command " + Quote(command);
+}
+
+std::string ScenarioRunner::Call(const std::vector<Word>& w) {
+    if (w.size() < 3 || w.size() > 4) return "error: call takes TARGET OPERATION [ARG]";
+    platform::SceneManager& scenes = session_.Engine().scenes;
+    const std::string& target = w[1].text;
+    const std::string& operation = w[2].text;
+
+    Arg arg;
+    if (w.size() == 4) {
+        const Word& a = w[3];
+        if (a.quoted) {
+            arg = a.text;
+        } else if (auto i = ParseInt(a.text)) {
+            arg = *i;
+        } else if (auto f = ParseNumber(a.text)) {
+            arg = static_cast<float>(*f);
+        } else if (a.text.starts_with("/")) {
+            GameObject* object = FindByPath(scenes, a.text);
+            if (!object) return "error: no object at " + a.text;
+            arg = platform::Handle<GameObject>(object);
+        } else {
+            return "error: argument " + Quote(a.text) +
+                   " is not an int, a float, a quoted string or a path";
+        }
+    }
+
+    platform::Behaviour* receiver = nullptr;
+    if (target.starts_with("@")) {
+        const std::string_view type = std::string_view(target).substr(1);
+        const auto search = [&](const auto& roots, auto& self) -> platform::Behaviour* {
+            for (const auto& object : roots) {
+                if (platform::Behaviour* b = object->GetComponent(type)) return b;
+                if (platform::Behaviour* b = self(object->Children(), self)) return b;
+            }
+            return nullptr;
+        };
+        receiver = search(scenes.ActiveScene().Roots(), search);
+        if (!receiver) receiver = search(scenes.PersistentScene().Roots(), search);
+        if (!receiver) return "error: no object carries a " + std::string(type);
+        if (!receiver->Operations().Find(operation)) {
+            return "error: " + std::string(type) + " has no operation " + Quote(operation);
+        }
+    } else {
+        GameObject* object = FindByPath(scenes, target);
+        if (!object) return "error: no object at " + target;
+        for (const auto& component : object->Components()) {
+            if (component->Operations().Find(operation)) {
+                receiver = component.get();
+                break;
+            }
+        }
+        if (!receiver) return "error: nothing on " + target + " has an operation " + Quote(operation);
+    }
+    const platform::CallStatus status = receiver->CallOperation(operation, arg);
+    if (status != platform::CallStatus::Ok) {
+        return "error: call " + operation + " failed (see the log: argument " +
+               std::string(platform::ArgKindName(platform::KindOf(arg))) + ")";
+    }
+    return {};
+}
+
+std::string ScenarioRunner::Expect(const std::vector<Word>& w) {
+    Engine& engine = session_.Engine();
+    if (w.size() < 3) return "error: expect needs what to check and the expected value";
+    const std::string& what = w[1].text;
+
+    if (what == "pref") {
+        if (w.size() != 4) return "error: expect pref KEY VALUE|absent";
+        const std::string& key = w[2].text;
+        const Word& value = w[3];
+        platform::PrefsStore& prefs = *engine.prefs;
+        std::string stored = "absent";
+        std::optional<platform::PrefsStore::Type> type;
+        for (const auto& entry : prefs.Entries()) {
+            if (entry.key != key) continue;
+            type = entry.type;
+            switch (entry.type) {
+                case platform::PrefsStore::Type::Int: stored = std::to_string(entry.intValue); break;
+                case platform::PrefsStore::Type::Float: stored = FloatText(entry.floatValue) + " (float)"; break;
+                case platform::PrefsStore::Type::String: stored = Quote(entry.stringValue); break;
+            }
+        }
+        const std::string expected = "pref " + Quote(key) + " ";
+        if (!value.quoted && value.text == "absent") {
+            return type ? "expected " + expected + "absent, got " + stored : "";
+        }
+        if (value.quoted) {
+            const bool ok = type == platform::PrefsStore::Type::String &&
+                            prefs.GetString(key) == value.text;
+            return ok ? "" : "expected " + expected + Quote(value.text) + ", got " + stored;
+        }
+        if (auto i = ParseInt(value.text)) {
+            const bool ok = type == platform::PrefsStore::Type::Int && prefs.GetInt(key) == *i;
+            return ok ? "" : "expected " + expected + value.text + ", got " + stored;
+        }
+        if (auto f = ParseNumber(value.text)) {
+            const bool ok = type == platform::PrefsStore::Type::Float &&
+                            SameFloat(prefs.GetFloat(key), *f);
+            return ok ? "" : "expected " + expected + value.text + " (float), got " + stored;
+        }
+        return "error: expected value " + Quote(value.text) +
+               " is not an int, a float, a quoted string or absent";
+    }
+    if (what == "active") {
+        if (w.size() != 4 || (w[3].text != "true" && w[3].text != "false")) {
+            return "error: expect active PATH true|false";
+        }
+        GameObject* object = FindByPath(engine.scenes, w[2].text);
+        if (!object) return "error: no object at " + w[2].text;
+        const bool expected = w[3].text == "true";
+        const bool actual = object->ActiveInHierarchy();
+        if (expected == actual) return {};
+        return "expected active " + w[2].text + " " + w[3].text + ", got " +
+               (actual ? "true" : "false") +
+               (object->ActiveSelf() && !actual ? " (a parent is inactive)" : "");
+    }
+    if (what == "scene") {
+        const std::string& name = engine.scenes.ActiveScene().Name();
+        return name == w[2].text ? "" : "expected scene " + Quote(w[2].text) + ", got " + Quote(name);
+    }
+    if (what == "scene-index") {
+        const auto index = ParseInt(w[2].text);
+        if (!index) return "error: expect scene-index takes a whole number";
+        const int actual = engine.scenes.ActiveBuildIndex();
+        return actual == *index ? "" : "expected scene-index " + w[2].text + ", got " + std::to_string(actual);
+    }
+    if (what == "timescale") {
+        const auto value = ParseNumber(w[2].text);
+        if (!value) return "error: expect timescale takes a number";
+        const double actual = engine.time.TimeScale();
+        return SameFloat(actual, *value) ? "" : "expected timescale " + w[2].text + ", got " + FloatText(actual);
+    }
+    if (what == "log") {
+        return engine.log.Contains(w[2].text) ? "" : "expected log " + Quote(w[2].text) + ", got no such line";
+    }
+    if (what == "text") return "error: expect text is not available yet";
+    return "error: unknown expectation " + Quote(what);
+}
+
+std::string ScenarioRunner::Print(const std::vector<Word>& w) {
+    Engine& engine = session_.Engine();
+    if (w.size() != 2) return "error: print PATH|tree|prefs";
+    const std::string& what = w[1].text;
+    if (what == "tree") {
+        PrintLoadedTree(out_, engine.scenes);
+        return {};
+    }
+    if (what == "prefs") {
+        for (const auto& entry : engine.prefs->Entries()) {
+            out_ << entry.key << " = ";
+            switch (entry.type) {
+                case platform::PrefsStore::Type::Int: out_ << entry.intValue; break;
+                case platform::PrefsStore::Type::Float: out_ << FloatText(entry.floatValue) << " (float)"; break;
+                case platform::PrefsStore::Type::String: out_ << Quote(entry.stringValue); break;
+            }
+            out_ << "\n";
+        }
+        return {};
+    }
+    GameObject* object = FindByPath(engine.scenes, what);
+    if (!object) return "error: no object at " + what;
+    PrintObject(out_, *object);
+    return {};
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/script.h"
+
+/// The mission clock.
+class TimeController : public platform::Script<TimeController> {
+public:
+    static constexpr std::string_view kTypeName = "TimeController";
+
+    /// The live controller of the loaded scene, set when its object is created.
+    static inline platform::Handle<TimeController> Instance;
+    /// The running mission has ended (won, or the clock ran out); the clock stops reacting.
+    static inline bool isTimeOver = false;
+    /// The mission clock does not run while set.
+    static inline bool isGamePaused = false;
+
+    /// Back to the values a fresh process starts with.
+    static void ResetStatics() {
+        isTimeOver = false;
+        isGamePaused = false;
+        Instance.Reset();
+    }
+
+    void Awake() override { Instance = this; }
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+namespace platform {
+
+class Log;
+
+/// Game time. Real time advances by each frame's real delta; scaled time by that delta (clamped
+/// to `maximumDeltaTime`) times the time scale. Fixed steps of `fixedDeltaTime` scaled seconds
+/// run physics. Read the fields; change the scale and steps through the setters.
+class Time {
+public:
+    /// Scaled seconds since the start; frozen while the time scale is 0.
+    double time = 0.0;
+    /// Real seconds since the start, whatever the time scale.
+    double realtimeSinceStartup = 0.0;
+    /// Scaled seconds of this frame (the fixed step while a fixed step runs).
+    float deltaTime = 0.0f;
+    /// Real seconds of this frame.
+    float unscaledDeltaTime = 0.0f;
+    /// `deltaTime` smoothed over recent frames, for displays that should not flicker.
+    float smoothDeltaTime = 0.0f;
+    /// Scaled time of the last fixed step.
+    double fixedTime = 0.0;
+    long long frameCount = 0;
+    bool inFixedTimeStep = false;
+
+    float TimeScale() const { return timeScale_; }
+    /// 0 freezes scaled time (pause, result panels), 1 is normal speed; negative or non-finite
+    /// values are refused with an error line.
+    void SetTimeScale(float scale);
+    float FixedDeltaTime() const { return fixedDeltaTime_; }
+    void SetFixedDeltaTime(float seconds);
+    float MaximumDeltaTime() const { return maximumDeltaTime_; }
+    void SetMaximumDeltaTime(float seconds);
+
+    /// Where refusals are reported; set by the engine.
+    void SetLog(Log* log) { log_ = log; }
+
+private:
+    float timeScale_ = 1.0f;
+    float fixedDeltaTime_ = 0.02f;
+    float maximumDeltaTime_ = 1.0f / 3.0f;
+    Log* log_ = nullptr;
+};
+
+}  // namespace platform
