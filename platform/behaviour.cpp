@@ -31,10 +31,12 @@ CallStatus Behaviour::CallOperation(std::string_view name, const Arg& arg) {
         log.Error(std::string(TypeName()) + " has no operation \"" + std::string(name) + "\"");
         return CallStatus::NoSuchOperation;
     }
-    if (op->IsRoutine()) {
+    // An argument the operation does not take is a wiring mistake, not something to drop.
+    const bool extra = op->argKind == ArgKind::None && KindOf(arg) != ArgKind::None;
+    if (!extra && op->IsRoutine()) {
         return StartCoroutine(name, arg) ? CallStatus::Ok : CallStatus::Refused;
     }
-    if (!op->call(*this, arg)) {
+    if (extra || !op->call(*this, arg)) {
         log.Error(std::string(TypeName()) + "." + std::string(name) + " takes " +
                   std::string(ArgKindName(op->argKind)) + ", not " +
                   std::string(ArgKindName(KindOf(arg))) +
