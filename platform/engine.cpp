@@ -47,6 +47,9 @@ Engine::~Engine() {
         if (entry->handle) entry->handle.destroy();
     }
     routines_.clear();
+    hooks_.clear();
+    // Services go in the reverse order of their making: a later one may use an earlier one.
+    while (!services_.empty()) services_.pop_back();
     current_ = previous_;
 }
 

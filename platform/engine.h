@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/application.h"
@@ -38,6 +39,13 @@ struct EngineConfig {
 /// Where systems outside the core plug into the frame.
 enum class FramePhase { FixedStep, Input, UiEvents, Tweens, Render };
 
+/// A per-engine system beyond the core (input, tweens, audio, adverts, ...). Each is made on
+/// first use with `Engine::Get<T>()`; its constructor takes the engine and may add frame hooks.
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+};
+
 /// The running game: services, the object lifecycle and the frame loop. One engine is current
 /// at a time; game code reaches it through the accessors at the end of this header.
 ///
@@ -59,6 +67,13 @@ public:
     void Frames(int count);
 
     void AddFrameHook(FramePhase phase, std::function<void()> hook);
+
+    /// The engine's instance of service T, made on first use.
+    template <typename T>
+    T& Get();
+    /// The instance of service T when it has been made, else null.
+    template <typename T>
+    T* Find() const;
 
     Log log;
     Time time;
@@ -170,11 +185,30 @@ private:
     };
     std::vector<DestroyRequest> destroyQueue_;
 
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
     std::vector<Handle<GameObject>> wakeWithScene_;  // kept across loads from inside a builder
     std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
     Engine* previous_ = nullptr;
     static Engine* current_;
 };
+
+template <typename T>
+T& Engine::Get() {
+    static_assert(std::is_base_of_v<EngineService, T>);
+    if (T* found = Find<T>()) return *found;
+    auto made = std::make_unique<T>(*this);
+    T& ref = *made;
+    services_.emplace_back(std::type_index(typeid(T)), std::move(made));
+    return ref;
+}
+
+template <typename T>
+T* Engine::Find() const {
+    for (const auto& [type, service] : services_) {
+        if (type == std::type_index(typeid(T))) return static_cast<T*>(service.get());
+    }
+    return nullptr;
+}
 
 // Accessors for game code.
 inline Time& GameTime() { return Engine::Current().time; }
