@@ -32,8 +32,9 @@ public:
     static constexpr std::string_view kTypeName = "CapsuleCollider";
     float radius = 0.5f;
     float height = 2.0f;
-    /// 0 = x, 1 = y, 2 = z.
-    int direction = 1;
+    enum class Axis { X, Y, Z };
+    /// The axis the capsule's length lies along.
+    Axis direction = Axis::Y;
 };
 
 }  // namespace platform
