@@ -10,9 +10,11 @@
 namespace platform {
 namespace {
 
-// Frame times are sums of many small steps; a due time reached within this margin counts as
-// reached, so that 120 frames of 1/60 s are exactly 2 seconds.
-constexpr double kTimeEpsilon = 1e-9;
+// Frame times are sums of many small steps and delays arrive as floats (0.1f is a hair above a
+// tenth); a due time reached within this margin counts as reached, so that 120 frames of 1/60 s
+// are exactly 2 seconds and 6 of them are a 0.1f delay. 10 microseconds covers the rounding of
+// any float delay under two minutes and is far below the shortest frame.
+constexpr double kTimeEpsilon = 1e-5;
 
 bool Reached(double now, double due) { return now + kTimeEpsilon >= due; }
 
@@ -185,10 +187,11 @@ void Engine::GoLive(Scene& scene) {
         GameObject& root = *scene.roots_[i];
         if (root.activeSelf_) ActivateTree(root);
     }
+    // Objects the builder kept across loads woke above with the rest of the scene; now they move.
     auto keep = std::move(wakeWithScene_);
     wakeWithScene_.clear();
     for (auto& object : keep) {
-        if (object && object->ActiveInHierarchy()) ActivateTree(*object);
+        if (object) DontDestroyOnLoad(object.Get());
     }
 }
 
@@ -370,7 +373,7 @@ void Engine::AddDelayedCall(Behaviour& owner, std::string_view operation, float 
     const double wait = std::isfinite(delay) && delay > 0.0f ? delay : 0.0;
     delayedCalls_.push_back({Handle<Behaviour>(&owner), std::string(operation), time.time + wait,
                              std::isfinite(repeat) && repeat > 0.0f ? repeat : 0.0f,
-                             nextSequence_++, time.frameCount});
+                             nextSequence_++});
 }
 
 void Engine::CancelDelayedCalls(const Behaviour& owner, std::optional<std::string_view> operation) {

@@ -118,7 +118,6 @@ private:
         double due;
         float repeat;
         unsigned long long sequence;
-        long long scheduledFrame;
         bool cancelled = false;
     };
     void AddDelayedCall(Behaviour& owner, std::string_view operation, float delay, float repeat);

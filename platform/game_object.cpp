@@ -473,12 +473,16 @@ void DontDestroyOnLoad(GameObject* object) {
     Scene& persistent = engine.scenes.PersistentScene();
     Scene* from = object->scene_;
     if (from == &persistent) return;
+    // Kept from inside a builder: it stays in the scene being built until that scene goes live,
+    // so that it wakes with the rest of it. Moved now, the live persistent scene would wake
+    // whatever the builder adds to it afterwards while the builder is still running.
+    if (!from->IsLive()) {
+        engine.wakeWithScene_.push_back(object);
+        return;
+    }
     std::unique_ptr<GameObject> owned = object->DetachFromSiblings();
     owned->AssignScene(&persistent);
-    GameObject* raw = owned.get();
     persistent.roots_.push_back(std::move(owned));
-    // Kept from inside a builder: it wakes with the rest of its scene.
-    if (!from->IsLive()) engine.wakeWithScene_.push_back(raw);
 }
 
 }  // namespace platform
