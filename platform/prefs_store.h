@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -12,11 +14,13 @@ class Log;
 /// A read names a default returned when the key is absent or holds another type.
 /// Every write is committed when it is made (WAL journal), so a crash loses nothing that was
 /// written; a write of the value already stored is skipped. Reads come from memory.
+/// One thread only (the game thread): the store takes no locks of its own.
 class PrefsStore {
-public:
+  public:
     /// Opens (or creates) the store at `file`. A file that cannot be opened or is not a store is
     /// moved aside next to itself (never deleted), one error line goes to `log`, and a fresh
-    /// store is started in its place.
+    /// store is started in its place. When no file can be used at all (the folder cannot be
+    /// written, another process holds the store) the values live in memory for this run.
     PrefsStore(std::filesystem::path file, Log& log);
     /// A store that lives in memory only (nothing is written to disk): `soldier tree`, tests.
     explicit PrefsStore(Log& log);
@@ -28,6 +32,7 @@ public:
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     void SetInt(std::string_view key, int value);
+    /// A NaN is refused with a warning (the old value stays): SQLite cannot keep one.
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
@@ -45,9 +50,6 @@ public:
     const std::filesystem::path& MovedAside() const;
 
     enum class Type { Int, Float, String };
-    /// Visits every stored key in key order (for `print prefs`).
-    template <typename F>
-    void ForEach(F&& visit) const;
     struct Entry {
         std::string key;
         Type type;
@@ -55,11 +57,15 @@ public:
         float floatValue;
         std::string stringValue;
     };
+    /// Every stored key in key order (for `print prefs`); only the field of `type` is meaningful.
     std::vector<Entry> Entries() const;
+    /// Visits every stored key in key order.
+    template <typename F>
+    void ForEach(F&& visit) const;
 
-private:
+  private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 template <typename F>
