@@ -33,7 +33,14 @@ std::optional<double> ParseNumber(std::string_view text) {
     return value;
 }
 
-std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quote(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 std::string FloatText(double value) {
     std::ostringstream s;
