@@ -6,8 +6,11 @@
 #include <sstream>
 
 #include "app/tree.h"
+#include "platform/ads.h"
 #include "platform/behaviour.h"
 #include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/touch_input.h"
 
 namespace app {
 namespace {
@@ -53,7 +56,7 @@ bool SameFloat(double a, double b) {
 }
 
 // The commands whose subsystems are not part of the game yet; known, never a silent pass.
-constexpr std::string_view kNotYet[] = {"click", "press", "release", "axis", "key", "ads"};
+constexpr std::string_view kNotYet[] = {"click"};
 
 }  // namespace
 
@@ -174,6 +177,30 @@ std::string ScenarioRunner::Run(const std::vector<Word>& w) {
         auto* manual = dynamic_cast<platform::ManualClock*>(engine.clock.get());
         if (!manual) return "error: the device clock of this run cannot be moved";
         manual->Advance(*span);
+        return {};
+    }
+    if (command == "press" || command == "release") {
+        if (argc != 1) return "error: " + command + " takes the name of a virtual button";
+        auto& touch = engine.Get<platform::TouchInput>();
+        command == "press" ? touch.SetButtonDown(w[1].text) : touch.SetButtonUp(w[1].text);
+        return {};
+    }
+    if (command == "axis") {
+        const auto value = argc == 2 ? ParseNumber(w[2].text) : std::nullopt;
+        if (!value) return "error: axis takes a virtual axis name and a number";
+        engine.Get<platform::TouchInput>().SetAxis(w[1].text, static_cast<float>(*value));
+        return {};
+    }
+    if (command == "key") {
+        const auto key = argc == 1 ? platform::KeyFromName(w[1].text) : std::nullopt;
+        if (!key) return "error: key takes a key name such as Escape";
+        engine.Get<platform::Input>().QueueKeyTap(*key);
+        return {};
+    }
+    if (command == "ads") {
+        if (argc != 1 || !engine.Get<platform::AdNetwork>().ApplyCommand(w[1].text)) {
+            return "error: ads takes fill, nofill, watch or skip";
+        }
         return {};
     }
     if (command == "expect") return Expect(w);

@@ -87,8 +87,11 @@ TEST(ScenarioRunner, UnknownNamesAreErrorsNeverPasses) {
         "clock tomorrow",
         "print /Nowhere",
         "click /Splash",
-        "press Fire",
-        "ads watch",
+        "press",
+        "axis Horizontal",
+        "axis Horizontal left",
+        "key NoSuchKey",
+        "ads sometimes",
         "expect text /Splash \"x\"",
     };
     for (const char* line : lines) {
