@@ -1,3 +1,4 @@
+#include "ads/network_ad_loader.h"
 #include "content/pieces.h"
 #include "content/scenes.h"
 #include "state/splash.h"
@@ -8,6 +9,8 @@ void BuildSplash(platform::Scene&) {
     platform::GameObject* splash = Node("Splash");
     splash->AddComponent<Splash>();
     Node("Logo", Node("SplashCanvas"));
+    // The advert loader starts loading at once and stays for the whole run.
+    Node("AdLoader")->AddComponent<NetworkAdLoader>();
 }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include "frontend/level_selection_script.h"
 #include "frontend/main_menu_script.h"
+#include "platform/ads.h"
 #include "platform/engine.h"
 #include "state/level_manegs.h"
 #include "state/scene_flow.h"
@@ -51,6 +52,7 @@ void GameManager::OnPause() {
     ClearGamePlayUI();
     SetActive(Pausedpanel, true);
     GameTime().SetTimeScale(0.0f);
+    platform::Ads().ShowPauseAd();
 }
 
 void GameManager::OnResume() {
