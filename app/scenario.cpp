@@ -11,6 +11,7 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/touch_input.h"
+#include "platform/ui.h"
 
 namespace app {
 namespace {
@@ -54,9 +55,6 @@ std::string FloatText(double value) {
 bool SameFloat(double a, double b) {
     return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
 }
-
-// The commands whose subsystems are not part of the game yet; known, never a silent pass.
-constexpr std::string_view kNotYet[] = {"click"};
 
 }  // namespace
 
@@ -205,8 +203,15 @@ std::string ScenarioRunner::Run(const std::vector<Word>& w) {
     }
     if (command == "expect") return Expect(w);
     if (command == "print") return Print(w);
-    for (std::string_view known : kNotYet) {
-        if (command == known) return "error: " + command + " is not available yet";
+    if (command == "click") {
+        if (argc != 1) return "error: click takes the path of a button";
+        GameObject* object = FindByPath(engine.scenes, w[1].text);
+        if (!object) return "error: no object at " + w[1].text;
+        auto* button = object->GetComponent<platform::Button>();
+        if (!button) return "error: " + w[1].text + " has no button";
+        // The same path a touch takes: an inactive or disabled button does nothing.
+        if (!button->Press()) out_ << "click " << w[1].text << ": the button is not pressable now\n";
+        return {};
     }
     return "error: unknown command " + Quote(command);
 }
@@ -345,7 +350,14 @@ std::string ScenarioRunner::Expect(const std::vector<Word>& w) {
     if (what == "log") {
         return engine.log.Contains(w[2].text) ? "" : "expected log " + Quote(w[2].text) + ", got no such line";
     }
-    if (what == "text") return "error: expect text is not available yet";
+    if (what == "text") {
+        if (w.size() != 4) return "error: expect text PATH \"TEXT\"";
+        GameObject* object = FindByPath(engine.scenes, w[2].text);
+        if (!object) return "error: no object at " + w[2].text;
+        auto* label = object->GetComponent<platform::Text>();
+        if (!label) return "error: " + w[2].text + " has no text";
+        return label->text == w[3].text ? "" : "expected text " + w[2].text + " " + Quote(w[3].text) + ", got " + Quote(label->text);
+    }
     return "error: unknown expectation " + Quote(what);
 }
 

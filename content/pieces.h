@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/game_object.h"
+#include "platform/operations.h"
 
 /// Small reusable pieces the scene builders are made of.
 namespace content {
@@ -10,5 +11,14 @@ namespace content {
 /// An empty object under `parent` (or at the root), switched on or off.
 platform::GameObject* Node(std::string_view name, platform::GameObject* parent = nullptr,
                            bool active = true);
+
+/// A button that runs `operation` of the `typeName` component on `target` when pressed.
+platform::GameObject* ButtonNode(std::string_view name, platform::GameObject* parent,
+                                 platform::GameObject* target, std::string_view typeName,
+                                 std::string_view operation, platform::Arg argument = {});
+
+/// A text label.
+platform::GameObject* Label(std::string_view name, platform::GameObject* parent,
+                            std::string_view text = {});
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "frontend/main_menu_script.h"
 
 #include "platform/engine.h"
+#include "state/saved_keys.h"
 
 void MainMenuScript::DeclareOperations(platform::OperationTable& table) {
     table.Add("EnableMenu", &MainMenuScript::EnableMenu);
@@ -13,6 +14,7 @@ void MainMenuScript::Start() {
     // The lobby may be entered from a paused game.
     platform::GameTime().SetTimeScale(1.0f);
     if (!UIMenu.empty()) platform::SetActive(UIMenu[0], false);
+    if (EarningText) EarningText->text = std::to_string(platform::Prefs().GetInt(keys::TotalEarning));
     if (OnStoryLevelSelection) {
         platform::SetActive(fog, false);
         if (static_cast<int>(UIMenu.size()) > kStoryPanel && UIMenu[kStoryPanel]) {

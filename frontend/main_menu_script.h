@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/script.h"
+#include "platform/ui.h"
 
 /// The lobby's controller: its menu panels, and the names of the six game scenes that the
 /// level screens load.
@@ -27,6 +28,8 @@ public:
     /// story mission panel.
     std::vector<platform::Handle<platform::GameObject>> UIMenu;
     platform::Handle<platform::GameObject> fog;
+    /// The coin count.
+    platform::Handle<platform::Text> EarningText;
     std::string Mission1, Mission2, Mission3, Mission4, Mission5, Mission6;
 
     void Awake() override;
