@@ -138,6 +138,7 @@ void SceneManager::SwitchTo(int buildIndex, std::shared_ptr<AsyncOperation> oper
     building_ = active_.get();
     if (entry.build) entry.build(*active_);
     building_ = nullptr;
+    for (std::size_t i = 0; i < builtHooks_.size(); ++i) builtHooks_[i](*active_);
     engine_.log.Info("Loaded scene \"" + entry.name + "\" (build index " +
                      std::to_string(buildIndex) + ")");
     engine_.GoLive(*active_);

@@ -109,6 +109,10 @@ public:
     /// Called once per frame by the engine: advances background loads and applies a due switch.
     void EndOfFrame();
 
+    /// Runs after a scene's builder has finished and before anything in it wakes, on every load
+    /// (systems that prepare a scene as a whole, such as the navigation bake).
+    void AddSceneBuiltHook(std::function<void(Scene&)> hook) { builtHooks_.push_back(std::move(hook)); }
+
 private:
     struct PendingLoad {
         int buildIndex;
@@ -126,6 +130,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     Scene* building_ = nullptr;
     std::optional<PendingLoad> pending_;
+    std::vector<std::function<void(Scene&)>> builtHooks_;
 };
 
 }  // namespace platform
