@@ -1,0 +1,7 @@
+#include "presentation/destroy_itt.h"
+
+#include "platform/game_object.h"
+
+void DestroyItt::Start() {
+    platform::Destroy(&GetGameObject(), time);
+}
