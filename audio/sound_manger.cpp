@@ -1,0 +1,22 @@
+#include "audio/sound_manger.h"
+
+#include "platform/audio.h"
+#include "platform/game_object.h"
+
+namespace {
+
+bool IsPlayer(const platform::Collider& other) {
+    return other.GetGameObject().CompareTag("Player");
+}
+
+}  // namespace
+
+void SoundManger::OnTriggerEnter(platform::Collider& other) {
+    if (!IsPlayer(other)) return;
+    if (auto* source = GetComponent<platform::AudioSource>()) source->Play();
+}
+
+void SoundManger::OnTriggerExit(platform::Collider& other) {
+    if (!IsPlayer(other)) return;
+    if (auto* source = GetComponent<platform::AudioSource>()) source->Stop();
+}
