@@ -1,6 +1,7 @@
 #include "content/pieces.h"
 #include "content/scenes.h"
 #include "mission/game_manager.h"
+#include "platform/camera.h"
 #include "platform/ui.h"
 
 namespace content {
@@ -29,6 +30,10 @@ void BuildGameScene(platform::Scene&) {
     press("MainMenuButton", paused, "OnMainMenu");
     platform::GameObject* loading = Node("LoadingPanel", panels, false);
     Label("LoadingText", loading, "Loading...");
+
+    platform::GameObject* sun = Node("Sun");
+    sun->AddComponent<platform::Light>()->type = platform::Light::Type::Directional;
+    SettingsManager(nullptr, sun);
 
     manager->UiCanvas = canvas;
     manager->pausedbt = pauseButton;

@@ -17,6 +17,10 @@ platform::GameObject* ButtonNode(std::string_view name, platform::GameObject* pa
                                  platform::GameObject* target, std::string_view typeName,
                                  std::string_view operation, platform::Arg argument = {});
 
+/// The scene's settings manager, with its three quality buttons and the volume slider under
+/// `panel` when one is given. Wired before it wakes, so its start applies the saved quality.
+platform::GameObject* SettingsManager(platform::GameObject* panel, platform::GameObject* sun);
+
 /// A text label.
 platform::GameObject* Label(std::string_view name, platform::GameObject* parent,
                             std::string_view text = {});
