@@ -6,13 +6,10 @@
 
 #include "platform/game_object.h"
 #include "platform/math.h"
+#include "platform/time.h"
 
 namespace platform {
 namespace {
-
-// Positions are sums of float frame deltas; an end reached within this margin counts as
-// reached, so a one-second clip ends after sixty frames of 1/60 s, not sixty-one.
-constexpr double kEndEpsilon = 1e-6;
 
 float ClampedOr(float value, float min, float max, float fallback) {
     return std::isfinite(value) ? mathf::Clamp(value, min, max) : fallback;
@@ -141,8 +138,8 @@ void AudioSource::Advance(double realSeconds) {
         if (loop) {
             // A clip with no length loops in place rather than dividing by zero.
             position_ = length > 0.0 ? position_ - std::floor(position_ / length) * length : 0.0;
-        } else if ((step >= 0.0 && position_ + kEndEpsilon >= length) ||
-                   (step < 0.0 && position_ <= kEndEpsilon)) {
+        } else if ((step >= 0.0 && position_ + kTimeEpsilon >= length) ||
+                   (step < 0.0 && position_ <= kTimeEpsilon)) {
             playing_ = false;
             position_ = 0.0;
         }
@@ -151,7 +148,7 @@ void AudioSource::Advance(double realSeconds) {
     const double magnitude = std::abs(step);
     for (auto& shot : oneShots_) shot.position += magnitude;
     std::erase_if(oneShots_, [](const OneShot& shot) {
-        return shot.position + kEndEpsilon >= ClipLength(shot.clip);
+        return shot.position + kTimeEpsilon >= ClipLength(shot.clip);
     });
 }
 

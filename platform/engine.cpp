@@ -10,12 +10,6 @@
 namespace platform {
 namespace {
 
-// Frame times are sums of many small steps and delays arrive as floats (0.1f is a hair above a
-// tenth); a due time reached within this margin counts as reached, so that 120 frames of 1/60 s
-// are exactly 2 seconds and 6 of them are a 0.1f delay. 10 microseconds covers the rounding of
-// any float delay under two minutes and is far below the shortest frame.
-constexpr double kTimeEpsilon = 1e-5;
-
 bool Reached(double now, double due) { return now + kTimeEpsilon >= due; }
 
 }  // namespace
@@ -63,7 +57,7 @@ Engine& Engine::Current() {
 bool Engine::HasCurrent() { return current_ != nullptr; }
 
 void Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-    hooks_.emplace_back(phase, std::move(hook));
+    hooks_.push_back(std::make_unique<FrameHook>(FrameHook{phase, std::move(hook)}));
 }
 
 void Engine::Frames(int count) {
@@ -73,7 +67,8 @@ void Engine::Frames(int count) {
 void Engine::Frame(std::optional<double> realDelta) {
     const auto runHooks = [this](FramePhase phase) {
         for (std::size_t i = 0; i < hooks_.size(); ++i) {
-            if (hooks_[i].first == phase) hooks_[i].second();
+            FrameHook& hook = *hooks_[i];
+            if (hook.phase == phase) hook.run();
         }
     };
 

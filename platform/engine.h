@@ -186,7 +186,12 @@ private:
 
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
     std::vector<Handle<GameObject>> wakeWithScene_;  // kept across loads from inside a builder
-    std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
+    struct FrameHook {
+        FramePhase phase;
+        std::function<void()> run;
+    };
+    // Held by pointer: a service made inside a hook adds its own hooks while the list is walked.
+    std::vector<std::unique_ptr<FrameHook>> hooks_;
     Engine* previous_ = nullptr;
     static Engine* current_;
 };

@@ -4,13 +4,10 @@
 #include <cmath>
 
 #include "platform/game_object.h"
+#include "platform/time.h"
 
 namespace platform {
 namespace {
-
-// Owed particles are sums of float frame deltas; ten a second for sixty frames of 1/60 s must
-// come to ten, not nine and a rounding error.
-constexpr double kEpsilon = 1e-6;
 
 }  // namespace
 
@@ -64,7 +61,7 @@ void ParticleSystem::OnDisable() {
 void ParticleSystem::Advance(double seconds) {
     if (!playing_ || !std::isfinite(emissionRate) || emissionRate <= 0.0f) return;
     owed_ += static_cast<double>(emissionRate) * seconds;
-    const double whole = std::floor(owed_ + kEpsilon);
+    const double whole = std::floor(owed_ + kTimeEpsilon);
     owed_ = std::max(0.0, owed_ - whole);
     emitted_ += static_cast<long long>(whole);
 }

@@ -4,6 +4,12 @@ namespace platform {
 
 class Log;
 
+/// Frame times are sums of many small steps and delays arrive as floats (0.1f is a hair above a
+/// tenth); a due time reached within this margin counts as reached, so that 120 frames of 1/60 s
+/// are exactly 2 seconds and 6 of them are a 0.1f delay. 10 microseconds covers the rounding of
+/// any float delay under two minutes and is far below the shortest frame.
+inline constexpr double kTimeEpsilon = 1e-5;
+
 /// Game time. Real time advances by each frame's real delta; scaled time by that delta (clamped
 /// to `maximumDeltaTime`) times the time scale. Fixed steps of `fixedDeltaTime` scaled seconds
 /// run physics. Read the fields; change the scale and steps through the setters.

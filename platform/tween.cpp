@@ -6,14 +6,11 @@
 #include <utility>
 
 #include "platform/game_object.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 
 namespace platform {
 namespace {
-
-// Frame times are sums of many small steps; an end reached within this margin counts as
-// reached, so that 30 frames of 1/60 s finish a 0.5 s tween.
-constexpr double kTimeEpsilon = 1e-9;
 
 constexpr Vec4 FromVec3(Vec3 v) { return {v.x, v.y, v.z, 0.0f}; }
 constexpr Vec3 ToVec3(Vec4 v) { return {v.x, v.y, v.z}; }

@@ -11,10 +11,6 @@ namespace {
 constexpr std::array kNumberKeys = {Key::Alpha1, Key::Alpha2, Key::Alpha3, Key::Alpha4, Key::Alpha5,
                                     Key::Alpha6, Key::Alpha7, Key::Alpha8, Key::Alpha9};
 
-// The engine's margin for due times: a 0.4 s switch at 60 frames a second is done in frame 24,
-// though 24 float frame steps can land a hair short of 0.4.
-constexpr double kTimeEpsilon = 1e-5;
-
 }  // namespace
 
 void WeaponRack::DeclareOperations(OperationTable& table) {

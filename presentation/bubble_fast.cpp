@@ -1,0 +1,35 @@
+#include "presentation/bubble_fast.h"
+
+#include "platform/engine.h"
+#include "platform/tween.h"
+#include "presentation/scale_pulse.h"
+
+namespace {
+
+constexpr float kShrink = 0.98f;
+constexpr float kStepSeconds = 0.2f;
+
+}  // namespace
+
+void BubbleFast::OnEnable() {
+    // Ids still held here have ended, or belong to the original this was copied from, whose
+    // pulse a copy switched off must never stop.
+    id1 = 0;
+    id2 = 0;
+    Shrink();
+}
+
+void BubbleFast::OnDisable() {
+    if (auto* service = platform::Engine::Current().Find<platform::TweenSystem>()) {
+        service->Cancel(id1);
+        service->Cancel(id2);
+    }
+}
+
+void BubbleFast::Shrink() {
+    id1 = StartScalePulseStep(*this, kShrink, kStepSeconds, [this] { Grow(); });
+}
+
+void BubbleFast::Grow() {
+    id2 = StartScalePulseStep(*this, 1.0f / kShrink, kStepSeconds, [this] { Shrink(); });
+}

@@ -1,0 +1,5 @@
+#include "presentation/horizontal_movement.h"
+
+AxisTween::Swing HorizontalMovement::Animates() const {
+    return Swing::Position;
+}

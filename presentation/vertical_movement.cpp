@@ -1,0 +1,5 @@
+#include "presentation/vertical_movement.h"
+
+AxisTween::Swing VerticalMovement::Animates() const {
+    return Swing::Position;
+}
