@@ -2,8 +2,6 @@
 
 namespace platform {
 
-thread_local CloneContext* CloneContext::current_ = nullptr;
-
 std::shared_ptr<ObjectToken> CloneContext::TokenFor(const std::shared_ptr<ObjectToken>& source) {
     auto it = map_.find(source.get());
     return it == map_.end() ? source : it->second;

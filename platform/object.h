@@ -36,7 +36,9 @@ public:
 
 private:
     std::unordered_map<ObjectToken*, std::shared_ptr<ObjectToken>> map_;
-    static thread_local CloneContext* current_;
+    // The game runs on one thread (engine, scripts and callbacks alike), so a plain static is
+    // enough; a thread-local here also trips the null-pointer sanitizer on some compilers.
+    static inline CloneContext* current_ = nullptr;
 };
 
 /// Base of everything a handle can point at: game objects, transforms, components.
