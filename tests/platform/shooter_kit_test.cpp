@@ -17,6 +17,8 @@
 #include "platform/test_fixture.h"
 #include "platform/touch_input.h"
 #include "platform/weapon_fx.h"
+#include "platform/npc_damage.h"
+#include "platform/npc_hit_zone.h"
 #include "platform/weapon_inventory.h"
 #include "platform/weapon_unit.h"
 
@@ -308,6 +310,33 @@ TEST_F(ShooterKitTest, EnemyDiesAfterTheShotsItsHitPointsCallFor) {
         engine.Frame();
     }
     EXPECT_EQ(hitMarks, 4 + 4 + 3 + 1);
+}
+
+TEST_F(ShooterKitTest, KitEnemyShotInItsHeadZoneDiesAfterTheHitsItsMultiplierCallsFor) {
+    // A kit enemy: its damage component on the body, a head hit box two levels down.
+    GameObject* enemy = GameObject::Create("Enemy");
+    enemy->GetTransform().SetPosition({0, 0, 6});
+    auto* health = enemy->AddComponent<NpcDamage>();
+    health->hitPoints = 100.0f;
+    GameObject* head = GameObject::Create("Head", GameObject::Create("Spine", enemy));
+    head->GetTransform().SetPosition({0, 1.7f, 6});
+    head->SetLayer(NpcHitZone::kLayer);
+    head->SetTag("Flesh");
+    head->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    head->AddComponent<NpcHitZone>()->damageMultiplier = 2.0f;
+
+    WeaponUnit* gun = Gun();
+    gun->damage = 20.0f;  // 40 a head shot: three shots for 100 hit points
+    gun->fireRate = 0.05f;
+    engine.Frame();
+    int fired = 0;
+    while (!health->IsDead() && fired < 10) {
+        if (gun->Fire()) ++fired;
+        engine.Frame();
+    }
+    EXPECT_EQ(fired, 3);
+    EXPECT_TRUE(health->IsDead());
+    EXPECT_LE(health->HitPoints(), 0.0f);
 }
 
 TEST_F(ShooterKitTest, BlastHurtsNearMoreThanFarAndEachReceiverOnce) {
