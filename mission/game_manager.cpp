@@ -1,17 +1,92 @@
 #include "mission/game_manager.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+
 #include "frontend/level_selection_script.h"
 #include "frontend/main_menu_script.h"
+#include "meta/game_settings_manager.h"
+#include "mission/time_controller.h"
 #include "platform/ads.h"
+#include "platform/ai_target.h"
+#include "platform/animation.h"
+#include "platform/camera.h"
+#include "platform/camera_rig.h"
 #include "platform/engine.h"
+#include "platform/prefs_store.h"
+#include "platform/tween.h"
+#include "platform/weapon_inventory.h"
+#include "player/fps_player.h"
+#include "presentation/typing.h"
 #include "state/level_manegs.h"
+#include "state/saved_keys.h"
 #include "state/scene_flow.h"
 
+using platform::GameObject;
 using platform::GameTime;
+using platform::Handle;
+using platform::Prefs;
 using platform::Routine;
 using platform::Scenes;
 using platform::SetActive;
+using platform::WaitForSeconds;
 using platform::WaitForSecondsRealtime;
+
+namespace {
+
+/// A float as a label shows it: up to seven significant digits, no trailing zeros, so the
+/// float noise of 3 x 0.2 x 25 shows "15" and not "15.000001".
+std::string FloatText(float value) {
+    std::array<char, 32> buffer{};
+    const int n = std::snprintf(buffer.data(), buffer.size(), "%.7g", static_cast<double>(value));
+    return n > 0 ? std::string(buffer.data(), static_cast<std::size_t>(n)) : std::string("0");
+}
+
+void SetAll(const std::vector<Handle<GameObject>>& objects, bool active) {
+    for (const auto& object : objects) SetActive(object, active);
+}
+
+/// The career success rule, by range of the won level. Level 23, the last of chapter 0, counts
+/// towards chapter 1's key; the last row reads its key with 168, as saves already hold it.
+struct CareerRow {
+    int first;
+    int last;
+    std::string_view key;
+    int readDefault;
+};
+constexpr std::array<CareerRow, 9> kCareerRows = {{
+    {0, 22, "LeveliNDEX", 0},
+    {23, 47, "LeveliNDEXtwo", 24},
+    {48, 71, "LeveliNDEXthree", 48},
+    {72, 95, "LeveliNDEXfour", 72},
+    {96, 119, "LeveliNDEXfive", 96},
+    {120, 143, "LeveliNDEXsix", 120},
+    {144, 167, "LeveliNDEXseven", 144},
+    {168, 191, "LeveliNDEXeight", 168},
+    {192, 215, "LeveliNDEXnine", 168},
+}};
+
+/// Winning one of these levels opens chapter `opens` when chapter `opens` - 1 is open.
+struct ChapterGate {
+    int level;
+    int opens;
+};
+constexpr std::array<ChapterGate, 3> kChapterGates = {{{35, 2}, {58, 3}, {83, 4}}};
+
+constexpr float kVictoryBannerDelay = 3.0f;
+constexpr float kDefeatBannerDelay = 1.0f;
+constexpr float kBannerSlide = 0.5f;
+constexpr float kReadyVoiceDelay = 0.7f;
+constexpr float kPraiseDelay = 0.4f;
+constexpr float kFeedbackDelay = 0.5f;
+constexpr float kFirstPraiseFeedbackDelay = 0.4f;
+constexpr float kFeedbackFade = 0.7f;
+constexpr float kDefaultSensitivity = 0.8f;
+constexpr float kSliderStep = 0.2f;
+
+}  // namespace
 
 void GameManager::DeclareOperations(platform::OperationTable& table) {
     table.Add("OnPause", &GameManager::OnPause);
@@ -19,8 +94,37 @@ void GameManager::DeclareOperations(platform::OperationTable& table) {
     table.Add("OnRestart", &GameManager::OnRestart);
     table.Add("OnMainMenu", &GameManager::OnMainMenu);
     table.Add("OnNext", &GameManager::OnNext);
+    table.Add("OnMissionStart", &GameManager::OnMissionStart);
+    table.Add("showMissionDescription", &GameManager::showMissionDescription);
+    table.Add("OnGunSelection", &GameManager::OnGunSelection);
+    table.Add("SliderValueFunction", &GameManager::SliderValueFunction);
+    table.Add("TimeScaleZero", &GameManager::TimeScaleZero);
     table.Add("ClearGamePlayUI", &GameManager::ClearGamePlayUI);
     table.Add("ShowGamePlayUI", &GameManager::ShowGamePlayUI);
+    table.Add("OnSucessAfter", &GameManager::OnSucessAfter);
+    table.Add("OnFailedAfter", &GameManager::OnFailedAfter);
+    table.Add("OnSucess", &GameManager::OnSucess);
+    table.Add("OnFailed", &GameManager::OnFailed);
+    table.Add("play_victory", &GameManager::play_victory);
+    table.Add("play_defeat", &GameManager::play_defeat);
+    table.Add("TurnOnGamePlaysound", &GameManager::TurnOnGamePlaysound);
+    table.Add("fpsweapon_disable", &GameManager::fpsweapon_disable);
+    table.Add("OffFpsObjects", &GameManager::OffFpsObjects);
+    table.Add("OnFpsObjects", &GameManager::OnFpsObjects);
+    table.Add("PlayHealthSprite", &GameManager::PlayHealthSprite);
+    table.Add("PlayGunSprite", &GameManager::PlayGunSprite);
+    table.Add("PlayMockingSounds", &GameManager::PlayMockingSounds);
+    table.Add("PlayMockingSoundsNumerical", &GameManager::PlayMockingSoundsNumerical);
+    table.Add("playmks", &GameManager::playmks);
+    table.Add("playmksfirst", &GameManager::playmksfirst);
+    table.Add("PlayReloadingSounds", &GameManager::PlayReloadingSounds);
+    table.Add("offReloading", &GameManager::offReloading);
+    table.Add("PlayExplosionSound", &GameManager::PlayExplosionSound);
+    table.Add("GrenadeThrown", &GameManager::GrenadeThrown);
+    table.Add("AdVideoNades", &GameManager::AdVideoNades);
+    table.Add("NoThanks", &GameManager::NoThanks);
+    table.Add("AdVideoAmmo", &GameManager::AdVideoAmmo);
+    table.Add("startAnimation", &GameManager::startAnimation);
     table.Add("DelayLoadingLobbyBtn", &GameManager::DelayLoadingLobbyBtn);
     table.Add("DelayLoadingRestartBtn", &GameManager::DelayLoadingRestartBtn);
     table.Add("DelayLoadingResumeBtn", &GameManager::DelayLoadingResumeBtn);
@@ -28,11 +132,141 @@ void GameManager::DeclareOperations(platform::OperationTable& table) {
     table.Add("SceneLoading", &GameManager::SceneLoading);
 }
 
-void GameManager::Awake() { instance = this; }
+// ---- Creation and start ----------------------------------------------------------------------
+
+void GameManager::Awake() {
+    instance = this;
+    if (TestingCarrerMode) {
+        LevelSelectionScript::StoryMode = true;
+        LevelManegs::Levelindex = TestingCarrerIndex;
+    }
+    if (!LevelSelectionScript::StoryMode) {
+        if (platform::Camera* camera = platform::Camera::Main()) {
+            if (auto* target = camera->GetGameObject().GetComponent<platform::AiTarget>()) {
+                target->SetEnabled(true);
+            }
+        }
+        SetAll(NormalLevelObj, true);
+    } else if (LevelSelectionScript::SurvivalMode) {
+        SetAll(SurvivalSceneObj, true);
+    } else {
+        StartCoroutine("startAnimation");
+        SetAll(StoryModeObj, true);
+    }
+    InstallWeaponRules();
+}
 
 void GameManager::Start() {
     // A game scene entered from a paused game starts running again.
     GameTime().SetTimeScale(1.0f);
+    const std::string level = std::to_string(LevelManegs::Levelindex);
+    LogAnalyticsEvent((LevelSelectionScript::StoryMode ? "GPL_StartST_" : "GPL_Start_") + level);
+
+    const GameSettingsManager* settings = GameSettingsManager::instance.Get();
+    if (settings && settings->CallLevelProps && !Effect.empty()) {
+        const int pick = platform::Rng().Range(0, static_cast<int>(Effect.size()));
+        SetActive(Effect[static_cast<std::size_t>(pick)], true);
+    }
+
+    const float stored = Prefs().GetFloat(keys::slidervalue, kDefaultSensitivity);
+    if (Slidder) Slidder->SetValueWithoutNotify(stored / kSliderStep);
+    ShowSensitivity(Slidder ? Slidder->Value() : stored / kSliderStep);
+
+    Invoke("TurnOnGamePlaysound", kReadyVoiceDelay);
+    if (GrenadeCount) GrenadeCount->text = std::to_string(TotalGrenades);
+    // The player's weapons may be made after this object woke.
+    InstallWeaponRules();
+}
+
+void GameManager::TurnOnGamePlaysound() {
+    PlayRandom(ReadySound);
+}
+
+// ---- Story intro ------------------------------------------------------------------------------
+
+void GameManager::HideCrosshair() {
+    platform::CameraRig* rig = platform::CameraRig::Main();
+    GameObject* player = rig ? rig->playerObj.Get() : nullptr;
+    if (FPSPlayer* fpsPlayer = player ? player->GetComponent<FPSPlayer>() : nullptr) {
+        SetActive(fpsPlayer->crosshairUiObj, false);
+    }
+}
+
+Routine GameManager::startAnimation() {
+    const auto statement = [this](std::string_view text) {
+        if (!MissionStatement) return;
+        MissionStatement->text = std::string(text);
+        MissionStatement->color = platform::Color::White();
+    };
+    switch (LevelManegs::Levelindex) {
+        case 0:
+            HideCrosshair();
+            OnFpsObjects();
+            co_await WaitForSeconds{0.1f};
+            OffFpsObjects();
+            statement("Mission 01");
+            break;
+        case 1:
+            OffFpsObjects();
+            SetActive(AnimCamera, false);
+            OnFpsObjects();
+            break;
+        case 2:
+            HideCrosshair();
+            OnFpsObjects();
+            co_await WaitForSeconds{0.5f};
+            OffFpsObjects();
+            SetActive(AnimCamera, true);
+            if (AnimCamera) {
+                if (auto* animator = AnimCamera->GetComponent<platform::Animator>()) {
+                    animator->SetTrigger("Level03");
+                }
+            }
+            statement("Mission 03 : Suicide Bomber");
+            break;
+        case 9:
+            SetActive(TouchControlsPanel, false);
+            Prefs().SetInt(keys::AutoShootingValue, 0);
+            HideCrosshair();
+            co_await WaitForSeconds{8.0f};
+            SetActive(AnimCamera, true);
+            OffFpsObjects();
+            if (MissionStatement) {
+                if (auto* typing = MissionStatement->GetGameObject().GetComponent<Typing>()) {
+                    typing->Typer(
+                        "Mission 10:\t Danger!..Be careful, these enemies can throw "
+                        "Grenades on you!..",
+                        2.0f);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- First-person group and gameplay UI -------------------------------------------------------
+
+void GameManager::fpsweapon_disable() {
+    SetActive(Fpsweapon, false);
+}
+
+void GameManager::OffFpsObjects() {
+    SetActive(FpsEffects, false);
+    SetActive(FpsCamera, false);
+    SetActive(Fpsweapon, false);
+    SetActive(Fpsplayer, false);
+    SetActive(FpsCanvas, false);
+    SetActive(TouchControlsPanel, false);
+}
+
+void GameManager::OnFpsObjects() {
+    SetActive(Fpsplayer, true);
+    SetActive(FpsEffects, true);
+    SetActive(FpsCamera, true);
+    SetActive(Fpsweapon, true);
+    SetActive(FpsCanvas, true);
+    SetActive(TouchControlsPanel, true);
 }
 
 void GameManager::ClearGamePlayUI() {
@@ -47,7 +281,102 @@ void GameManager::ShowGamePlayUI() {
     SetActive(gamecontrol, true);
 }
 
+// ---- Success and failure ----------------------------------------------------------------------
+
+void GameManager::OnSucessAfter(float settime) {
+    TimeController::isTimeOver = true;
+    Invoke("play_victory", kVictoryBannerDelay);
+    Invoke("OnSucess", settime);
+}
+
+void GameManager::OnFailedAfter(float settime) {
+    SetActive(Fpsplayer, false);
+    Invoke("play_defeat", kDefeatBannerDelay);
+    Invoke("OnFailed", settime);
+}
+
+void GameManager::SlideIn(const Handle<GameObject>& sign, const platform::ClipRef& music) {
+    if (sign) {
+        platform::Tweens()
+            .MoveLocal(*sign, platform::Vec3{0.0f, 0.0f, 0.0f}, kBannerSlide)
+            .Ease(platform::Ease::Spring)
+            .IgnoreTimeScale();
+    }
+    if (Source && music) {
+        Source->loop = false;
+        Source->SetVolume(1.0f);
+        Source->SetClip(music);
+        Source->Play();
+    }
+}
+
+void GameManager::play_victory() {
+    SlideIn(VictorySign, Victory);
+}
+
+void GameManager::play_defeat() {
+    SlideIn(DefeatSign, Defeat);
+}
+
+void GameManager::RaiseCareerProgress(int wonLevel) {
+    for (const CareerRow& row : kCareerRows) {
+        if (wonLevel < row.first || wonLevel > row.last) continue;
+        const int next = wonLevel + 1;
+        if (next < Prefs().GetInt(row.key, row.readDefault)) return;
+        if (wonLevel == 0) Prefs().SetInt(platform::PrefsStore::Key(keys::AvailMissions, 1), 1);
+        for (const ChapterGate& gate : kChapterGates) {
+            if (wonLevel != gate.level) continue;
+            const int opened = gate.opens - 1;
+            if (Prefs().GetInt(platform::PrefsStore::Key(keys::AvailMissions, opened)) == opened) {
+                Prefs().SetInt(platform::PrefsStore::Key(keys::AvailMissions, gate.opens),
+                               gate.opens);
+            }
+        }
+        Prefs().SetInt(row.key, next);
+        return;
+    }
+}
+
+void GameManager::OnSucess() {
+    platform::Logger().Info("sucess");
+    const int level = LevelManegs::Levelindex;
+    std::string_view prefix;
+    if (LevelSelectionScript::StoryMode) {
+        if (level + 1 >= Prefs().GetInt(keys::ObjectiveHandler, 0)) {
+            Prefs().SetInt(keys::ObjectiveHandler, level + 1);
+        }
+        prefix = "GPL_SucessST_";
+    } else {
+        SetActive(VictorySign, false);
+        RaiseCareerProgress(level);
+        prefix = "GPL_Sucess_";
+    }
+    LogAnalyticsEvent(std::string(prefix) + std::to_string(level));
+    PlayRandom(MissionCompleteSound);
+    ClearGamePlayUI();
+    SetActive(UiCanvas, false);
+    OffFpsObjects();
+    // A won mission always reaches its panel.
+    SetActive(Sucesspanel, true);
+}
+
+void GameManager::OnFailed() {
+    SetActive(DefeatSign, false);
+    platform::Logger().Info("fail");
+    PlayRandom(MissionFailSound);
+    GameTime().SetTimeScale(0.0f);
+    ClearGamePlayUI();
+    SetActive(UiCanvas, false);
+    LogAnalyticsEvent((LevelSelectionScript::StoryMode ? "GPL_FailST_" : "GPL_Fail_") +
+                      std::to_string(LevelManegs::Levelindex));
+    // A lost mission always reaches its panel.
+    SetActive(Failedpanel, true);
+}
+
+// ---- Panel buttons ----------------------------------------------------------------------------
+
 void GameManager::OnPause() {
+    Click();
     SetActive(UiCanvas, false);
     ClearGamePlayUI();
     SetActive(Pausedpanel, true);
@@ -56,26 +385,50 @@ void GameManager::OnPause() {
 }
 
 void GameManager::OnResume() {
+    Click();
     SetActive(Pausedpanel, false);
     SetActive(LoadingPanel, true);
     StartCoroutine("DelayLoadingResumeBtn");
 }
 
 void GameManager::OnRestart() {
+    Click();
     GameTime().SetTimeScale(0.0f);
     SetActive(LoadingPanel, true);
     StartCoroutine("DelayLoadingRestartBtn");
 }
 
 void GameManager::OnMainMenu() {
+    Click();
     GameTime().SetTimeScale(0.0f);
     SetActive(LoadingPanel, true);
     StartCoroutine("DelayLoadingLobbyBtn");
 }
 
 void GameManager::OnNext() {
+    Click();
     SetActive(LoadingPanel, true);
     StartCoroutine("DelayLoadingNextBtn");
+}
+
+void GameManager::showMissionDescription() {
+    GameTime().SetTimeScale(0.0f);
+    SetActive(Missionpanel, true);
+}
+
+void GameManager::OnMissionStart() {
+    Click();
+    SetActive(Missionpanel, false);
+    ShowGamePlayUI();
+    GameTime().SetTimeScale(1.0f);
+}
+
+void GameManager::OnGunSelection() {
+    SetActive(BuyMoreBulets, false);
+    SetActive(TouchControlsPanel, false);
+    SetActive(FpsCamera, false);
+    SetActive(GunsCanvas, true);
+    GameTime().SetTimeScale(0.0f);
 }
 
 Routine GameManager::DelayLoadingResumeBtn() {
@@ -110,4 +463,224 @@ Routine GameManager::DelayLoadingNextBtn() {
     }
 }
 
-Routine GameManager::SceneLoading(int buildIndex) { return scene_flow::SceneLoading(buildIndex); }
+Routine GameManager::SceneLoading(int buildIndex) {
+    return scene_flow::SceneLoading(buildIndex);
+}
+
+// ---- Look sensitivity -------------------------------------------------------------------------
+
+void GameManager::ShowSensitivity(float sliderValue) {
+    Temp = sliderValue * kSliderStep;
+    Temp2 = Temp * 0.25f * 100.0f;
+    if (Slidervalue) Slidervalue->text = FloatText(Temp2);
+}
+
+void GameManager::SliderValueFunction(float value) {
+    ShowSensitivity(value);
+    Prefs().SetFloat(keys::slidervalue, Temp);
+}
+
+// ---- Sounds -----------------------------------------------------------------------------------
+
+void GameManager::PlayOnce(const platform::ClipRef& clip) {
+    if (!clip) return;
+    if (auto* source = GetComponent<platform::AudioSource>()) source->PlayOneShot(clip);
+}
+
+void GameManager::PlayRandom(const std::vector<platform::ClipRef>& clips) {
+    if (clips.empty()) return;
+    PlayOnce(
+        clips[static_cast<std::size_t>(platform::Rng().Range(0, static_cast<int>(clips.size())))]);
+}
+
+void GameManager::Click() {
+    PlayOnce(btsound);
+}
+
+void GameManager::PlayExplosionSound() {
+    PlayOnce(Explosion);
+}
+
+// ---- Heads-up feedback ------------------------------------------------------------------------
+
+void GameManager::ShowFeedback(const std::string& sprite, float delay) {
+    if (!MockingImage) return;
+    MockingImage->sprite = sprite;
+    MockingImage->color = platform::Color::White();
+    Handle<platform::Image> image = MockingImage;
+    platform::Tweens()
+        .Value(*this, 1.0f, 0.0f, kFeedbackFade,
+               [image](float alpha) {
+                   if (image) image->color = platform::Color{1.0f, 1.0f, 1.0f, alpha};
+               })
+        .Delay(delay);
+}
+
+void GameManager::PlayHealthSprite() {
+    ShowFeedback(Health, kFeedbackDelay);
+}
+
+void GameManager::PlayGunSprite() {
+    ShowFeedback(Gun, kFeedbackDelay);
+}
+
+void GameManager::PlayMockingSounds() {
+    Invoke("playmks", kPraiseDelay);
+}
+
+void GameManager::playmks() {
+    // Entries 0 ... 2 are the numbered praises; without a random one there is nothing to say.
+    const int count = static_cast<int>(std::min(MockingSound.size(), MockingSprite.size()));
+    if (count <= 3) return;
+    const auto a = static_cast<std::size_t>(platform::Rng().Range(3, count));
+    ShowFeedback(MockingSprite[a], kFeedbackDelay);
+    PlayOnce(MockingSound[a]);
+}
+
+void GameManager::playmksfirst() {
+    // Nothing in play calls this; the counters do not hand out the mode's kill count, so it
+    // gives the first kill's praise.
+    const int count = static_cast<int>(std::min(MockingSound.size(), MockingSprite.size()));
+    if (count == 0) return;
+    ShowFeedback(MockingSprite[0], kFirstPraiseFeedbackDelay);
+    PlayOnce(MockingSound[0]);
+}
+
+void GameManager::PlayReloadingSounds(float reloadtime) {
+    if (ReloadBackgroud) ReloadBackgroud->GetGameObject().SetActive(true);
+    if (Reloadforeground) {
+        Reloadforeground->GetGameObject().SetActive(true);
+        Reloadforeground->SetFillAmount(0.0f);
+        Handle<platform::Image> ring = Reloadforeground;
+        platform::Tweens().Value(*this, 0.0f, 1.0f, reloadtime, [ring](float fill) {
+            if (ring) ring->SetFillAmount(fill);
+        });
+    }
+    PlayRandom(ReloadingSound);
+}
+
+void GameManager::offReloading() {
+    if (ReloadBackgroud) ReloadBackgroud->GetGameObject().SetActive(false);
+    if (Reloadforeground) Reloadforeground->GetGameObject().SetActive(false);
+}
+
+// ---- Grenades ---------------------------------------------------------------------------------
+
+GameObject* GameManager::GrenadeVideoOffer() const {
+    return GrenadeBtn ? GrenadeBtn->FindChild("VideoAdNade") : nullptr;
+}
+
+GameObject* GameManager::GrenadeBadge() const {
+    if (!GrenadeBtn || GrenadeBtn->ChildCount() == 0) return nullptr;
+    GameObject* count = GrenadeBtn->Child(0)->FindChild("Count");
+    return count && count->ChildCount() > 0 ? count->Child(0) : nullptr;
+}
+
+void GameManager::GrenadeThrown() {
+    TotalGrenades -= 1;
+    if (TotalGrenades == 0) {
+        // The label keeps its last number under the video offer.
+        if (GameObject* offer = GrenadeVideoOffer()) offer->SetActive(true);
+        if (GameObject* badge = GrenadeBadge()) badge->SetActive(false);
+    } else if (GrenadeCount) {
+        GrenadeCount->text = std::to_string(TotalGrenades);
+    }
+}
+
+void GameManager::AdVideoNades() {
+    platform::AdsFacade& ads = platform::Ads();
+    ads.ClearRewardHandlers();
+    Handle<GameManager> self = this;
+    ads.AddVideoCompleteHandler(
+        [self](platform::AdsFacade& sender, const platform::VideoCompleteArgs& args) {
+            if (self) self->updatetotalGrenade(sender, args);
+        },
+        this);
+    ads.ShowRewardedVideo();
+}
+
+void GameManager::updatetotalGrenade(platform::AdsFacade& sender,
+                                     const platform::VideoCompleteArgs&) {
+    if (platform::WeaponInventory* inventory = Inventory()) {
+        if (platform::WeaponUnit* grenades = inventory->WeaponAt(inventory->grenadeOrderIndex)) {
+            grenades->ammo = kAdGrenades;
+        }
+    }
+    GameTime().SetTimeScale(1.0f);
+    if (GameObject* offer = GrenadeVideoOffer()) offer->SetActive(false);
+    if (GameObject* badge = GrenadeBadge()) badge->SetActive(true);
+    TotalGrenades = kAdGrenades;
+    if (GrenadeCount) GrenadeCount->text = std::to_string(TotalGrenades);
+    sender.ClearRewardHandlers();
+}
+
+// ---- Ammunition offer -------------------------------------------------------------------------
+
+platform::WeaponInventory* GameManager::Inventory() const {
+    return Fpsweapon ? Fpsweapon->GetComponent<platform::WeaponInventory>() : nullptr;
+}
+
+void GameManager::InstallWeaponRules() {
+    platform::WeaponInventory* inventory = Inventory();
+    if (!inventory) return;
+    Handle<GameManager> self = this;
+    platform::WeaponHooks& hooks = inventory->hooks;
+    hooks.onWeaponEmpty = [self](platform::WeaponUnit&) {
+        if (self) self->ShowAmmoOffer();
+    };
+    hooks.onReloadStarted = [self](platform::WeaponUnit&, float duration) {
+        if (self) self->PlayReloadingSounds(duration);
+    };
+    hooks.onReloadEnded = [self](platform::WeaponUnit&) {
+        if (self) self->offReloading();
+    };
+    hooks.onGrenadeThrown = [self](platform::WeaponUnit&) {
+        if (self) self->GrenadeThrown();
+    };
+    inventory->onNoThanks = [self](platform::WeaponInventory&) {
+        if (self) self->NoThanks();
+    };
+    inventory->onAdVideoAmmo = [self](platform::WeaponInventory&) {
+        if (self) self->AdVideoAmmo();
+    };
+    inventory->onUpdateBullets = [self](platform::WeaponInventory& inv) {
+        if (self) self->updateBullets(inv);
+    };
+}
+
+void GameManager::ShowAmmoOffer() {
+    SetActive(BuyMoreBulets, true);
+    if (BuyMoreBulets && BuyMoreBulets->ChildCount() > 0) {
+        GameObject* first = BuyMoreBulets->Child(0);
+        GameObject* inner = first->ChildCount() > 0 ? first->Child(0) : nullptr;
+        if (GameObject* cross = inner ? inner->FindChild("CrossButton") : nullptr) {
+            platform::TweenAnimation::RestartById(*cross, "CrossAnim");
+        }
+    }
+    GameTime().SetTimeScale(0.0f);
+}
+
+void GameManager::NoThanks() {
+    GameTime().SetTimeScale(1.0f);
+    SetActive(BuyMoreBulets, false);
+}
+
+void GameManager::AdVideoAmmo() {
+    platform::WeaponInventory* inventory = Inventory();
+    platform::AdsFacade& ads = platform::Ads();
+    ads.ClearRewardHandlers();
+    Handle<platform::WeaponInventory> target = inventory;
+    ads.AddVideoCompleteHandler(
+        [target](platform::AdsFacade&, const platform::VideoCompleteArgs&) {
+            if (target) target->updateBullets();
+        },
+        inventory);
+    ads.ShowRewardedVideo();
+}
+
+void GameManager::updateBullets(platform::WeaponInventory& inventory) {
+    if (platform::WeaponUnit* weapon = inventory.CurrentWeaponUnit()) weapon->ammo = kAdAmmo;
+    GameTime().SetTimeScale(1.0f);
+    SetActive(BuyMoreBulets, false);
+    platform::Ads().ClearRewardHandlers();
+}

@@ -1,11 +1,22 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/audio.h"
 #include "platform/script.h"
+#include "platform/ui.h"
 
-/// The mission controller of a game scene: the mode of the level, its end and the buttons of
-/// the pause, result and mission panels.
+namespace platform {
+class AdsFacade;
+class WeaponInventory;
+struct VideoCompleteArgs;
+}  // namespace platform
+
+/// The mission controller of a game scene: which object groups the mode of the level uses, the
+/// end of a mission and the progress it saves, the buttons of the pause, result and mission
+/// panels, and the heads-up feedback (praise sprites, reload ring, grenades, ammunition offer).
 class GameManager : public platform::Script<GameManager> {
 public:
     static constexpr std::string_view kTypeName = "GameManager";
@@ -15,13 +26,84 @@ public:
     static inline platform::Handle<GameManager> instance;
     static void ResetStatics() { instance.Reset(); }
 
-    // Scene references.
+    /// What a watched ammunition video puts in the current weapon's reserve.
+    static constexpr int kAdAmmo = 90;
+    /// What a watched grenade video leaves the player with.
+    static constexpr int kAdGrenades = 3;
+
+    // Scene references, in the order the scene declares them. Every one may be unset.
+    platform::Handle<platform::Text> GrenadeCount;
+    platform::Handle<platform::GameObject> BuyMoreBulets;
     platform::Handle<platform::GameObject> LoadingPanel;
+    platform::Handle<platform::GameObject> DeadFX;
+    /// Has a child "VideoAdNade" and, under its first child, "Count" whose first child is the
+    /// badge.
+    platform::Handle<platform::GameObject> GrenadeBtn;
+    platform::Handle<platform::GameObject> HealthBtn;
+    platform::Handle<platform::GameObject> Grenadeimage;
+    platform::Handle<platform::GameObject> GrenadeHand;
+    platform::Handle<platform::GameObject> Joystick;
+    platform::Handle<platform::GameObject> RunBtn;
     platform::Handle<platform::GameObject> UiCanvas;
+    platform::Handle<platform::GameObject> Sucesspanel;
+    platform::Handle<platform::GameObject> Failedpanel;
+    platform::Handle<platform::GameObject> Timeuppanel;
     platform::Handle<platform::GameObject> Pausedpanel;
+    platform::Handle<platform::GameObject> Missionpanel;
+    platform::Handle<platform::GameObject> ImageFade;
+    platform::Handle<platform::GameObject> GunsCanvas;
+    platform::Handle<platform::GameObject> TouchControlsPanel;
     platform::Handle<platform::GameObject> pausedbt;
     platform::Handle<platform::GameObject> gameplay;
     platform::Handle<platform::GameObject> gamecontrol;
+    platform::ClipRef onsucess;
+    platform::ClipRef onfail;
+    platform::ClipRef btsound;
+    platform::ClipRef PickupHealth;
+    platform::ClipRef Pickupbeep;
+    /// Cut-scene camera with an animator.
+    platform::Handle<platform::GameObject> AnimCamera;
+    platform::Handle<platform::GameObject> FpsCamera;
+    platform::Handle<platform::GameObject> Fpsplayer;
+    platform::Handle<platform::GameObject> Fpsweapon;
+    platform::Handle<platform::GameObject> FpsEffects;
+    platform::Handle<platform::GameObject> FpsCanvas;
+    platform::Handle<platform::Text> TotalEnemyCount;
+    /// Its object carries the typewriter (Typing).
+    platform::Handle<platform::Text> MissionStatement;
+    /// Level props: one is switched on at random when the settings allow props.
+    std::vector<platform::Handle<platform::GameObject>> Effect;
+    /// Plays the victory and defeat music.
+    platform::Handle<platform::AudioSource> Source;
+    platform::ClipRef Explosion;
+    platform::ClipRef Victory;
+    platform::ClipRef Defeat;
+    platform::Handle<platform::GameObject> VictorySign;
+    platform::Handle<platform::GameObject> DefeatSign;
+    platform::Handle<platform::Slider> Slidder;
+    platform::Handle<platform::Text> Slidervalue;
+    /// The stored look sensitivity and the number shown for it.
+    float Temp = 0.0f;
+    float Temp2 = 0.0f;
+    platform::Handle<platform::Image> MockingImage;
+    platform::Handle<platform::Image> ReloadBackgroud;
+    platform::Handle<platform::Image> Reloadforeground;
+    /// Parallel to MockingSound: 0 ... 2 the numbered praises, 3 on the random ones.
+    std::vector<std::string> MockingSprite;
+    std::string Health;
+    std::string Gun;
+    std::vector<platform::ClipRef> ReadySound;
+    std::vector<platform::ClipRef> MissionCompleteSound;
+    std::vector<platform::ClipRef> MissionFailSound;
+    std::vector<platform::ClipRef> ReloadingSound;
+    std::vector<platform::ClipRef> DieSound;
+    std::vector<platform::ClipRef> MockingSound;
+    std::vector<platform::Handle<platform::GameObject>> StoryModeObj;
+    std::vector<platform::Handle<platform::GameObject>> NormalLevelObj;
+    std::vector<platform::Handle<platform::GameObject>> SurvivalSceneObj;
+    bool TestingCarrerMode = false;
+    int TestingCarrerIndex = 0;
+    int TotalGrenades = 2;
 
     void Awake() override;
     void Start() override;
@@ -32,14 +114,77 @@ public:
     void OnRestart();
     void OnMainMenu();
     void OnNext();
+    void OnMissionStart();
+    void showMissionDescription();
+    void OnGunSelection();
+    /// The slider's change binding hands in its new value.
+    void SliderValueFunction(float value);
+    void TimeScaleZero() {}
 
     void ClearGamePlayUI();
     void ShowGamePlayUI();
 
-    // The buttons' waits: 6 s of real time, so they also run while the game is frozen.
+    // The end of a mission: the kill counters call the first, the player's death and the
+    // mission clock the second.
+    void OnSucessAfter(float settime);
+    void OnFailedAfter(float settime);
+    void OnSucess();
+    void OnFailed();
+    void play_victory();
+    void play_defeat();
+    void TurnOnGamePlaysound();
+
+    /// Raises the career progress key of a won level (and opens the next chapter at its
+    /// gate levels); the key is never lowered.
+    static void RaiseCareerProgress(int wonLevel);
+
+    // The first-person group, which cut-scene cameras take over.
+    void fpsweapon_disable();
+    void OffFpsObjects();
+    void OnFpsObjects();
+
+    // Heads-up feedback.
+    void PlayHealthSprite();
+    void PlayGunSprite();
+    void PlayMockingSounds();
+    void PlayMockingSoundsNumerical() {}
+    void playmks();
+    void playmksfirst();
+    void PlayReloadingSounds(float reloadtime);
+    void offReloading();
+    void PlayExplosionSound();
+
+    // Grenades and their video.
+    void GrenadeThrown();
+    void AdVideoNades();
+    void updatetotalGrenade(platform::AdsFacade& sender, const platform::VideoCompleteArgs& args);
+
+    // The weapon inventory's ammunition offer, installed on the inventory of Fpsweapon.
+    void ShowAmmoOffer();
+    void NoThanks();
+    void AdVideoAmmo();
+    void updateBullets(platform::WeaponInventory& inventory);
+
+    // The story intro and the buttons' waits (6 s of real time, so they also run while the
+    // game is frozen).
+    platform::Routine startAnimation();
     platform::Routine DelayLoadingLobbyBtn();
     platform::Routine DelayLoadingRestartBtn();
     platform::Routine DelayLoadingResumeBtn();
     platform::Routine DelayLoadingNextBtn();
     platform::Routine SceneLoading(int buildIndex);
+
+private:
+    void Click();
+    void PlayOnce(const platform::ClipRef& clip);
+    void PlayRandom(const std::vector<platform::ClipRef>& clips);
+    void ShowFeedback(const std::string& sprite, float delay);
+    void SlideIn(const platform::Handle<platform::GameObject>& sign,
+                 const platform::ClipRef& music);
+    void ShowSensitivity(float sliderValue);
+    void HideCrosshair();
+    void InstallWeaponRules();
+    platform::WeaponInventory* Inventory() const;
+    platform::GameObject* GrenadeVideoOffer() const;
+    platform::GameObject* GrenadeBadge() const;
 };
