@@ -17,5 +17,8 @@ public:
         instance.Reset();
     }
 
+    /// Enemies killed in this career level.
+    int kill_enemies = 0;
+
     void Awake() override { instance = this; }
 };

@@ -17,5 +17,9 @@ public:
         instance.Reset();
     }
 
+    /// The displayed target of the story counter, and the events counted so far.
+    int TotalEnemies2 = 0;
+    int TotalEnemies3 = 0;
+
     void Awake() override { instance = this; }
 };

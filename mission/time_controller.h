@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string_view>
 
 #include "platform/script.h"
@@ -22,6 +23,14 @@ public:
         isGamePaused = false;
         Instance.Reset();
     }
+
+    /// Seconds left on the clock, and the limit it started from.
+    float timeToCompleteLevel = 0.0f;
+    float TotalTime = 0.0f;
+
+    /// The time played, for the result panels.
+    int minutes() const { return static_cast<int>(std::fabs((TotalTime - timeToCompleteLevel) / 60.0f)); }
+    int seconds() const { return static_cast<int>(TotalTime - timeToCompleteLevel) % 60; }
 
     void Awake() override { Instance = this; }
 };
