@@ -1,37 +1,144 @@
 #include "content/pieces.h"
 #include "content/scenes.h"
+#include "mission/complete.h"
 #include "mission/game_manager.h"
+#include "mission/level_failed.h"
+#include "mission/pause.h"
+#include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/ui.h"
+#include "presentation/bubble_effect_big.h"
 
 namespace content {
+namespace {
+
+using platform::GameObject;
+using platform::Text;
+
+/// The rows a result panel slides in: a skull, kills, time played and coins. They wait off
+/// screen; the panel brings them to their places.
+struct ResultRows {
+    GameObject* skull;
+    GameObject* killTitle;
+    Text* kills;
+    GameObject* timeTitle;
+    Text* time;
+    GameObject* coinTitle;
+    Text* coins;
+};
+
+constexpr float kOffScreen = -1000.0f;
+
+GameObject* OffScreen(GameObject* row) {
+    row->GetTransform().SetLocalPosition({kOffScreen, 0.0f, 0.0f});
+    return row;
+}
+
+ResultRows Rows(GameObject* panel) {
+    ResultRows rows{};
+    rows.skull = OffScreen(Node("Skull", panel));
+    rows.killTitle = OffScreen(Label("KillsTitle", panel, "Kills"));
+    rows.kills = OffScreen(Label("Kills", panel, "0"))->GetComponent<Text>();
+    rows.timeTitle = OffScreen(Label("TimeTitle", panel, "Time"));
+    rows.time = OffScreen(Label("Time", panel, "00:00"))->GetComponent<Text>();
+    rows.coinTitle = OffScreen(Label("CoinsTitle", panel, "Coins"));
+    rows.coins = OffScreen(Label("Coins", panel, "0"))->GetComponent<Text>();
+    return rows;
+}
+
+template <typename Panel>
+void WireRows(Panel& panel, const ResultRows& rows) {
+    panel.Skull = rows.skull;
+    panel.killzombiesTitle = rows.killTitle;
+    panel.killzombies = rows.kills;
+    panel.TimeTitle = rows.timeTitle;
+    panel.EarningTextTitle = rows.coinTitle;
+    panel.EarningText = rows.coins;
+}
+
+}  // namespace
 
 void BuildGameScene(platform::Scene&) {
-    platform::GameObject* managerObject = Node("GameManager");
+    GameObject* managerObject = Node("GameManager");
     auto* manager = managerObject->AddComponent<GameManager>();
-    const auto press = [&](std::string_view name, platform::GameObject* parent,
-                           std::string_view operation) {
+    managerObject->AddComponent<platform::AudioSource>()->playOnAwake = false;
+    manager->btsound = platform::MakeClip("ButtonClick", 0.2f);
+    const auto press = [&](std::string_view name, GameObject* parent, std::string_view operation) {
         return ButtonNode(name, parent, managerObject, GameManager::kTypeName, operation);
     };
 
-    platform::GameObject* canvas = Node("UiCanvas");
+    GameObject* canvas = Node("UiCanvas");
     canvas->SetLayer(5);
     canvas->AddComponent<platform::Canvas>();
-    platform::GameObject* pauseButton = press("PauseButton", canvas, "OnPause");
-    platform::GameObject* gameplay = Node("Gameplay", canvas);
-    platform::GameObject* controls = Node("GameControl", canvas);
+    GameObject* pauseButton = press("PauseButton", canvas, "OnPause");
+    GameObject* gameplay = Node("Gameplay", canvas);
+    GameObject* controls = Node("GameControl", canvas);
+    manager->GrenadeCount = Label("GrenadeCount", gameplay, "2")->GetComponent<Text>();
 
-    platform::GameObject* panels = Node("Panels");
+    GameObject* panels = Node("Panels");
     panels->SetLayer(5);
     panels->AddComponent<platform::Canvas>();
-    platform::GameObject* paused = Node("PausedPanel", panels, false);
-    press("ResumeButton", paused, "OnResume");
-    press("RestartButton", paused, "OnRestart");
-    press("MainMenuButton", paused, "OnMainMenu");
-    platform::GameObject* loading = Node("LoadingPanel", panels, false);
+
+    // Pause: its rows, the three buttons and the look-sensitivity slider.
+    GameObject* paused = Node("PausedPanel", panels, false);
+    paused->AddComponent<platform::AudioSource>()->playOnAwake = false;
+    auto* pause = paused->AddComponent<Pause>();
+    const ResultRows pauseRows = Rows(paused);
+    WireRows(*pause, pauseRows);
+    pause->Timetext = pauseRows.time;
+    pause->Resume = press("ResumeButton", paused, "OnResume");
+    pause->Restart = press("RestartButton", paused, "OnRestart");
+    pause->Home = press("MainMenuButton", paused, "OnMainMenu");
+    pause->coinsounds = platform::MakeClip("Coins", 0.3f);
+    auto* sensitivity = Node("SensitivitySlider", paused)->AddComponent<platform::Slider>();
+    sensitivity->minValue = 0.0f;
+    sensitivity->maxValue = 10.0f;
+    sensitivity->AddChange(managerObject, GameManager::kTypeName, "SliderValueFunction");
+    manager->Slidder = sensitivity;
+    manager->Slidervalue = Label("SensitivityValue", paused)->GetComponent<Text>();
+
+    // Success: rows, coin reward and its doubling video, next / restart / home.
+    GameObject* success = Node("SuccessPanel", panels, false);
+    auto* complete = success->AddComponent<Complete>();
+    const ResultRows successRows = Rows(success);
+    WireRows(*complete, successRows);
+    complete->TimeText = successRows.time;
+    complete->completesound = platform::MakeClip("MissionComplete", 2.0f);
+    complete->coinsounds = platform::MakeClip("Coins", 0.3f);
+    complete->Next = press("NextButton", success, "OnNext");
+    complete->Restart = press("RestartButton", success, "OnRestart");
+    complete->Home = press("HomeButton", success, "OnMainMenu");
+    GameObject* doubleCoin =
+        ButtonNode("DoubleCoinButton", success, success, Complete::kTypeName, "AdVideoMoney");
+    doubleCoin->AddComponent<bubbleEffectBig>()->EffectOne = true;
+    complete->DoubleCoin = doubleCoin;
+
+    // Failure: rows, restart / home.
+    GameObject* failed = Node("FailedPanel", panels, false);
+    auto* levelFailed = failed->AddComponent<LevelFailed>();
+    const ResultRows failedRows = Rows(failed);
+    WireRows(*levelFailed, failedRows);
+    levelFailed->TimeText = failedRows.time;
+    levelFailed->Restart = press("RestartButton", failed, "OnRestart");
+    levelFailed->Home = press("HomeButton", failed, "OnMainMenu");
+
+    GameObject* timeUp = Node("TimeUpPanel", panels, false);
+    GameObject* mission = Node("MissionPanel", panels, false);
+    press("StartButton", mission, "OnMissionStart");
+    GameObject* loading = Node("LoadingPanel", panels, false);
     Label("LoadingText", loading, "Loading...");
 
-    platform::GameObject* sun = Node("Sun");
+    // The banners wait above the screen and slide down at the end of a mission.
+    GameObject* victory = Label("VictorySign", canvas, "Mission Complete");
+    victory->GetTransform().SetLocalPosition({0.0f, 1000.0f, 0.0f});
+    GameObject* defeat = Label("DefeatSign", canvas, "Mission Failed");
+    defeat->GetTransform().SetLocalPosition({0.0f, 1000.0f, 0.0f});
+
+    GameObject* music = Node("Music");
+    auto* musicSource = music->AddComponent<platform::AudioSource>();
+    musicSource->playOnAwake = false;
+
+    GameObject* sun = Node("Sun");
     sun->AddComponent<platform::Light>()->type = platform::Light::Type::Directional;
     SettingsManager(nullptr, sun);
 
@@ -40,7 +147,16 @@ void BuildGameScene(platform::Scene&) {
     manager->gameplay = gameplay;
     manager->gamecontrol = controls;
     manager->Pausedpanel = paused;
+    manager->Sucesspanel = success;
+    manager->Failedpanel = failed;
+    manager->Timeuppanel = timeUp;
+    manager->Missionpanel = mission;
     manager->LoadingPanel = loading;
+    manager->VictorySign = victory;
+    manager->DefeatSign = defeat;
+    manager->Source = musicSource;
+    manager->Victory = platform::MakeClip("Victory", 4.0f);
+    manager->Defeat = platform::MakeClip("Defeat", 4.0f);
 }
 
 }  // namespace content
