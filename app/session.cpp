@@ -3,12 +3,15 @@
 #include <cstdlib>
 
 #include "content/scenes.h"
+#include "mission/kit_rules.h"
 #include "state/process_state.h"
 
 namespace app {
 
 Session::Session(const SessionOptions& options) {
     ResetProcessState();
+    // The game's rules for who counts a death, enemy toughness and damage by level.
+    kit_rules::Install();
     platform::EngineConfig config;
     config.storeFile = options.storeFile;
     config.seed = options.seed;

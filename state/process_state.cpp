@@ -8,6 +8,7 @@
 #include "frontend/main_menu_script.h"
 #include "meta/daily_reward.h"
 #include "meta/game_settings_manager.h"
+#include "mission/enemies_gen_pp_vs_mode.h"
 #include "mission/game_controller_map.h"
 #include "mission/game_manager.h"
 #include "mission/objectives_handler.h"
@@ -28,6 +29,7 @@ void ResetProcessState() {
     GameManager::ResetStatics();
     ObjectivesHandler::ResetStatics();
     GameControllerMap::ResetStatics();
+    EnemiesGen_PPvsMode::ResetStatics();
     UIManager::ResetStatics();
     GameSettingsManager::ResetStatics();
 }

@@ -1,0 +1,112 @@
+#include "mission/checkpoint.h"
+
+#include <string>
+
+#include "mission/game_manager.h"
+#include "mission/objectives_handler.h"
+#include "platform/camera_rig.h"
+#include "platform/collider.h"
+#include "platform/game_object.h"
+#include "platform/ui.h"
+#include "player/fps_player.h"
+#include "presentation/typing.h"
+#include "state/level_manegs.h"
+
+namespace {
+constexpr float kWarningTime = 3.5f;
+constexpr float kTypingWait = 2.0f;
+constexpr std::string_view kBomberWarning = "Alert! : Suicide Bombers wave coming your way";
+/// The checkpoint of mission 6 after which the bombers come, as objective 3.
+constexpr std::string_view kBomberCheckpoint = "CheckPoint (1)";
+constexpr int kBomberObjective = 3;
+
+platform::Text* MissionStatement() {
+    GameManager* manager = GameManager::instance.Get();
+    return manager ? manager->MissionStatement.Get() : nullptr;
+}
+
+void HideCrosshair() {
+    platform::CameraRig* rig = platform::CameraRig::Main();
+    platform::GameObject* player = rig ? rig->playerObj.Get() : nullptr;
+    if (FPSPlayer* fpsPlayer = player ? player->GetComponent<FPSPlayer>() : nullptr) {
+        platform::SetActive(fpsPlayer->crosshairUiObj, false);
+    }
+}
+}  // namespace
+
+void Checkpoint::DeclareOperations(platform::OperationTable& table) {
+    table.Add("LoadingDelayFunction", &Checkpoint::LoadingDelayFunction);
+}
+
+void Checkpoint::NextObjective() {
+    ObjectivesHandler* story = ObjectivesHandler::instance.Get();
+    if (!story) return;
+    story->ClearObjective(story->CurrentObjective);
+    story->InitObjective(story->CurrentObjective + 1);
+}
+
+void Checkpoint::Statement(std::string_view text) {
+    if (platform::Text* statement = MissionStatement()) statement->text = std::string(text);
+}
+
+void Checkpoint::TypeStatement(std::string_view text) {
+    platform::Text* statement = MissionStatement();
+    if (!statement) return;
+    if (auto* typing = statement->GetGameObject().GetComponent<Typing>()) {
+        typing->Typer(std::string(text), kTypingWait);
+    }
+}
+
+void Checkpoint::Start() {
+    switch (LevelManegs::Levelindex) {
+        case 1:
+            NextObjective();
+            if (ObjectivesHandler* story = ObjectivesHandler::instance.Get())
+                story->mission_starter();
+            break;
+        case 2:
+            TypeStatement("Now...Move towards Checkpoint...");
+            break;
+        default:
+            break;
+    }
+}
+
+void Checkpoint::OnTriggerEnter(platform::Collider& other) {
+    if (!other.GetGameObject().CompareTag("Player")) return;
+    switch (LevelManegs::Levelindex) {
+        case 1:
+            HideCrosshair();
+            NextObjective();
+            // A cut-scene takes the view next.
+            if (GameManager* manager = GameManager::instance.Get()) manager->OffFpsObjects();
+            break;
+        case 2:
+            NextObjective();
+            break;
+        case 6:
+            if (GetGameObject().Name() == kBomberCheckpoint) {
+                Statement(kBomberWarning);
+                Invoke("LoadingDelayFunction", kWarningTime);
+                if (ObjectivesHandler* story = ObjectivesHandler::instance.Get()) {
+                    story->ClearObjective(story->CurrentObjective);
+                    story->InitObjective(kBomberObjective);
+                }
+            } else {
+                Statement("Alert! : Enemy wave is coming..");
+                Invoke("LoadingDelayFunction", kWarningTime);
+                NextObjective();
+            }
+            break;
+        case 14:
+            NextObjective();
+            TypeStatement(kBomberWarning);
+            break;
+        default:
+            break;
+    }
+}
+
+void Checkpoint::LoadingDelayFunction() {
+    Statement(" ");
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/script.h"
+
+namespace platform {
+class Collider;
+}
+
+/// A zone on a story mission's route: reaching it moves the mission to its next objective and,
+/// on some missions, warns of the wave that follows.
+class Checkpoint : public platform::Script<Checkpoint> {
+public:
+    static constexpr std::string_view kTypeName = "Checkpoint";
+    static void DeclareOperations(platform::OperationTable& table);
+
+    void Start() override;
+    void OnTriggerEnter(platform::Collider& other) override;
+
+    /// Clears the warning of the mission statement.
+    void LoadingDelayFunction();
+
+private:
+    /// The current objective is done and the next one begins, without counting a kill.
+    static void NextObjective();
+    static void Statement(std::string_view text);
+    static void TypeStatement(std::string_view text);
+};

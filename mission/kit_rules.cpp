@@ -1,0 +1,137 @@
+#include "mission/kit_rules.h"
+
+#include "frontend/level_selection_script.h"
+#include "mission/game_controller_map.h"
+#include "mission/game_manager.h"
+#include "mission/objectives_handler.h"
+#include "platform/damage.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/npc_brain.h"
+#include "platform/npc_damage.h"
+#include "platform/tactical_ai.h"
+#include "player/fps_player.h"
+#include "state/level_manegs.h"
+#include "state/saved_keys.h"
+
+namespace kit_rules {
+namespace {
+
+constexpr float kHealthPerLevel = 9.0f;
+constexpr float kBaseHealth = 50.0f;
+constexpr float kHealthBarHeight = 0.8f;
+constexpr float kBulletRaise = 0.3f;
+constexpr float kShotRaise = 0.03f;
+// Praise is only meant for the first few kills of a mission.
+constexpr int kPraiseKills = 3;
+constexpr int kEnemyClose = 5;
+
+bool Career() {
+    return !LevelSelectionScript::StoryMode;
+}
+
+void SetDogButton(int value) {
+    platform::Prefs().SetInt(keys::DogBtnValue, value);
+}
+
+void OnNpcDeath(platform::NpcDamage& npc, const platform::DamageInfo&) {
+    // Friends share the kit; only enemies count towards the mission.
+    if (const platform::NpcBrain* brain = npc.Brain();
+        brain && brain->faction == platform::NpcFaction::Friend) {
+        return;
+    }
+    if (GameManager* manager = GameManager::instance.Get(); manager && manager->DeadFX) {
+        platform::GameObject* fx = platform::Instantiate(
+            *manager->DeadFX, npc.GetTransform().Position(), platform::Quat::Identity());
+        fx->SetActive(true);
+    }
+    CountEnemyDeath();
+}
+
+void OnTacticalKill(platform::TacticalHealth&, const platform::DamageInfo&) {
+    CountEnemyDeath();
+}
+
+float OnTacticalCreation(platform::TacticalHealth& enemy) {
+    if (platform::Transform* bar = enemy.healthBar.Get()) {
+        // The kit scales the bar's width; its height is the game's.
+        platform::Vec3 scale = bar->LocalScale();
+        scale.y = kHealthBarHeight;
+        bar->SetLocalScale(scale);
+    }
+    return EnemyCreationHealth();
+}
+
+float OnBulletHit(platform::TacticalBullet& bullet, platform::GameObject& hit) {
+    if (!hit.GetComponent<FPSPlayer>()) return bullet.damage;
+    bullet.damage = BulletDamageToPlayer(bullet.damage);
+    return bullet.damage;
+}
+
+float OnShot(platform::NpcBrain& brain) {
+    if (!Career()) return brain.damage;
+    brain.damage = RaiseShotBase(brain.damage);
+    return platform::Rng().Range(brain.damage, 2.0f * brain.damage);
+}
+
+}  // namespace
+
+float EnemyCreationHealth() {
+    const int x = Career() ? LevelManegs::Levelindex / (GameControllerMap::Get_EnvIndex() + 1)
+                           : LevelManegs::Levelindex;
+    return kHealthPerLevel * static_cast<float>(x) + kBaseHealth;
+}
+
+float BulletDamageToPlayer(float damage) {
+    if (!Career()) return damage + kBulletRaise;
+    return damage + kBulletRaise * static_cast<float>(GameControllerMap::Get_totalEnemies() - 1);
+}
+
+float RaiseShotBase(float base) {
+    return base + kShotRaise * static_cast<float>(GameControllerMap::Get_totalEnemies() - 1);
+}
+
+void CountEnemyDeath() {
+    int kills = 0;
+    if (!Career()) {
+        ObjectivesHandler* objectives = ObjectivesHandler::instance.Get();
+        if (!objectives) return;
+        objectives->Progressed();
+        kills = objectives->TotalEnemies3;
+    } else {
+        GameControllerMap* career = GameControllerMap::instance.Get();
+        if (!career) return;
+        career->On_Kill();
+        kills = career->kill_enemies;
+    }
+    if (kills <= kPraiseKills) {
+        if (GameManager* manager = GameManager::instance.Get())
+            manager->PlayMockingSoundsNumerical();
+    }
+}
+
+void Install() {
+    platform::NpcDamage::onAnyDeath = OnNpcDeath;
+    platform::NpcDamage::onAnyCorpseRemoved = [](platform::NpcDamage&) { SetDogButton(0); };
+    platform::NpcBrain::onTargetRange = [](platform::NpcBrain&, bool within) {
+        SetDogButton(within ? kEnemyClose : 0);
+    };
+    platform::NpcBrain::onAttack = [](platform::NpcBrain&) { SetDogButton(0); };
+    platform::NpcBrain::shotDamageRule = OnShot;
+    platform::TacticalHealth::creationHealth = OnTacticalCreation;
+    platform::TacticalHealth::onAnyKill = OnTacticalKill;
+    platform::TacticalBullet::bulletDamageRule = OnBulletHit;
+}
+
+void Remove() {
+    platform::NpcDamage::onAnyDeath = nullptr;
+    platform::NpcDamage::onAnyCorpseRemoved = nullptr;
+    platform::NpcBrain::onTargetRange = nullptr;
+    platform::NpcBrain::onAttack = nullptr;
+    platform::NpcBrain::shotDamageRule = nullptr;
+    platform::TacticalHealth::creationHealth = nullptr;
+    platform::TacticalHealth::onAnyKill = nullptr;
+    platform::TacticalBullet::bulletDamageRule = nullptr;
+}
+
+}  // namespace kit_rules
