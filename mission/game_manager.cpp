@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "frontend/level_selection_script.h"
@@ -48,25 +49,14 @@ void SetAll(const std::vector<Handle<GameObject>>& objects, bool active) {
     for (const auto& object : objects) SetActive(object, active);
 }
 
-/// The career success rule, by range of the won level. Level 23, the last of chapter 0, counts
-/// towards chapter 1's key; the last row reads its key with 168, as saves already hold it.
-struct CareerRow {
-    int first;
-    int last;
-    std::string_view key;
-    int readDefault;
-};
-constexpr std::array<CareerRow, 9> kCareerRows = {{
-    {0, 22, "LeveliNDEX", 0},
-    {23, 47, "LeveliNDEXtwo", 24},
-    {48, 71, "LeveliNDEXthree", 48},
-    {72, 95, "LeveliNDEXfour", 72},
-    {96, 119, "LeveliNDEXfive", 96},
-    {120, 143, "LeveliNDEXsix", 120},
-    {144, 167, "LeveliNDEXseven", 144},
-    {168, 191, "LeveliNDEXeight", 168},
-    {192, 215, "LeveliNDEXnine", 168},
-}};
+/// The progress row a won career level raises: its own chapter's, except that level 23, the
+/// last of chapter 0, counts towards chapter 1 (winning it opens level 24). Levels from 216 on
+/// raise nothing.
+std::optional<ChapterProgress> CareerRowOf(int wonLevel) {
+    if (wonLevel < 0) return std::nullopt;
+    constexpr int kLevelsPerChapter = 24;
+    return ChapterProgressOf(wonLevel == kLevelsPerChapter - 1 ? 1 : wonLevel / kLevelsPerChapter);
+}
 
 /// Winning one of these levels opens chapter `opens` when chapter `opens` - 1 is open.
 struct ChapterGate {
@@ -319,10 +309,9 @@ void GameManager::play_defeat() {
 }
 
 void GameManager::RaiseCareerProgress(int wonLevel) {
-    for (const CareerRow& row : kCareerRows) {
-        if (wonLevel < row.first || wonLevel > row.last) continue;
+    if (const std::optional<ChapterProgress> row = CareerRowOf(wonLevel)) {
         const int next = wonLevel + 1;
-        if (next < Prefs().GetInt(row.key, row.readDefault)) return;
+        if (next < Prefs().GetInt(row->key, row->successDefault)) return;
         if (wonLevel == 0) Prefs().SetInt(platform::PrefsStore::Key(keys::AvailMissions, 1), 1);
         for (const ChapterGate& gate : kChapterGates) {
             if (wonLevel != gate.level) continue;
@@ -332,8 +321,7 @@ void GameManager::RaiseCareerProgress(int wonLevel) {
                                gate.opens);
             }
         }
-        Prefs().SetInt(row.key, next);
-        return;
+        Prefs().SetInt(row->key, next);
     }
 }
 
