@@ -4,11 +4,9 @@
 
 #include "mission/game_manager.h"
 #include "mission/objectives_handler.h"
-#include "platform/camera_rig.h"
 #include "platform/collider.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
-#include "player/fps_player.h"
 #include "presentation/typing.h"
 #include "state/level_manegs.h"
 
@@ -25,13 +23,6 @@ platform::Text* MissionStatement() {
     return manager ? manager->MissionStatement.Get() : nullptr;
 }
 
-void HideCrosshair() {
-    platform::CameraRig* rig = platform::CameraRig::Main();
-    platform::GameObject* player = rig ? rig->playerObj.Get() : nullptr;
-    if (FPSPlayer* fpsPlayer = player ? player->GetComponent<FPSPlayer>() : nullptr) {
-        platform::SetActive(fpsPlayer->crosshairUiObj, false);
-    }
-}
 }  // namespace
 
 void Checkpoint::DeclareOperations(platform::OperationTable& table) {
@@ -76,7 +67,7 @@ void Checkpoint::OnTriggerEnter(platform::Collider& other) {
     if (!other.GetGameObject().CompareTag("Player")) return;
     switch (LevelManegs::Levelindex) {
         case 1:
-            HideCrosshair();
+            GameManager::HideCrosshair();
             NextObjective();
             // A cut-scene takes the view next.
             if (GameManager* manager = GameManager::instance.Get()) manager->OffFpsObjects();

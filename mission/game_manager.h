@@ -140,6 +140,8 @@ public:
 
     // The first-person group, which cut-scene cameras take over.
     void fpsweapon_disable();
+    /// Hides the crosshair of the player the main camera follows (cut-scenes, story intros).
+    static void HideCrosshair();
     void OffFpsObjects();
     void OnFpsObjects();
 
@@ -182,7 +184,6 @@ private:
     void SlideIn(const platform::Handle<platform::GameObject>& sign,
                  const platform::ClipRef& music);
     void ShowSensitivity(float sliderValue);
-    void HideCrosshair();
     void InstallWeaponRules();
     platform::WeaponInventory* Inventory() const;
     platform::GameObject* GrenadeVideoOffer() const;
