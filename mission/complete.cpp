@@ -70,20 +70,12 @@ void Complete::OnEnable() {
 
 platform::Routine Complete::Animatebutton() {
     using platform::WaitForSecondsRealtime;
-    result_rows::SlideIn(Skull);
-    co_await WaitForSecondsRealtime{1.9f};
-    result_rows::SlideIn(killzombiesTitle);
-    co_await WaitForSecondsRealtime{0.3f};
-    result_rows::SlideIn(result_rows::RowOf(killzombies));
-    co_await WaitForSecondsRealtime{0.3f};
-    result_rows::SlideIn(TimeTitle);
-    co_await WaitForSecondsRealtime{0.3f};
-    result_rows::SlideIn(result_rows::RowOf(TimeText));
-    co_await WaitForSecondsRealtime{0.3f};
-    result_rows::SlideIn(EarningTextTitle);
-    co_await WaitForSecondsRealtime{0.3f};
-    result_rows::SlideIn(result_rows::RowOf(EarningText));
-    co_await WaitForSecondsRealtime{0.3f};
+    const auto rows = result_rows::SummaryRows(*this, TimeText);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        result_rows::SlideIn(rows[i]);
+        // The skull stays alone a while before the numbers follow.
+        co_await WaitForSecondsRealtime{i == 0 ? 1.9f : result_rows::kRowGap};
+    }
     CountEarning();
     co_await WaitForSecondsRealtime{0.1f};
     result_rows::SpringIn(DoubleCoin);

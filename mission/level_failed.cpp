@@ -26,20 +26,11 @@ void LevelFailed::OnEnable() {
 
 platform::Routine LevelFailed::Animatebutton() {
     using platform::WaitForSecondsRealtime;
-    result_rows::SlideIn(Skull);
-    co_await WaitForSecondsRealtime{0.3f};
-    result_rows::SlideIn(killzombiesTitle);
-    co_await WaitForSecondsRealtime{0.3f};
-    result_rows::SlideIn(result_rows::RowOf(killzombies));
-    co_await WaitForSecondsRealtime{0.3f};
-    result_rows::SlideIn(TimeTitle);
-    co_await WaitForSecondsRealtime{0.3f};
-    result_rows::SlideIn(result_rows::RowOf(TimeText));
-    co_await WaitForSecondsRealtime{0.3f};
-    result_rows::SlideIn(EarningTextTitle);
-    co_await WaitForSecondsRealtime{0.3f};
-    result_rows::SlideIn(result_rows::RowOf(EarningText));
-    co_await WaitForSecondsRealtime{0.3f};
+    const auto rows = result_rows::SummaryRows(*this, TimeText);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        result_rows::SlideIn(rows[i]);
+        co_await WaitForSecondsRealtime{result_rows::kRowGap};
+    }
     result_rows::SpringIn(Restart);
     result_rows::SpringIn(Home);
     platform::GameTime().SetTimeScale(kFrozenTimeScale);

@@ -86,16 +86,13 @@ void Pause::OnEnable() {
 
 platform::Routine Pause::Animatebutton() {
     using platform::WaitForSecondsRealtime;
-    result_rows::SlideIn(Skull);
-    co_await WaitForSecondsRealtime{0.3f};
-    result_rows::SlideIn(killzombiesTitle);
-    co_await WaitForSecondsRealtime{0.3f};
-    result_rows::SlideIn(result_rows::RowOf(killzombies));
-    co_await WaitForSecondsRealtime{0.3f};
-    result_rows::SlideIn(TimeTitle);
-    co_await WaitForSecondsRealtime{0.3f};
-    result_rows::SlideIn(result_rows::RowOf(Timetext));
-    co_await WaitForSecondsRealtime{0.3f};
+    const auto rows = result_rows::SummaryRows(*this, Timetext);
+    // Skull to time played: the pause panel counts the balance up instead of a coin row.
+    constexpr std::size_t kPauseRows = 5;
+    for (std::size_t i = 0; i < kPauseRows; ++i) {
+        result_rows::SlideIn(rows[i]);
+        co_await WaitForSecondsRealtime{result_rows::kRowGap};
+    }
     const float balance = static_cast<float>(platform::Prefs().GetInt(keys::TotalEarning, 0));
     platform::Tweens()
         .Value(*this, 0.0f, balance, 0.5f, [this](float value) { EarningCoins(value); })

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,18 @@ void SpringIn(const platform::Handle<platform::GameObject>& row);
 platform::Handle<platform::GameObject> RowOf(const platform::Handle<platform::Text>& label);
 
 void SetText(const platform::Handle<platform::Text>& label, std::string_view text);
+
+/// Real seconds between one summary row and the next.
+inline constexpr float kRowGap = 0.3f;
+
+/// A panel's summary rows in the order they come in: skull, kills title, kills, time title,
+/// time, coins title, coins. The pause panel brings in only the first five.
+template <typename Panel>
+std::array<platform::Handle<platform::GameObject>, 7> SummaryRows(
+    const Panel& panel, const platform::Handle<platform::Text>& time) {
+    return {panel.Skull,     panel.killzombiesTitle,      RowOf(panel.killzombies),
+            panel.TimeTitle, RowOf(time), panel.EarningTextTitle, RowOf(panel.EarningText)};
+}
 
 }  // namespace result_rows
 
