@@ -112,44 +112,14 @@ public:
         }
     }
 
-    void AddSphere(const SphereCollider& sphere) {
-        const Transform& t = sphere.GetTransform();
-        const Vec3 s = t.LossyScale();
-        const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-        const Matrix4 world = Matrix4::TRS(t.Position(), t.Rotation(), s);
-        AddRoundedShape(world.MultiplyPoint(sphere.center), t.Rotation(), Vec3::Up(),
-                        sphere.radius * scale, 0.0f);
-    }
-
-    void AddCapsule(const CapsuleCollider& capsule) {
-        const Transform& t = capsule.GetTransform();
-        const Vec3 s = t.LossyScale();
-        const Vec3 a{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
-        Vec3 axis;
-        float axisScale = 0.0f;
-        float radialScale = 0.0f;
-        switch (capsule.direction) {
-            case CapsuleCollider::Axis::X:
-                axis = Vec3::Right();
-                axisScale = a.x;
-                radialScale = std::max(a.y, a.z);
-                break;
-            case CapsuleCollider::Axis::Y:
-                axis = Vec3::Up();
-                axisScale = a.y;
-                radialScale = std::max(a.x, a.z);
-                break;
-            case CapsuleCollider::Axis::Z:
-                axis = Vec3::Forward();
-                axisScale = a.z;
-                radialScale = std::max(a.x, a.y);
-                break;
-        }
-        const float radius = capsule.radius * radialScale;
-        const float length = std::max(capsule.height * axisScale, 2.0f * radius);
-        const Matrix4 world = Matrix4::TRS(t.Position(), t.Rotation(), s);
-        AddRoundedShape(world.MultiplyPoint(capsule.center), t.Rotation(), axis, radius,
-                        length * 0.5f - radius);
+    /// A sphere or capsule, from the shape the physics world uses too.
+    void AddRounded(const Collider& collider) {
+        const ColliderWorldShape shape = collider.WorldShape();
+        const Vec3 axis = shape.kind == ColliderGeometry::Kind::Sphere ? Vec3::Up()
+                          : shape.axis == ColliderAxis::X             ? Vec3::Right()
+                          : shape.axis == ColliderAxis::Y             ? Vec3::Up()
+                                                                      : Vec3::Forward();
+        AddRoundedShape(shape.position, shape.rotation, axis, shape.radius, shape.halfSegment);
     }
 
 private:
@@ -206,10 +176,8 @@ void CollectStatic(const GameObject& object, bool underMover, Geometry& geometry
             if (!collider || !collider->Enabled() || collider->isTrigger) continue;
             if (const auto* box = dynamic_cast<const BoxCollider*>(collider)) {
                 geometry.AddBox(*box);
-            } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(collider)) {
-                geometry.AddSphere(*sphere);
-            } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(collider)) {
-                geometry.AddCapsule(*capsule);
+            } else {
+                geometry.AddRounded(*collider);
             }
         }
     }
