@@ -1,13 +1,19 @@
+#include "content/career_map.h"
 #include "content/pieces.h"
+#include "content/player_rig.h"
 #include "content/scenes.h"
+#include "content/story_missions.h"
 #include "mission/complete.h"
 #include "mission/game_manager.h"
 #include "mission/level_failed.h"
 #include "mission/pause.h"
+#include "mission/time_controller.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
+#include "platform/tween.h"
 #include "platform/ui.h"
 #include "presentation/bubble_effect_big.h"
+#include "presentation/typing.h"
 
 namespace content {
 namespace {
@@ -56,9 +62,25 @@ void WireRows(Panel& panel, const ResultRows& rows) {
     panel.EarningText = rows.coins;
 }
 
+/// A label whose texts are typed letter by letter.
+Text* TypedLabel(std::string_view name, GameObject* parent) {
+    GameObject* object = Label(name, parent);
+    object->AddComponent<Typing>()->message.clear();
+    return object->GetComponent<Text>();
+}
+
+platform::TweenAnimation* AddTween(GameObject* object, std::string_view id,
+                                   platform::TweenKind kind) {
+    auto* tween = object->AddComponent<platform::TweenAnimation>();
+    tween->id = id;
+    tween->kind = kind;
+    tween->playOnEnable = false;
+    return tween;
+}
+
 }  // namespace
 
-void BuildGameScene(platform::Scene&) {
+void BuildGameScene(platform::Scene& scene) {
     GameObject* managerObject = Node("GameManager");
     auto* manager = managerObject->AddComponent<GameManager>();
     managerObject->AddComponent<platform::AudioSource>()->playOnAwake = false;
@@ -74,6 +96,21 @@ void BuildGameScene(platform::Scene&) {
     GameObject* gameplay = Node("Gameplay", canvas);
     GameObject* controls = Node("GameControl", canvas);
     manager->GrenadeCount = Label("GrenadeCount", gameplay, "2")->GetComponent<Text>();
+    manager->MissionStatement = TypedLabel("MissionStatement", gameplay);
+
+    // The kill counter grows and turns green for a moment at every counted kill.
+    GameObject* counter = Label("EnemyCounter", gameplay, "0 / 0");
+    platform::TweenAnimation* grow = AddTween(counter, "scale", platform::TweenKind::Scale);
+    grow->to = {1.3f, 1.3f, 1.0f};
+    grow->duration = 0.25f;
+    grow->loop = platform::LoopMode::PingPong;
+    grow->loopLegs = 2;
+    platform::TweenAnimation* green = AddTween(counter, "togreen", platform::TweenKind::Color);
+    green->toColor = {0.0f, 1.0f, 0.0f, 1.0f};
+    green->duration = 0.25f;
+    green->loop = platform::LoopMode::PingPong;
+    green->loopLegs = 2;
+    manager->TotalEnemyCount = counter->GetComponent<Text>();
 
     GameObject* panels = Node("Panels");
     panels->SetLayer(5);
@@ -123,6 +160,7 @@ void BuildGameScene(platform::Scene&) {
     levelFailed->Home = press("HomeButton", failed, "OnMainMenu");
 
     GameObject* timeUp = Node("TimeUpPanel", panels, false);
+    Text* timeUpText = TypedLabel("TimeUpText", timeUp);
     GameObject* mission = Node("MissionPanel", panels, false);
     press("StartButton", mission, "OnMissionStart");
     GameObject* loading = Node("LoadingPanel", panels, false);
@@ -137,6 +175,19 @@ void BuildGameScene(platform::Scene&) {
     GameObject* music = Node("Music");
     auto* musicSource = music->AddComponent<platform::AudioSource>();
     musicSource->playOnAwake = false;
+
+    // The mission clock; its label pulses once the last ten seconds come.
+    GameObject* clockObject = Node("TimeController");
+    auto* clock = clockObject->AddComponent<TimeController>();
+    GameObject* clockLabel = Label("Clock", gameplay, "00:00");
+    platform::TweenAnimation* pulse = AddTween(clockLabel, "clock", platform::TweenKind::Scale);
+    pulse->to = {1.2f, 1.2f, 1.0f};
+    pulse->duration = 0.5f;
+    pulse->loop = platform::LoopMode::PingPong;
+    pulse->playOnEnable = true;
+    pulse->SetEnabled(false);
+    clock->timecounterText = clockLabel->GetComponent<Text>();
+    clock->TimeUptext = timeUpText;
 
     GameObject* sun = Node("Sun");
     sun->AddComponent<platform::Light>()->type = platform::Light::Type::Directional;
@@ -157,6 +208,14 @@ void BuildGameScene(platform::Scene&) {
     manager->Source = musicSource;
     manager->Victory = platform::MakeClip("Victory", 4.0f);
     manager->Defeat = platform::MakeClip("Defeat", 4.0f);
+
+    // The ground every mode plays on; the modes add their own cover and routes.
+    GameObject* world = Node("World");
+    Block("Ground", world, {0.0f, -0.5f, 0.0f}, {160.0f, 1.0f, 160.0f});
+
+    PlayerRig(*manager, gameplay);
+    CareerMap(*manager, world);
+    StoryMissions(scene.Name(), *manager, world);
 }
 
 }  // namespace content

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/game_object.h"
+#include "platform/math.h"
 #include "platform/operations.h"
+#include "platform/spline_mover.h"
 
 /// Small reusable pieces the scene builders are made of.
 namespace content {
@@ -24,5 +27,34 @@ platform::GameObject* SettingsManager(platform::GameObject* panel, platform::Gam
 /// A text label.
 platform::GameObject* Label(std::string_view name, platform::GameObject* parent,
                             std::string_view text = {});
+
+/// A static box of the world (ground, wall, crate) with its collider, so the physics and the
+/// nav mesh both see it. `center` and `size` are in world units.
+platform::GameObject* Block(std::string_view name, platform::GameObject* parent,
+                            platform::Vec3 center, platform::Vec3 size);
+
+/// A waypoint path: an object `name` under `parent` with one child per point, named
+/// "<name> 0", "<name> 1", ... (spawn rules tell points apart by name).
+platform::WaypointPath Path(std::string_view name, platform::GameObject* parent,
+                            const std::vector<platform::Vec3>& points);
+
+/// What sets one kind of enemy soldier apart.
+struct EnemyKind {
+    float hitPoints = 100.0f;
+    /// Base damage of a shot; the level rules raise it in career levels.
+    float damage = 2.0f;
+    /// Seconds between shots.
+    float fireRate = 1.2f;
+    float attackRange = 14.0f;
+    float sightRange = 40.0f;
+    float runSpeed = 3.5f;
+};
+
+/// A shooter-kit enemy soldier standing at `position`: brain, damage, nav agent, a chest and a
+/// head hit box on the kit's body layer, patrolling `patrol` when given. Built switched off:
+/// templates are copied by spawners, mission enemies switched on by their objective.
+platform::GameObject* EnemySoldier(std::string_view name, platform::GameObject* parent,
+                                   platform::Vec3 position, const EnemyKind& kind = {},
+                                   const platform::WaypointPath& patrol = {});
 
 }  // namespace content

@@ -1,0 +1,16 @@
+#pragma once
+
+class GameManager;
+
+namespace platform {
+class GameObject;
+}
+
+namespace content {
+
+/// The career side of a game scene: the spawner with one arena per chapter, each with its
+/// cover, start points, spawn points and enemy templates. It joins the mission controller's
+/// career group; `world` is the scene's ground, always on.
+void CareerMap(GameManager& manager, platform::GameObject* world);
+
+}  // namespace content

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+class GameManager;
+
+namespace platform {
+class GameObject;
+}
+
+namespace content {
+
+/// The story side of the game scene `scene`: the objectives controller with the rows of the
+/// missions this scene hosts, their enemies, checkpoints, vehicles and zones, and the survival
+/// arena where the scene hosts it. Its groups join the mission controller's story and survival
+/// groups; `world` is the scene's ground, always on.
+void StoryMissions(std::string_view scene, GameManager& manager, platform::GameObject* world);
+
+}  // namespace content
