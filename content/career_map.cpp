@@ -1,9 +1,139 @@
 #include "content/career_map.h"
 
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/pieces.h"
+#include "mission/environmented.h"
+#include "mission/game_controller_map.h"
 #include "mission/game_manager.h"
+#include "platform/math.h"
 
 namespace content {
+namespace {
 
-void CareerMap(GameManager&, platform::GameObject*) {}
+using platform::GameObject;
+using platform::Vec3;
+
+/// How one chapter's arena is laid out: cover around the middle, where the player starts and
+/// how far out the enemies come from. Later chapters are tighter and bring tougher soldiers.
+struct ArenaLayout {
+    const char* name;
+    /// Crates on a ring around the middle: how many, how far out, and how big.
+    int crates;
+    float crateRing;
+    float crateSize;
+    /// Walls on a wider ring, each turned to face the middle.
+    int walls;
+    float wallRing;
+    /// Enemy spawn points on a ring this far from the middle.
+    float spawnRing;
+    float spawnDistance;
+    /// How many of the soldier kinds below the chapter sends (1 ... 3).
+    int kinds;
+};
+
+constexpr std::array<ArenaLayout, 9> kArenas{{
+    {"Outskirts", 6, 9.0f, 1.2f, 4, 22.0f, 42.0f, 25.0f, 1},
+    {"Checkpoint Road", 8, 10.0f, 1.4f, 4, 20.0f, 40.0f, 25.0f, 2},
+    {"Supply Depot", 10, 8.0f, 1.6f, 6, 18.0f, 38.0f, 22.0f, 2},
+    {"Broken Bridge", 6, 12.0f, 2.0f, 6, 24.0f, 40.0f, 22.0f, 3},
+    {"Fuel Yard", 12, 9.0f, 1.2f, 4, 20.0f, 36.0f, 20.0f, 3},
+    {"Radio Hill", 8, 7.0f, 1.8f, 8, 16.0f, 36.0f, 20.0f, 3},
+    {"Old Barracks", 10, 11.0f, 1.5f, 8, 21.0f, 34.0f, 18.0f, 3},
+    {"Command Post", 12, 10.0f, 1.7f, 8, 19.0f, 34.0f, 18.0f, 3},
+    {"Last Stand", 14, 9.0f, 1.4f, 10, 17.0f, 32.0f, 16.0f, 3},
+}};
+
+/// The soldier kinds, in the order chapters bring them in.
+const std::array<EnemyKind, 3> kKinds{{
+    // Rifleman.
+    {100.0f, 2.0f, 1.2f, 14.0f, 40.0f, 3.5f},
+    // Scout: fast and fragile, shoots often and lightly.
+    {70.0f, 1.5f, 0.8f, 12.0f, 45.0f, 4.5f},
+    // Heavy: slow, hard to put down, hits hard.
+    {160.0f, 3.0f, 1.6f, 16.0f, 35.0f, 2.5f},
+}};
+constexpr std::array<const char*, 3> kKindNames{"Rifleman", "Scout", "Heavy"};
+
+constexpr float kPlayerStartRing = 4.0f;
+constexpr int kPlayerStarts = 4;
+constexpr int kSpawnPoints = 8;
+/// Enemies patrol close to the middle, so they find the player wherever the spawn put them.
+constexpr float kPatrolRing = 7.0f;
+constexpr int kPatrolPoints = 4;
+constexpr float kWallHeight = 2.5f;
+
+Vec3 OnRing(float radius, int index, int count, float turn = 0.0f) {
+    const float angle =
+        (static_cast<float>(index) + turn) * 2.0f * platform::mathf::kPi / static_cast<float>(count);
+    return {radius * std::sin(angle), 0.0f, radius * std::cos(angle)};
+}
+
+std::vector<Vec3> Ring(float radius, int count, float turn = 0.0f) {
+    std::vector<Vec3> points;
+    for (int i = 0; i < count; ++i) points.push_back(OnRing(radius, i, count, turn));
+    return points;
+}
+
+/// The arena's cover, switched off until its chapter is played.
+GameObject* ArenaMap(const ArenaLayout& layout, int chapter, GameObject* world) {
+    GameObject* map = GameObject::Create("Arena " + std::to_string(chapter), world);
+    map->SetActive(false);
+    for (int i = 0; i < layout.crates; ++i) {
+        // Every other crate sits a little further out, so the ring has gaps to run through.
+        const float radius = layout.crateRing + (i % 2 == 0 ? 0.0f : 2.0f);
+        Vec3 at = OnRing(radius, i, layout.crates, 0.25f);
+        at.y = layout.crateSize * 0.5f;
+        Block("Crate " + std::to_string(i), map, at,
+              {layout.crateSize, layout.crateSize, layout.crateSize});
+    }
+    for (int i = 0; i < layout.walls; ++i) {
+        Vec3 at = OnRing(layout.wallRing, i, layout.walls, 0.5f);
+        at.y = kWallHeight * 0.5f;
+        GameObject* wall = Block("Wall " + std::to_string(i), map, at, {5.0f, kWallHeight, 0.6f});
+        // Turned so its long side faces the middle.
+        const float yaw = std::atan2(at.x, at.z) * platform::mathf::kRad2Deg;
+        wall->GetTransform().SetRotation(platform::Quat::Euler(0.0f, yaw, 0.0f));
+    }
+    return map;
+}
+
+}  // namespace
+
+void CareerMap(GameManager& manager, GameObject* world) {
+    GameObject* controllerObject = GameObject::Create("GameControllerMap");
+    controllerObject->SetActive(false);
+    auto* controller = controllerObject->AddComponent<GameControllerMap>();
+    manager.NormalLevelObj.push_back(controllerObject);
+
+    const platform::WaypointPath patrol =
+        Path("Patrol", controllerObject, Ring(kPatrolRing, kPatrolPoints, 0.5f));
+    GameObject* templates = GameObject::Create("Templates", controllerObject);
+
+    // One soldier template per kind, shared by every chapter that sends that kind.
+    std::vector<platform::Handle<GameObject>> kinds;
+    for (std::size_t k = 0; k < kKinds.size(); ++k) {
+        kinds.emplace_back(EnemySoldier(kKindNames[k], templates, Vec3::Zero(), kKinds[k], patrol));
+    }
+
+    for (std::size_t chapter = 0; chapter < kArenas.size(); ++chapter) {
+        const ArenaLayout& layout = kArenas[chapter];
+        const int index = static_cast<int>(chapter);
+        GameObject* routes = GameObject::Create("Routes " + std::to_string(index), controllerObject);
+        Environmented env;
+        env.Name = layout.name;
+        env.Map = ArenaMap(layout, index, world);
+        env.Player_Path = Path("Player_Path", routes, Ring(kPlayerStartRing, kPlayerStarts));
+        env.spawn_Distance = layout.spawnDistance;
+        // Each chapter turns its spawn ring a little, so the arenas do not all open alike.
+        env.Enemy_path = Path("Enemy_path", routes,
+                              Ring(layout.spawnRing, kSpawnPoints, 0.1f * static_cast<float>(index)));
+        env.Enemies.assign(kinds.begin(), kinds.begin() + layout.kinds);
+        controller->All_Environment.push_back(std::move(env));
+    }
+}
 
 }  // namespace content

@@ -211,7 +211,7 @@ void BuildGameScene(platform::Scene& scene) {
 
     // The ground every mode plays on; the modes add their own cover and routes.
     GameObject* world = Node("World");
-    Block("Ground", world, {0.0f, -0.5f, 0.0f}, {160.0f, 1.0f, 160.0f});
+    Block("Ground", world, {0.0f, -0.5f, 0.0f}, {110.0f, 1.0f, 110.0f});
 
     PlayerRig(*manager, gameplay);
     CareerMap(*manager, world);

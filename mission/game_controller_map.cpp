@@ -6,6 +6,7 @@
 #include "mission/game_manager.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/navigation.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "state/level_manegs.h"
@@ -64,8 +65,11 @@ void GameControllerMap::Start() {
         platform::Logger().Error("GameControllerMap: no environment for chapter " +
                                  std::to_string(Get_EnvIndex()) + " (scene holds " +
                                  std::to_string(All_Environment.size()) + ")");
-    } else {
+    } else if (env->Map) {
         platform::SetActive(env->Map, true);
+        // The scene's walkable surface was baked with every arena switched off; bake it again
+        // so the enemies walk around this arena's cover instead of into it.
+        platform::Engine::Current().Get<platform::NavMesh>().Bake();
     }
     total_enemies = Get_totalEnemies();
     Set_playerPosition();

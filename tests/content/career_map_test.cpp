@@ -1,0 +1,154 @@
+#include "content/career_map.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/scenes.h"
+#include "frontend/level_selection_script.h"
+#include "mission/game_controller_map.h"
+#include "mission/game_manager.h"
+#include "mission/kit_rules.h"
+#include "platform/damage.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/navigation.h"
+#include "platform/npc_brain.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "state/level_manegs.h"
+#include "state/process_state.h"
+#include "state/scene_flow.h"
+
+using namespace platform;
+
+namespace {
+
+/// A career level in the shipped game scene its chapter loads.
+class CareerMapTest : public ::testing::Test {
+protected:
+    Engine engine;
+
+    CareerMapTest() {
+        ResetProcessState();
+        kit_rules::Install();
+        engine.scenes.SetBuildList(content::BuildList());
+    }
+    ~CareerMapTest() override {
+        kit_rules::Remove();
+        ResetProcessState();
+    }
+
+    void Play(int levelIndex) {
+        LevelManegs::Levelindex = levelIndex;
+        LevelSelectionScript::StoryMode = false;
+        LevelSelectionScript::SurvivalMode = false;
+        engine.scenes.LoadScene(scene_flow::CareerBuildIndex(levelIndex));
+        engine.Frames(2);
+    }
+
+    /// An arena's cover, found whether it is switched on or not.
+    static GameObject* Arena(int chapter) {
+        Transform* found = GameObject::Find("World")->GetTransform().Find("Arena " +
+                                                                       std::to_string(chapter));
+        return found ? &found->GetGameObject() : nullptr;
+    }
+
+    static std::vector<GameObject*> LiveEnemies() {
+        std::vector<GameObject*> alive;
+        for (GameObject* enemy : GameObject::FindGameObjectsWithTag("Enemy")) {
+            const Damageable* body = FindDamageable(*enemy);
+            if (enemy->ActiveInHierarchy() && body && !body->IsDead()) alive.push_back(enemy);
+        }
+        return alive;
+    }
+
+    static void Kill(GameObject& enemy) {
+        DamageInfo hit;
+        hit.amount = 10000.0f;
+        hit.fromPlayer = true;
+        FindDamageable(enemy)->ApplyDamage(hit);
+    }
+
+    std::string Counter() const {
+        return GameControllerMap::instance->EnemyCounter->text;
+    }
+};
+
+TEST_F(CareerMapTest, EveryChapterOpensItsOwnArenaInTheSceneItsLevelsLoad) {
+    for (int chapter = 0; chapter <= 8; ++chapter) {
+        SCOPED_TRACE("chapter " + std::to_string(chapter));
+        const int level = chapter * 24 + 1;  // position 1: three enemies, all at once
+        Play(level);
+        ASSERT_TRUE(GameControllerMap::instance);
+        for (int other = 0; other <= 8; ++other) {
+            GameObject* arena = Arena(other);
+            ASSERT_NE(arena, nullptr);
+            EXPECT_EQ(arena->ActiveSelf(), other == chapter);
+        }
+        EXPECT_EQ(LiveEnemies().size(), 3u);
+        EXPECT_EQ(Counter(), "0 / 3");
+        EXPECT_EQ(engine.log.ErrorCount(), 0u) << engine.log.Lines().back().text;
+
+        // Every enemy came in far from the player, on ground the nav mesh reaches.
+        const Vec3 player = GameManager::instance->Fpsplayer
+                                ? GameManager::instance->Fpsplayer->GetTransform().Position()
+                                : Vec3::Zero();
+        for (GameObject* enemy : LiveEnemies()) {
+            const Vec3 at = enemy->GetTransform().Position();
+            EXPECT_GT(Vec3::Distance(at, player),
+                      GameControllerMap::instance->Environment()->spawn_Distance);
+            EXPECT_TRUE(engine.Get<NavMesh>().SamplePosition(at, 1.0f).has_value());
+        }
+    }
+}
+
+TEST_F(CareerMapTest, TheArenaCoverIsPartOfTheWalkableSurfaceOnceItsChapterIsOn) {
+    Play(0);
+    // A crate stands between the middle and its ring: a path across it goes around it.
+    GameObject* crate = GameObject::Find("World/Arena 0/Crate 0");
+    ASSERT_NE(crate, nullptr);
+    const Vec3 at = crate->GetTransform().Position();
+    const Vec3 before{at.x * 0.7f, 0.0f, at.z * 0.7f};
+    const Vec3 after{at.x * 1.3f, 0.0f, at.z * 1.3f};
+    const NavMeshPath path = engine.Get<NavMesh>().FindPath(before, after);
+    ASSERT_FALSE(path.corners.empty());
+    EXPECT_GT(path.Length(), Vec3::Distance(before, after) + 0.1f);
+}
+
+TEST_F(CareerMapTest, KillingEveryEnemyOfTheFirstLevelWinsIt) {
+    Play(0);
+    ASSERT_EQ(LiveEnemies().size(), 2u);
+    EXPECT_EQ(Counter(), "0 / 2");
+    for (int kill = 1; kill <= 2; ++kill) {
+        std::vector<GameObject*> alive = LiveEnemies();
+        ASSERT_FALSE(alive.empty());
+        Kill(*alive.front());
+        engine.Frames(150);  // 2.5 s: the counter moved after 2.4 s
+        EXPECT_EQ(Counter(), std::to_string(kill) + " / 2");
+    }
+    EXPECT_TRUE(LiveEnemies().empty());
+    engine.Frames(200);
+    EXPECT_EQ(engine.prefs->GetInt("LeveliNDEX", 0), 1);
+    EXPECT_TRUE(GameManager::instance->Sucesspanel->ActiveSelf());
+}
+
+TEST_F(CareerMapTest, AReplacementComesAfterEachKillUntilTheLevelsCountIsSpawned) {
+    Play(4);  // six enemies, three at a time
+    ASSERT_EQ(LiveEnemies().size(), 3u);
+    for (int kill = 0; kill < 3; ++kill) {
+        Kill(*LiveEnemies().front());
+        engine.Frame();
+        EXPECT_EQ(LiveEnemies().size(), 3u) << "after kill " << kill + 1;
+    }
+    for (int kill = 0; kill < 3; ++kill) {
+        Kill(*LiveEnemies().front());
+        engine.Frame();
+    }
+    EXPECT_TRUE(LiveEnemies().empty());
+    EXPECT_EQ(GameControllerMap::instance->current_enemies, 6);
+    EXPECT_EQ(GameControllerMap::instance->kill_enemies, 6);
+}
+
+}  // namespace
