@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/tween.h"
 #include "platform/weapon_inventory.h"
+#include "presentation/map_marker.h"
 #include "presentation/typing.h"
 #include "state/level_manegs.h"
 
@@ -244,6 +245,7 @@ void ObjectivesHandler::level_starter() {
             } else if (objective == 2) {
                 EnableScaleTween(ObjectiveObject(0, 8), true);
                 if (platform::GameObject* carrier = ObjectiveObject(2, 2)) {
+                    if (auto* marker = carrier->GetComponent<MapMarker>()) marker->SetEnabled(true);
                     if (auto* mover = carrier->GetComponent<platform::SplineMover>()) {
                         mover->ChangeSpeed(7.0f);
                         mover->Resume();

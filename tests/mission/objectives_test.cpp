@@ -10,9 +10,11 @@
 #include "mission/objectives_handler.h"
 #include "mission/time_controller.h"
 #include "platform/camera.h"
+#include "platform/spline_mover.h"
 #include "platform/test_fixture.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "presentation/map_marker.h"
 #include "presentation/typing.h"
 #include "state/level_manegs.h"
 #include "state/process_state.h"
@@ -240,6 +242,52 @@ TEST_F(ObjectivesTest, GrenadeRowPulsesItsTargetUntilTheNextObjective) {
     EXPECT_FALSE(gm->GrenadeHand->ActiveSelf());
     EXPECT_TRUE(gm->Grenadeimage->ActiveSelf());
     EXPECT_EQ(Statement(), " ");
+}
+
+// Row 0 holds its escort back while the first target is hunted, then lets it drive on faster,
+// marked on the map, with the last target of the first objective pulsing.
+TEST_F(ObjectivesTest, FirstMissionHoldsItsConvoyUntilTheThirdObjective) {
+    LevelManegs::Levelindex = 0;
+    std::vector<GameObject*> first;
+    for (int k = 0; k < 9; ++k) first.push_back(Inactive("First" + std::to_string(k)));
+    auto* pulse = first[8]->AddComponent<TweenAnimation>();
+    pulse->SetEnabled(false);
+    GameObject* convoy = Inactive("Convoy");
+    auto* mover = convoy->AddComponent<SplineMover>();
+    mover->points = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 100.0f}};
+    mover->speed = 3.0f;
+    auto* marker = convoy->AddComponent<MapMarker>();
+    marker->SetEnabled(false);
+    std::vector<Transform*> path;
+    for (int i = 0; i < 5; ++i) path.push_back(Waypoint({static_cast<float>(i), 0.0f, 0.0f}));
+    Make([&](ObjectivesHandler& h) {
+        h.totalenemies.assign(1, 4);
+        h.AllMissions.resize(1);
+        Objective opening{ObjectiveTypes::kill, {}};
+        for (GameObject* o : first) opening.AssociatedObjects.push_back({false, o});
+        h.AllMissions[0].Objectives = {
+            opening,
+            {ObjectiveTypes::kill, {}},
+            {ObjectiveTypes::kill, {{false, Inactive("Escort0")}, {false, Inactive("Escort1")},
+                                    {false, convoy}}}};
+        for (Transform* t : path) h.Player_Path.waypoints.push_back(t);
+    });
+    EXPECT_TRUE(first[1]->ActiveSelf());
+    mover->StartMove();
+
+    handler->Progressed();
+    EXPECT_FALSE(first[1]->ActiveSelf());
+    EXPECT_TRUE(mover->IsPaused());
+    EXPECT_FALSE(pulse->Enabled());
+    EXPECT_TRUE(MapMarker::Shown().empty());
+
+    handler->Progressed();
+    EXPECT_TRUE(convoy->ActiveSelf());
+    EXPECT_TRUE(pulse->Enabled());
+    EXPECT_FALSE(mover->IsPaused());
+    EXPECT_FLOAT_EQ(mover->speed, 7.0f);
+    ASSERT_EQ(MapMarker::Shown().size(), 1u);
+    EXPECT_EQ(MapMarker::Shown()[0], marker);
 }
 
 // Row 9 moves the player to waypoint 1 when its second objective starts, and only then: the
