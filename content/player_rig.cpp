@@ -1,9 +1,391 @@
 #include "content/player_rig.h"
 
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "content/pieces.h"
 #include "mission/game_manager.h"
+#include "platform/ai_target.h"
+#include "platform/arrow_projectile.h"
+#include "platform/audio.h"
+#include "platform/body_mover.h"
+#include "platform/camera.h"
+#include "platform/camera_rig.h"
+#include "platform/character_controller.h"
+#include "platform/engine.h"
+#include "platform/kit_effects.h"
+#include "platform/npc_roster.h"
+#include "platform/physics.h"
+#include "platform/prefs_store.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+#include "platform/weapon_fx.h"
+#include "platform/weapon_inventory.h"
+#include "platform/weapon_unit.h"
+#include "player/fps_player.h"
+#include "state/saved_keys.h"
 
 namespace content {
+namespace {
 
-void PlayerRig(GameManager&, platform::GameObject*) {}
+using platform::Color;
+using platform::GameObject;
+using platform::Image;
+using platform::Text;
+using platform::Vec3;
+using platform::WeaponKind;
+
+/// The player's own body; FPSPlayer's start-up keeps it out of the enemy bodies (13) and the
+/// weapon layers.
+constexpr int kPlayerLayer = 8;
+constexpr int kUiLayer = 5;
+/// Eyes level with the enemy soldiers' eyes, so a level shot meets a chest.
+constexpr float kEyeHeight = 1.6f;
+
+/// The weapon shop's nine guns sit in the weapon order from this entry on, in shop order.
+constexpr int kFirstShopEntry = 2;
+constexpr int kShopGuns = 9;
+
+/// One entry of the player's weapon order.
+struct WeaponRow {
+    std::string_view name;
+    WeaponKind kind;
+    float damage;
+    float fireRate;
+    bool automatic;
+    int bulletsPerClip;
+    int ammo;
+    float reloadTime;
+    float range;
+    /// 0: the weapon has no sights to raise.
+    float zoomFov;
+};
+
+// Entry 0 the empty hands, 1 the knife, 2 ... 10 the shop's guns (2 the M1991 every player
+// owns, 5 the sniper the story missions hand out), 11 the grenades.
+constexpr std::array<WeaponRow, 12> kWeaponOrder = {{
+    {"Unarmed", WeaponKind::Gun, 0.0f, 0.5f, false, 0, 0, 0.0f, 0.0f, 0.0f},
+    {"Knife", WeaponKind::Melee, 50.0f, 0.6f, false, 0, 0, 0.0f, 1.8f, 0.0f},
+    {"M1991", WeaponKind::Gun, 20.0f, 0.25f, true, 12, 60, 1.2f, 100.0f, 50.0f},
+    {"MachineGun", WeaponKind::Gun, 18.0f, 0.08f, true, 60, 240, 2.5f, 150.0f, 45.0f},
+    {"AK47", WeaponKind::Gun, 25.0f, 0.1f, true, 30, 150, 1.8f, 200.0f, 40.0f},
+    {"Sniper", WeaponKind::Gun, 100.0f, 1.2f, false, 5, 25, 2.5f, 400.0f, 15.0f},
+    {"ShotGun", WeaponKind::Gun, 60.0f, 0.9f, false, 6, 36, 2.2f, 40.0f, 50.0f},
+    {"MP5", WeaponKind::Gun, 22.0f, 0.07f, true, 30, 180, 1.6f, 120.0f, 45.0f},
+    {"SMG", WeaponKind::Gun, 20.0f, 0.07f, true, 32, 160, 1.6f, 100.0f, 45.0f},
+    {"SCRifle", WeaponKind::Gun, 35.0f, 0.15f, true, 20, 120, 2.0f, 250.0f, 30.0f},
+    {"HMG", WeaponKind::Gun, 30.0f, 0.06f, true, 100, 300, 3.0f, 200.0f, 45.0f},
+    {"Grenades", WeaponKind::Thrown, 0.0f, 1.0f, false, 0, 2, 0.0f, 0.0f, 0.0f},
+}};
+static_assert(kWeaponOrder.size() == platform::WeaponInventory::kGrenadeOrderIndex + 1);
+
+/// The weapon a level starts with: the one last chosen in the weapon shop. A stored index the
+/// shop never writes falls back to the M1991 rather than to some other entry of the order.
+int ShopEntry() {
+    const int gun = platform::Prefs().GetInt(keys::GunIndex, 0);
+    return gun >= 0 && gun < kShopGuns ? kFirstShopEntry + gun : kFirstShopEntry;
+}
+
+platform::AudioSource* QuietSource(GameObject* object) {
+    auto* source = object->AddComponent<platform::AudioSource>();
+    source->playOnAwake = false;
+    return source;
+}
+
+GameObject* ImageNode(std::string_view name, GameObject* parent, std::string_view sprite,
+                      bool active = true) {
+    GameObject* object = Node(name, parent, active);
+    object->AddComponent<Image>()->sprite = sprite;
+    return object;
+}
+
+/// A number of the display with its readout.
+GameObject* Readout(std::string_view name, GameObject* parent) {
+    GameObject* object = Label(name, parent);
+    object->AddComponent<platform::HealthReadout>();
+    return object;
+}
+
+GameObject* BuildBody(GameObject* root) {
+    GameObject* player = GameObject::Create("Player", root);
+    player->SetTag("Player");
+    player->SetLayer(kPlayerLayer);
+    auto* body = player->AddComponent<platform::CharacterController>();
+    body->center = {0.0f, body->height * 0.5f, 0.0f};
+    auto* mover = player->AddComponent<platform::BodyMover>();
+    mover->jumpfx = platform::MakeClip("Jump", 0.4f);
+    player->AddComponent<platform::SightControl>();
+
+    auto* fps = player->AddComponent<FPSPlayer>();
+    fps->painLittle = platform::MakeClip("PainLittle", 0.4f);
+    fps->painBig = platform::MakeClip("PainBig", 0.7f);
+    fps->painDrown = platform::MakeClip("PainDrown", 0.7f);
+    fps->die = platform::MakeClip("Die", 1.5f);
+    fps->dieDrown = platform::MakeClip("DieDrown", 1.5f);
+    fps->jumpfx = mover->jumpfx;
+    fps->aimingReticle = "Crosshair";
+    fps->hitmarkerReticle = "Hitmarker";
+    // The first is otherfx (pain, death), the second hitmarkfx (the hit marker's tick).
+    QuietSource(player);
+    QuietSource(player);
+    return player;
+}
+
+GameObject* BuildEffects(GameObject* root, platform::WeaponFx& fx, GameObject*& grenade) {
+    GameObject* effects = GameObject::Create("FpsEffects", root);
+
+    GameObject* explosion = GameObject::Create("Explosion", effects);
+    explosion->SetActive(false);
+    fx.explosionObj = explosion;
+    fx.explosionSound = platform::MakeClip("Explosion", 2.0f);
+
+    GameObject* holes = GameObject::Create("BulletHoles", effects);
+    GameObject* hole = GameObject::Create("BulletHole", holes);
+    hole->SetActive(false);
+    hole->AddComponent<platform::DecalFader>();
+    holes->AddComponent<platform::ObjectPool>()->original = hole;
+    fx.decalPool = holes;
+
+    grenade = GameObject::Create("Grenade", effects);
+    grenade->SetActive(false);
+    auto* projectile = grenade->AddComponent<platform::ArrowProjectile>();
+    projectile->fuseTime = 3.0f;
+    projectile->explosionRadius = 6.0f;
+    projectile->explosionDamage = 200.0f;
+    return effects;
+}
+
+/// The weapon order under the weapon object; only the weapon the shop left chosen and the
+/// grenades are carried at the start.
+void BuildWeapons(GameObject* weapons, platform::WeaponInventory& inventory, GameObject* grenade) {
+    // The shots start at the camera, inside the player's own capsule: never let it take them.
+    const platform::LayerMask shotMask =
+        platform::Physics::kDefaultRaycastLayers & ~(1u << kPlayerLayer);
+    const int equipped = ShopEntry();
+    for (std::size_t i = 0; i < kWeaponOrder.size(); ++i) {
+        const WeaponRow& row = kWeaponOrder[i];
+        GameObject* object = GameObject::Create(row.name, weapons);
+        QuietSource(object);
+        auto* unit = object->AddComponent<platform::WeaponUnit>();
+        unit->kind = row.kind;
+        unit->damage = row.damage;
+        unit->fireRate = row.fireRate;
+        unit->automatic = row.automatic;
+        unit->bulletsPerClip = row.bulletsPerClip;
+        unit->bulletsLeft = row.bulletsPerClip;
+        unit->bulletsToReload = row.bulletsPerClip;
+        unit->ammo = row.ammo;
+        unit->reloadTime = row.reloadTime;
+        unit->range = row.range;
+        unit->rayMask = shotMask;
+        unit->canZoom = row.zoomFov > 0.0f;
+        if (unit->canZoom) unit->zoomFov = row.zoomFov;
+        if (row.kind == WeaponKind::Gun && row.bulletsPerClip > 0) {
+            unit->fireSound = platform::MakeClip(std::string(row.name) + "Fire", 0.3f);
+            unit->reloadSound =
+                platform::MakeClip(std::string(row.name) + "Reload", row.reloadTime);
+            unit->emptySound = platform::MakeClip("Empty", 0.2f);
+        }
+        const int entry = static_cast<int>(i);
+        if (entry == 0) {
+            unit->unarmed = true;
+            unit->addsToTotalWeaps = false;
+        } else if (row.kind == WeaponKind::Melee) {
+            unit->meleeSwingDelay = 0.25f;
+            unit->meleeRange = row.range;
+        } else if (row.kind == WeaponKind::Thrown) {
+            unit->projectileObj = grenade;
+            unit->addsToTotalWeaps = false;
+            unit->haveWeapon = true;
+        }
+        if (entry == equipped) unit->haveWeapon = true;
+        inventory.weaponOrder.emplace_back(object);
+    }
+    inventory.currentWeapon = equipped;
+    inventory.preferredWeapon = [](platform::WeaponInventory&) { return ShopEntry(); };
+}
+
+/// The pivot the look turns, the main camera at the player's eyes, and the weapons in front.
+GameObject* BuildCamera(GameObject* root, GameObject* player, GameObject*& weaponsOut,
+                        GameObject*& effectsOut) {
+    GameObject* pivot = GameObject::Create("CameraPivot", root);
+    pivot->GetTransform().SetPosition(player->GetTransform().Position() + Vec3::Up() * kEyeHeight);
+    pivot->AddComponent<platform::LookControl>()->playerObj = player;
+    // The in-game menu is the mission controller's pause panel; this one starts closed.
+    pivot->AddComponent<platform::OverlayMenu>()->SetEnabled(false);
+
+    GameObject* camera = GameObject::Create("MainCamera", pivot);
+    camera->SetTag("MainCamera");
+    camera->AddComponent<platform::Camera>();
+    auto* rig = camera->AddComponent<platform::CameraRig>();
+    rig->playerObj = player;
+    rig->eyeHeight = kEyeHeight;
+    // The banners' voice-overs.
+    QuietSource(camera);
+    // The tactical soldiers aim at this marker; career levels switch it on.
+    camera->AddComponent<platform::AiTarget>()->SetEnabled(false);
+
+    GameObject* swayPivot = GameObject::Create("WeaponPivot", camera);
+    swayPivot->GetTransform().SetLocalPosition({0.0f, -0.05f, 0.1f});
+    swayPivot->AddComponent<platform::WeaponSway>();
+
+    GameObject* weapons = GameObject::Create("Weapons", swayPivot);
+    auto* inventory = weapons->AddComponent<platform::WeaponInventory>();
+    inventory->playerObj = player;
+    inventory->cameraObj = camera;
+    auto* fx = weapons->AddComponent<platform::WeaponFx>();
+    rig->weaponObj = weapons;
+
+    GameObject* grenade = nullptr;
+    effectsOut = BuildEffects(root, *fx, grenade);
+    BuildWeapons(weapons, *inventory, grenade);
+
+    weaponsOut = weapons;
+    return pivot;
+}
+
+/// The player's own display: vitals, ammunition, help, wave counters, crosshair, overlays and
+/// the revival offer.
+GameObject* BuildCanvas(GameObject* root, FPSPlayer& fps, GameObject* player) {
+    GameObject* canvas = GameObject::Create("PlayerCanvas", root);
+    canvas->SetLayer(kUiLayer);
+    canvas->AddComponent<platform::Canvas>()->sortingOrder = 1;
+    fps.canvasObj = canvas;
+
+    fps.healthUiObj = Readout("Health", canvas);
+    fps.healthUiObjShadow = Readout("HealthShadow", canvas);
+    fps.HealthIMG = ImageNode("HealthBar", canvas, "HealthBar");
+    fps.ammoUiObj = Label("Ammo", canvas);
+    fps.ammoUiObjShadow = Label("AmmoShadow", canvas);
+    fps.hungerUiObj = Readout("Hunger", canvas);
+    fps.hungerUiObjShadow = Readout("HungerShadow", canvas);
+    fps.thirstUiObj = Readout("Thirst", canvas);
+    fps.thirstUiObjShadow = Readout("ThirstShadow", canvas);
+    fps.helpGuiObj = Label("HelpText", canvas);
+    fps.helpGuiObjShadow = Label("HelpTextShadow", canvas);
+    fps.waveUiObj = Label("Wave", canvas);
+    fps.waveUiObjShadow = Label("WaveShadow", canvas);
+    fps.warmupUiObj = Label("Warmup", canvas);
+    fps.warmupUiObjShadow = Label("WarmupShadow", canvas);
+
+    GameObject* crosshair = ImageNode("Crosshair", canvas, fps.aimingReticle);
+    crosshair->AddComponent<platform::RectTransform>()->sizeDelta = {64.0f, 64.0f};
+    fps.crosshairUiObj = crosshair;
+    GameObject* marker = ImageNode("Hitmarker", canvas, fps.hitmarkerReticle);
+    marker->AddComponent<platform::RectTransform>()->sizeDelta = {64.0f, 64.0f};
+    auto* pop = marker->AddComponent<platform::TweenAnimation>();
+    pop->id = "ScaleMarker";
+    pop->kind = platform::TweenKind::Scale;
+    pop->to = {1.3f, 1.3f, 1.0f};
+    pop->duration = 0.1f;
+    pop->loop = platform::LoopMode::PingPong;
+    pop->loopLegs = 2;
+    pop->playOnEnable = false;
+    fps.hitmarkerUiObj = marker;
+
+    // Its own colour is the pain flash's; the start-up reads it from here.
+    GameObject* pain = ImageNode("PainFlash", canvas, "Blood", false);
+    pain->GetComponent<Image>()->color = Color{0.6f, 0.0f, 0.0f, 0.5f};
+    pain->AddComponent<platform::ScreenFade>()->overlay = pain;
+    fps.painFadeObj = pain;
+    // On at start: the level comes into view from black.
+    GameObject* fade = ImageNode("LevelFade", canvas, "Black");
+    fade->GetComponent<Image>()->color = Color::Black();
+    fade->AddComponent<platform::ScreenFade>();
+    fps.levelLoadFadeObj = fade;
+
+    GameObject* revival = Node("Revival", canvas, false);
+    ImageNode("Ring", revival, "RevivalRing")->GetComponent<Image>()->SetFillAmount(0.0f);
+    Label("ReviveText", revival, "Revive?");
+    ButtonNode("ReviveButton", revival, player, FPSPlayer::kTypeName, "Do_revival");
+    fps.RevivalObj = revival;
+
+    fps.TotalKits = Label("KitCount", canvas, "0")->GetComponent<Text>();
+    return canvas;
+}
+
+/// The heads-up buttons and pictures on the in-game canvas that the mission controller and the
+/// player switch: first aid, grenades, the ammunition offer, the reload ring, feedback.
+void BuildHeadsUp(GameManager& manager, GameObject* gameplay, GameObject* player,
+                  GameObject* weapons) {
+    GameObject* managerObject = &manager.GetGameObject();
+
+    GameObject* health =
+        ButtonNode("HealthBtn", gameplay, player, FPSPlayer::kTypeName, "AddHealthToPlayer");
+    // Shown while there are no kits: the button then offers a video for more.
+    ImageNode("VideoAdHealth", health, "VideoBadge", false);
+    manager.HealthBtn = health;
+
+    GameObject* grenades = ButtonNode("GrenadeBtn", gameplay, weapons,
+                                      platform::WeaponInventory::kTypeName, "ThrowGrenade");
+    GameObject* icon = ImageNode("Icon", grenades, "Grenade");
+    GameObject* count = Node("Count", icon);
+    ImageNode("Badge", count, "CountBadge");
+    GameObject* offer =
+        ButtonNode("VideoAdNade", grenades, managerObject, GameManager::kTypeName, "AdVideoNades");
+    offer->SetActive(false);
+    manager.GrenadeBtn = grenades;
+    // Story missions that teach grenades point at the button with these.
+    manager.Grenadeimage = ImageNode("GrenadeImage", gameplay, "Grenade", false);
+    manager.GrenadeHand = ImageNode("GrenadeHand", gameplay, "Hand", false);
+
+    // The weapon raises it when it runs dry; its close button pulses ("CrossAnim").
+    GameObject* bullets = Node("BuyMoreBulets", gameplay, false);
+    GameObject* window = ImageNode("Window", bullets, "AmmoOffer");
+    GameObject* buttons = Node("Buttons", window);
+    GameObject* cross =
+        ButtonNode("CrossButton", buttons, managerObject, GameManager::kTypeName, "NoThanks");
+    auto* pulse = cross->AddComponent<platform::TweenAnimation>();
+    pulse->id = "CrossAnim";
+    pulse->kind = platform::TweenKind::Scale;
+    pulse->to = {1.2f, 1.2f, 1.0f};
+    pulse->duration = 0.4f;
+    pulse->loop = platform::LoopMode::PingPong;
+    pulse->ignoreTimeScale = true;  // the game is frozen while the offer shows
+    pulse->playOnEnable = false;
+    ButtonNode("WatchVideo", buttons, managerObject, GameManager::kTypeName, "AdVideoAmmo");
+    manager.BuyMoreBulets = bullets;
+
+    manager.ReloadBackgroud =
+        ImageNode("ReloadBackground", gameplay, "ReloadRing", false)->GetComponent<Image>();
+    manager.Reloadforeground =
+        ImageNode("ReloadForeground", gameplay, "ReloadFill", false)->GetComponent<Image>();
+    manager.ReloadingSound = {platform::MakeClip("Reloading", 1.0f),
+                              platform::MakeClip("CoverMe", 1.2f)};
+
+    // Clear until a sprite is shown; every feedback fades it in and out again.
+    Image* feedback = ImageNode("Feedback", gameplay, "")->GetComponent<Image>();
+    feedback->color = Color{1.0f, 1.0f, 1.0f, 0.0f};
+    manager.MockingImage = feedback;
+    manager.Health = "HealthFeedback";
+    manager.Gun = "GunFeedback";
+    manager.PickupHealth = platform::MakeClip("PickupHealth", 0.6f);
+    manager.Pickupbeep = platform::MakeClip("Pickupbeep", 0.2f);
+}
+
+}  // namespace
+
+void PlayerRig(GameManager& manager, GameObject* gameplay) {
+    // Dissolved by the player's start-up; what it holds becomes top level.
+    GameObject* root = GameObject::Create("PlayerRoot");
+    GameObject* player = BuildBody(root);
+    auto& fps = *player->GetComponent<FPSPlayer>();
+
+    GameObject* weapons = nullptr;
+    GameObject* effects = nullptr;
+    GameObject* pivot = BuildCamera(root, player, weapons, effects);
+    GameObject* canvas = BuildCanvas(root, fps, player);
+
+    GameObject::Create("NPC Manager")->AddComponent<platform::NpcRoster>()->playerObject = player;
+
+    if (gameplay) BuildHeadsUp(manager, gameplay, player, weapons);
+
+    manager.Fpsplayer = player;
+    manager.FpsCamera = pivot;
+    manager.Fpsweapon = weapons;
+    manager.FpsEffects = effects;
+    manager.FpsCanvas = canvas;
+}
 
 }  // namespace content

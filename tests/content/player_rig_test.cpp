@@ -1,0 +1,226 @@
+// The player rig of the shipped game scenes, driven the way a career level is played: the
+// scene loaded from the build list, the touch layer's buttons held, enemies of the scene's own
+// template in front of the camera.
+#include "content/player_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/pieces.h"
+#include "content/scenes.h"
+#include "frontend/level_selection_script.h"
+#include "mission/game_manager.h"
+#include "mission/kit_rules.h"
+#include "platform/camera.h"
+#include "platform/camera_rig.h"
+#include "platform/character_controller.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/kit_effects.h"
+#include "platform/npc_brain.h"
+#include "platform/npc_damage.h"
+#include "platform/npc_roster.h"
+#include "platform/touch_input.h"
+#include "platform/ui.h"
+#include "platform/weapon_inventory.h"
+#include "player/fps_player.h"
+#include "state/level_manegs.h"
+#include "state/process_state.h"
+#include "state/saved_keys.h"
+
+using platform::GameObject;
+using platform::Vec3;
+
+namespace {
+
+std::string ErrorLines(const platform::Log& log) {
+    std::string lines;
+    for (const platform::Log::Line& line : log.Lines()) {
+        if (line.level == platform::LogLevel::Error) lines += line.text + "\n";
+    }
+    return lines;
+}
+
+/// The first career level of the desert chapter, loaded and past the player's start-up.
+void LoadCareerLevel(platform::Engine& engine) {
+    LevelSelectionScript::StoryMode = false;
+    LevelSelectionScript::SurvivalMode = false;
+    LevelManegs::Levelindex = 0;
+    engine.scenes.SetBuildList(content::BuildList());
+    engine.scenes.LoadScene(content::kDesertOutpost);
+    engine.scenes.ApplyPendingSwitch();
+    // The start-up, then the frame whose end removes the dissolved parent.
+    engine.Frames(2);
+}
+
+/// The game's process-wide values and kit rules, as the app starts them, for one test.
+struct FreshProcess {
+    FreshProcess() {
+        ResetProcessState();
+        kit_rules::Install();
+    }
+    ~FreshProcess() {
+        kit_rules::Remove();
+        ResetProcessState();
+    }
+};
+
+class PlayerRigLevel : public ::testing::Test {
+protected:
+    PlayerRigLevel() {
+        LoadCareerLevel(engine);
+        manager = GameManager::instance.Get();
+        player = manager ? manager->Fpsplayer.Get() : nullptr;
+        fps = player ? player->GetComponent<FPSPlayer>() : nullptr;
+    }
+
+    platform::TouchInput& Touch() { return engine.Get<platform::TouchInput>(); }
+
+    platform::Transform& Eye() { return platform::Camera::Main()->GetTransform(); }
+
+    /// A soldier of the scene's enemy template `metres` ahead of the camera on the player's
+    /// ground, switched on and facing the player.
+    GameObject* EnemyAhead(float metres) {
+        Vec3 ahead = Eye().Position() + Eye().Forward() * metres;
+        ahead.y = player->GetTransform().Position().y;
+        GameObject* enemy = content::EnemySoldier("TestEnemy", nullptr, ahead);
+        enemy->GetTransform().LookAt(
+            {player->GetTransform().Position().x, ahead.y, player->GetTransform().Position().z});
+        enemy->SetActive(true);
+        return enemy;
+    }
+
+    FreshProcess process;
+    platform::Engine engine;
+    GameManager* manager = nullptr;
+    GameObject* player = nullptr;
+    FPSPlayer* fps = nullptr;
+};
+
+TEST_F(PlayerRigLevel, StartsUpCleanlyWithTheDisplayInItsStartState) {
+    ASSERT_NE(fps, nullptr);
+    EXPECT_EQ(engine.log.ErrorCount(), 0u) << ErrorLines(engine.log);
+
+    EXPECT_EQ(GameObject::Find("PlayerRoot"), nullptr);
+    EXPECT_EQ(player->Parent(), nullptr);
+    EXPECT_TRUE(player->CompareTag("Player"));
+    ASSERT_NE(platform::CameraRig::Main(), nullptr);
+    EXPECT_EQ(platform::CameraRig::Main()->playerObj.Get(), player);
+    EXPECT_EQ(fps->CameraRigComponent.Get(), platform::CameraRig::Main());
+    EXPECT_NE(fps->LookControlComponent.Get(), nullptr);
+    EXPECT_NE(fps->OverlayMenuComponent.Get(), nullptr);
+    EXPECT_NE(fps->NpcRosterComponent.Get(), nullptr);
+    EXPECT_NE(fps->hitmarkfx.Get(), nullptr);
+    ASSERT_NE(fps->WeaponInventoryComponent.Get(), nullptr);
+    EXPECT_EQ(fps->WeaponInventoryComponent.Get(),
+              manager->Fpsweapon->GetComponent<platform::WeaponInventory>());
+    // A fresh save starts with the M1991, and the grenades wait at their own entry.
+    EXPECT_EQ(fps->WeaponInventoryComponent->currentWeapon, 2);
+    EXPECT_EQ(fps->WeaponUnitComponent.Get(), fps->WeaponInventoryComponent->WeaponAt(2));
+    ASSERT_NE(fps->WeaponInventoryComponent->WeaponAt(11), nullptr);
+    EXPECT_EQ(fps->WeaponInventoryComponent->WeaponAt(11)->kind, platform::WeaponKind::Thrown);
+    EXPECT_TRUE(fps->WeaponInventoryComponent->WeaponAt(5)->canZoom);
+
+    platform::Image* crosshair = fps->crosshairUiImage.Get();
+    platform::Image* hitmarker = fps->hitmarkerUiImage.Get();
+    ASSERT_NE(crosshair, nullptr);
+    ASSERT_NE(hitmarker, nullptr);
+    EXPECT_NE(fps->crosshairUiRect.Get(), nullptr);
+    EXPECT_TRUE(crosshair->Enabled());
+    EXPECT_TRUE(crosshair->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(crosshair->sprite, fps->aimingReticle);
+    EXPECT_FALSE(hitmarker->Enabled());
+    EXPECT_EQ(hitmarker->sprite, fps->hitmarkerReticle);
+
+    ASSERT_NE(fps->HealthText.Get(), nullptr);
+    ASSERT_NE(fps->HealthText2.Get(), nullptr);
+    EXPECT_FLOAT_EQ(fps->HealthText->shownValue, 50.0f);
+    EXPECT_FLOAT_EQ(fps->HealthText2->shownValue, 50.0f);
+    EXPECT_FLOAT_EQ(fps->HealthIMG->GetComponent<platform::Image>()->FillAmount(), 1.0f);
+    EXPECT_FALSE(fps->painFadeObj->ActiveSelf());
+    EXPECT_FALSE(fps->RevivalObj->ActiveSelf());
+    EXPECT_TRUE(fps->levelLoadFadeRef->fading);
+    // A fresh save has no first-aid kits: the health button offers a video instead.
+    EXPECT_TRUE(manager->HealthBtn->FindChild("VideoAdHealth")->ActiveSelf());
+    EXPECT_FALSE(fps->TotalKits->GetGameObject().ActiveSelf());
+}
+
+TEST_F(PlayerRigLevel, ForwardWalksThePlayerOverTheGround) {
+    ASSERT_NE(fps, nullptr);
+    auto* body = player->GetComponent<platform::CharacterController>();
+    const Vec3 start = player->GetTransform().Position();
+    const Vec3 forward = player->GetTransform().Forward();
+
+    Touch().SetButtonDown("Forward");
+    engine.Frames(60);
+    Touch().SetButtonUp("Forward");
+    engine.Frames(60);
+
+    const Vec3 end = player->GetTransform().Position();
+    EXPECT_GT(Vec3::Dot(end - start, forward), 2.5f);
+    EXPECT_NEAR(end.y, start.y, 0.15f);
+    EXPECT_TRUE(body->isGrounded);
+    // The eyes came along.
+    EXPECT_NEAR(Vec3::Distance(Eye().Position(), end), 1.6f, 0.05f);
+}
+
+TEST_F(PlayerRigLevel, HoldingFireKillsTheEnemyInFront) {
+    ASSERT_NE(fps, nullptr);
+    GameObject* enemy = EnemyAhead(6.0f);
+    auto* damage = enemy->GetComponent<platform::NpcDamage>();
+    const float full = damage->hitPoints;
+
+    Touch().SetButtonDown("Fire");
+    engine.Frame();
+    engine.Frame();
+    EXPECT_LT(damage->hitPoints, full) << "the first shot lands";
+    for (int i = 0; i < 600 && !damage->IsDead(); ++i) engine.Frame();
+    Touch().SetButtonUp("Fire");
+
+    EXPECT_TRUE(damage->IsDead());
+    EXPECT_EQ(enemy->GetComponent<platform::NpcBrain>()->State(), platform::NpcState::Dead);
+    EXPECT_EQ(engine.log.ErrorCount(), 0u) << ErrorLines(engine.log);
+}
+
+TEST_F(PlayerRigLevel, AnEnemyShootingThePlayerLowersItsHealth) {
+    ASSERT_NE(fps, nullptr);
+    const float before = fps->hitPoints;
+    EnemyAhead(8.0f);
+
+    for (int i = 0; i < 600 && fps->hitPoints >= before; ++i) engine.Frame();
+
+    EXPECT_LT(fps->hitPoints, before);
+    // The readouts and the bar follow the hit.
+    EXPECT_LT(fps->HealthText->shownValue, 50.0f);
+    EXPECT_LT(fps->HealthIMG->GetComponent<platform::Image>()->FillAmount(), 1.0f);
+}
+
+TEST(PlayerRigWeapons, StartsWithTheGunLastChosenInTheShop) {
+    struct Case {
+        int gunIndex;  // -100: never stored
+        int entry;
+    };
+    // The shop's index 3 is the sniper; an index the shop never writes falls back to the M1991
+    // instead of reaching past the guns (9 would be the grenades).
+    const Case cases[] = {{-100, 2}, {0, 2}, {3, 5}, {8, 10}, {9, 2}, {-1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("GunIndex " + std::to_string(c.gunIndex));
+        FreshProcess process;
+        platform::Engine engine;
+        if (c.gunIndex != -100) engine.prefs->SetInt(keys::GunIndex, c.gunIndex);
+        LoadCareerLevel(engine);
+        auto* inventory =
+            GameManager::instance->Fpsweapon->GetComponent<platform::WeaponInventory>();
+        EXPECT_EQ(inventory->currentWeapon, c.entry);
+        EXPECT_TRUE(inventory->CurrentWeaponUnit()->haveWeapon);
+        EXPECT_TRUE(inventory->CurrentWeaponUnit()->GetGameObject().ActiveSelf());
+        // A weapon chosen in the shop during play is the one the selection brings out.
+        inventory->switchTime = 0.0f;
+        engine.prefs->SetInt(keys::GunIndex, 4);
+        inventory->CallOperation("SelecteWeapon");
+        EXPECT_EQ(inventory->currentWeapon, 6);
+    }
+}
+
+}  // namespace
