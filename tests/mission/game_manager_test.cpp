@@ -19,10 +19,12 @@
 #include "platform/camera.h"
 #include "platform/camera_rig.h"
 #include "platform/test_fixture.h"
+#include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/weapon_inventory.h"
 #include "platform/weapon_unit.h"
 #include "player/fps_player.h"
+#include "presentation/typing.h"
 #include "state/level_manegs.h"
 #include "state/process_state.h"
 #include "state/saved_keys.h"
@@ -309,9 +311,13 @@ TEST_F(GameManagerTest, StoryMissionTenTurnsOffAutomaticFireAndShowsItsCameraAft
     GameObject* crosshair = Obj("Crosshair");
     player->AddComponent<FPSPlayer>()->crosshairUiObj = crosshair;
     cam->AddComponent<CameraRig>()->playerObj = player;
+    GameObject* statementObj = Obj("Statement");
+    statementObj->AddComponent<Text>();
+    auto* typing = statementObj->AddComponent<Typing>();
     GameManager* gm = Make([&](GameManager& g) {
         g.AnimCamera = anim;
         g.TouchControlsPanel = touch;
+        g.MissionStatement = statementObj->GetComponent<Text>();
     });
     EXPECT_FALSE(touch->ActiveSelf());
     EXPECT_FALSE(crosshair->ActiveSelf());
@@ -319,9 +325,13 @@ TEST_F(GameManagerTest, StoryMissionTenTurnsOffAutomaticFireAndShowsItsCameraAft
     Seconds(7.9);
     EXPECT_FALSE(anim->ActiveSelf());
     EXPECT_TRUE(gm->Fpsplayer->ActiveSelf());
+    EXPECT_EQ(typing->message, "Hello World");  // nothing typed before the camera shows
     Seconds(0.2);
     EXPECT_TRUE(anim->ActiveSelf());
     EXPECT_FALSE(gm->Fpsplayer->ActiveSelf());
+    EXPECT_EQ(typing->message,
+              "Mission 10:\t Danger!..Be careful, these enemies can throw Grenades on you!..");
+    EXPECT_FLOAT_EQ(typing->startdelay, 2.0f);
 }
 
 // ---- Success and failure sequences ----------------------------------------------------------
@@ -581,6 +591,13 @@ TEST_F(WeaponsTest, GrenadesRunOutToTheVideoOfferWhichRefillsToThree) {
 
 TEST_F(WeaponsTest, AmmunitionOfferFreezesAndItsVideoSetsTheCurrentReserveToNinety) {
     GameManager* gm = MakeArmed();
+    // The close button of the offer pulses each time the offer comes up.
+    GameObject* buttons = Obj("Buttons", Obj("Window", gm->BuyMoreBulets.Get()));
+    auto* cross = Obj("CrossButton", buttons)->AddComponent<TweenAnimation>();
+    cross->id = "CrossAnim";
+    cross->to = {1.2f, 1.2f, 1.0f};
+    cross->ignoreTimeScale = true;
+    cross->playOnEnable = false;
     inventory->currentWeapon = 3;
     for (const int held : {0, 7, 400}) {
         SCOPED_TRACE(held);
@@ -588,6 +605,7 @@ TEST_F(WeaponsTest, AmmunitionOfferFreezesAndItsVideoSetsTheCurrentReserveToNine
         units[5]->ammo = held;
         inventory->hooks.onWeaponEmpty(*units[3]);
         EXPECT_TRUE(gm->BuyMoreBulets->ActiveSelf());
+        EXPECT_TRUE(cross->IsPlaying());
         EXPECT_EQ(engine.time.TimeScale(), 0.0f);
         inventory->AdVideoAmmo();
         Ads().GiveReward();

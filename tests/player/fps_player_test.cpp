@@ -527,6 +527,41 @@ TEST(FPSPlayerVitals, StarvationKillsWithoutARevivalOffer) {
     EXPECT_TRUE(r.playerObj->ActiveSelf());
 }
 
+TEST(FPSPlayerVitals, ThirstKillsLikeHungerWithoutARevivalOffer) {
+    Rig r;
+    r.player->usePlayerThirst = true;
+    r.player->thirstInterval = 0.5f;
+    r.player->thirstDmgAmt = -40.0f;
+    r.Begin();
+    // 100 thirst after about 50 s, then 40 off every 3 s: 100, 60, 20, dead.
+    r.RunRealSeconds(52.0f);
+    EXPECT_FLOAT_EQ(r.player->thirstPoints, 100.0f);
+    r.RunRealSeconds(10.0f);
+    EXPECT_FLOAT_EQ(r.player->hitPoints, -20.0f);
+    EXPECT_FALSE(r.revival->ActiveSelf());
+    EXPECT_FLOAT_EQ(GameTime().TimeScale(), 1.0f);
+    EXPECT_EQ(OneShots(*r.otherfx, "die"), 1);
+    EXPECT_TRUE(r.weapon->ActiveSelf());  // no failure hand-over
+}
+
+// Regeneration waits its delay after the last hit, then heals at its rate up to its ceiling.
+TEST(FPSPlayerVitals, RegenerationStartsAfterTheDelayAndStopsAtItsCeiling) {
+    Rig r;
+    r.player->regenerateHealth = true;
+    r.player->hitPoints = 200.0f;
+    r.Begin();
+    r.player->ApplyDamage(150.0f, nullptr, false);  // 50 left
+    ASSERT_FLOAT_EQ(r.player->hitPoints, 50.0f);
+    r.RunRealSeconds(6.9f);
+    EXPECT_FLOAT_EQ(r.player->hitPoints, 50.0f);
+    r.RunRealSeconds(1.1f);  // about 1 s of healing at 25 a second
+    EXPECT_NEAR(r.player->hitPoints, 50.0f + 25.0f, 2.0f);
+    r.RunRealSeconds(10.0f);
+    // It stops on the first frame at or above 100, a frame's worth over at most.
+    EXPECT_GE(r.player->hitPoints, 100.0f);
+    EXPECT_LT(r.player->hitPoints, 101.0f);
+}
+
 TEST(FPSPlayerKits, HealthButton) {
     const struct {
         int kits;
