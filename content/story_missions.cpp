@@ -1,9 +1,586 @@
 #include "content/story_missions.h"
 
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/pieces.h"
+#include "content/scenes.h"
+#include "frontend/level_selection_script.h"
+#include "mission/checkpoint.h"
+#include "mission/checkpoint_anims.h"
+#include "mission/final_destination.h"
 #include "mission/game_manager.h"
+#include "mission/jeep_controller.h"
+#include "mission/mission.h"
+#include "mission/objectives_handler.h"
+#include "platform/audio.h"
+#include "platform/collider.h"
+#include "platform/game_object.h"
+#include "platform/math.h"
+#include "platform/spline_mover.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+#include "state/level_manegs.h"
 
 namespace content {
+namespace {
 
-void StoryMissions(std::string_view, GameManager&, platform::GameObject*) {}
+using platform::GameObject;
+using platform::Handle;
+using platform::Vec3;
+
+// ---- The rows ---------------------------------------------------------------------------------
+
+/// What one associated object of an objective is.
+enum class Piece {
+    /// A rifleman.
+    Rifleman,
+    /// A fast soldier that closes in: the bomber waves.
+    Bomber,
+    /// A slow, tough soldier.
+    Heavy,
+    /// A pulsing marker over the ground; its scale tween waits until the mission asks for it.
+    Marker,
+    /// A loose prop (crate, drum, sandbags) with its collider.
+    Prop,
+    /// A point the player is put on; `height` above the ground, on a tower when raised.
+    Post,
+    /// A trigger zone with a Checkpoint; its name is the one the checkpoint rules look for.
+    Checkpoint,
+    /// The "checkpoint reached" banner on the gameplay canvas.
+    Banner,
+    /// An enemy vehicle driving at the player with `troops` aboard.
+    Vehicle,
+    /// A vehicle that drives right up to where the player starts.
+    RammingVehicle,
+    /// A zone that reveals the next leg of the route.
+    Destination,
+};
+
+struct PieceSpec {
+    Piece kind;
+    /// Vehicles and checkpoints are told apart by name; other pieces get one from their kind.
+    const char* name = nullptr;
+    /// Along the row's heading from its anchor (markers, props, posts, zones).
+    float distance = 0.0f;
+    float height = 0.0f;
+    int troops = 0;
+    /// Switched off when its objective is done.
+    bool offAfter = false;
+};
+
+struct ObjectiveSpec {
+    ObjectiveTypes type = ObjectiveTypes::kill;
+    std::vector<PieceSpec> pieces;
+};
+
+/// Where a row is laid out: around a waypoint of the player's path, or the ground's middle.
+constexpr int kMiddle = -1;
+
+struct RowSpec {
+    int row;
+    std::string_view scene;
+    /// Counted events that win the mission (so the count list holds one less).
+    int events;
+    /// The waypoint the mission starts the player on, or kMiddle where the player is not moved.
+    int anchor;
+    std::vector<ObjectiveSpec> objectives;
+};
+
+PieceSpec Soldier(Piece kind = Piece::Rifleman) {
+    return {kind};
+}
+
+std::vector<PieceSpec> Soldiers(int count, Piece kind = Piece::Rifleman) {
+    return std::vector<PieceSpec>(static_cast<std::size_t>(count), Soldier(kind));
+}
+
+std::vector<PieceSpec> Join(std::vector<PieceSpec> a, const std::vector<PieceSpec>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+ObjectiveSpec Kill(std::vector<PieceSpec> pieces) {
+    return {ObjectiveTypes::kill, std::move(pieces)};
+}
+
+ObjectiveSpec Secure(std::vector<PieceSpec> pieces) {
+    return {ObjectiveTypes::secure, std::move(pieces)};
+}
+
+/// A first wave, then one soldier more at each kill until `total` have come.
+std::vector<ObjectiveSpec> Waves(ObjectiveSpec first, int total, Piece kind = Piece::Rifleman) {
+    int soldiers = 0;
+    for (const PieceSpec& piece : first.pieces) {
+        if (piece.kind == Piece::Rifleman || piece.kind == Piece::Bomber ||
+            piece.kind == Piece::Heavy)
+            ++soldiers;
+    }
+    std::vector<ObjectiveSpec> objectives{std::move(first)};
+    for (; soldiers < total; ++soldiers) objectives.push_back(Kill({Soldier(kind)}));
+    return objectives;
+}
+
+const PieceSpec kCheckpoint{Piece::Checkpoint, "CheckPoint", 25.0f, 0.0f, 0, true};
+const PieceSpec kBanner{Piece::Banner};
+
+/// The fifteen story missions: which scene hosts each row, how many events win it and what its
+/// objectives switch on. Object positions inside an objective matter: the mission rules reach
+/// for some of them by number (row 0's object 1 and 8 of the first objective and the carrier
+/// as object 2 of the third, the marker as object 1 on rows 2, 8 and 13, the sniper post as
+/// object 1 on rows 4 and 11).
+std::vector<RowSpec> StoryRows() {
+    std::vector<RowSpec> rows;
+    // "Kill Three Enemies, Use Grenade to Destroy Vehicles": three on foot, then the troops of
+    // three vehicles; the carrier waits until the second kill, then comes fast.
+    rows.push_back({0,
+                    kHarbour,
+                    3 + 2 + 2 + 3,
+                    4,
+                    {Kill({Soldier(),
+                           {Piece::Marker, "StartFlare", 4.0f},
+                           Soldier(),
+                           Soldier(),
+                           {Piece::Prop, "AmmoCrate", 10.0f},
+                           {Piece::Prop, "FuelDrum 1", 13.0f},
+                           {Piece::Prop, "FuelDrum 2", 14.0f},
+                           {Piece::Prop, "Sandbags", 7.0f},
+                           {Piece::Marker, "VehicleRoute", 30.0f}}),
+                     Kill({}),
+                     Kill({{Piece::Vehicle, "Car05", 0, 0, 2},
+                           {Piece::Vehicle, "Car03", 0, 0, 2},
+                           {Piece::Vehicle, "Car01", 0, 0, 3}})}});
+    // Mission 9: towards the checkpoint; a vehicle drives into the player's way.
+    rows.push_back({1,
+                    kForestCamp,
+                    3 + 2 + 2,
+                    0,
+                    {Kill({{Piece::Destination, "FinalDestination", 40.0f},
+                           {Piece::RammingVehicle, "Car07", 0, 0, 3},
+                           Soldier(),
+                           Soldier()}),
+                     Kill({Soldier()}), Kill({Soldier()})}});
+    // The bomber wave comes once the player reaches the checkpoint.
+    rows.push_back(
+        {2,
+         kCityRuins,
+         5,
+         kMiddle,
+         {Secure({kCheckpoint}), Kill(Join({kBanner, {Piece::Marker, "BomberWarning", 20.0f}},
+                                           Soldiers(5, Piece::Bomber)))}});
+    rows.push_back({3, kHarbour, 6, 0, Waves(Kill(Soldiers(3)), 6)});
+    // Mission 2, the sniper: the checkpoint at start puts the player on the rooftop (object 1
+    // of the second objective); the lookout is where the mission places them before that.
+    rows.push_back(
+        {4, kForestCamp, 6, 6,
+         Waves(Kill(Join({Soldier(), {Piece::Post, "Rooftop", 0.0f, 6.0f}}, Soldiers(3))), 6)});
+    rows.back().objectives.insert(
+        rows.back().objectives.begin(),
+        Secure({kCheckpoint, {Piece::Post, "Lookout", -6.0f, 0.0f, 0, true}}));
+    rows.push_back({5, kRiverBase, 8, 3, Waves(Kill(Soldiers(4)), 8)});
+    // Mission 7: a first checkpoint brings a wave; the second one, "CheckPoint (1)", warns of
+    // the bombers (objective 3), who also come on the second kill.
+    rows.push_back({6,
+                    kCityRuins,
+                    2 + 4,
+                    0,
+                    {Secure({{Piece::Checkpoint, "CheckPoint", 20.0f, 0.0f, 0, true}}),
+                     Kill(Join({kBanner}, Soldiers(2))),
+                     Secure({{Piece::Checkpoint, "CheckPoint (1)", 40.0f, 0.0f, 0, true}}),
+                     Kill(Soldiers(4, Piece::Bomber))}});
+    rows.push_back({7, kForestCamp, 12, 5, Waves(Kill(Soldiers(4)), 12)});
+    // Grenade missions: the first objective's object 1 marks the group to throw at.
+    const auto grenadeFirst = [](int more) {
+        return Kill(Join({Soldier(), {Piece::Marker, "GrenadeTarget", 22.0f, 0.0f, 0, true}},
+                         Soldiers(more)));
+    };
+    rows.push_back({8, kForestCamp, 6, 13, Waves(grenadeFirst(3), 6)});
+    rows.push_back({9, kRiverBase, 7, 7, Waves(Kill(Soldiers(3, Piece::Heavy)), 7, Piece::Heavy)});
+    rows.push_back({10, kRiverBase, 12, 3, Waves(Kill(Soldiers(4)), 12)});
+    rows.push_back(
+        {11, kForestCamp, 14, 10,
+         Waves(Kill(Join({Soldier(), {Piece::Post, "Rooftop", 0.0f, 6.0f}}, Soldiers(4))), 14)});
+    rows.push_back({12, kHarbour, 13, 3, Waves(Kill(Soldiers(4)), 13)});
+    rows.push_back({13, kRiverBase, 16, 5, Waves(grenadeFirst(4), 16)});
+    rows.push_back({14,
+                    kCityRuins,
+                    2 + 4,
+                    2,
+                    {Kill(Join({kCheckpoint}, Soldiers(2))),
+                     Kill(Join({kBanner}, Soldiers(4, Piece::Bomber)))}});
+    return rows;
+}
+
+constexpr int kStoryRows = 15;
+/// The survival arena plays row 1 of its scene.
+constexpr int kSurvivalRow = 1;
+/// The arena never lowers its count; any count above 0 keeps it endless.
+constexpr int kSurvivalCount = 1;
+constexpr int kSurvivalSoldiers = 4;
+
+// ---- Layout -----------------------------------------------------------------------------------
+
+/// The player's start and spawn points: an inner and an outer ring over the ground.
+constexpr std::array<Vec3, 16> kPathPoints{{
+    {0.0f, 0.0f, -30.0f},
+    {25.0f, 0.0f, -25.0f},
+    {30.0f, 0.0f, 0.0f},
+    {25.0f, 0.0f, 25.0f},
+    {0.0f, 0.0f, 30.0f},
+    {-25.0f, 0.0f, 25.0f},
+    {-30.0f, 0.0f, 0.0f},
+    {-25.0f, 0.0f, -25.0f},
+    {0.0f, 0.0f, -45.0f},
+    {32.0f, 0.0f, -32.0f},
+    {45.0f, 0.0f, 0.0f},
+    {32.0f, 0.0f, 32.0f},
+    {0.0f, 0.0f, 45.0f},
+    {-32.0f, 0.0f, 32.0f},
+    {-45.0f, 0.0f, 0.0f},
+    {-32.0f, 0.0f, -32.0f},
+}};
+
+const EnemyKind kRifleman{100.0f, 2.0f, 1.2f, 14.0f, 40.0f, 3.5f};
+/// Bombers run in fast and only strike up close.
+const EnemyKind kBomber{60.0f, 4.0f, 1.0f, 3.0f, 45.0f, 5.5f};
+const EnemyKind kHeavy{160.0f, 3.0f, 1.6f, 16.0f, 35.0f, 2.5f};
+
+constexpr float kTowerSide = 4.0f;
+constexpr float kVehicleSpeed = 6.0f;
+constexpr float kVehicleStart = 60.0f;
+constexpr float kVehicleStop = 14.0f;
+/// The ground ends 55 from the middle; nothing is placed closer to its edge than this.
+constexpr float kEdge = 52.0f;
+
+/// A row's frame on the ground: where it starts and which way its enemies are.
+struct Frame {
+    Vec3 anchor;
+    /// Unit vector on the ground from the anchor towards the middle (the enemies' side).
+    Vec3 forward;
+    Vec3 right;
+
+    Vec3 At(float along, float across = 0.0f, float up = 0.0f) const {
+        Vec3 p = anchor + forward * along + right * across;
+        p.x = platform::mathf::Clamp(p.x, -kEdge, kEdge);
+        p.z = platform::mathf::Clamp(p.z, -kEdge, kEdge);
+        p.y = up;
+        return p;
+    }
+};
+
+Frame FrameOf(int anchor) {
+    Frame frame{Vec3::Zero(), {0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}};
+    if (anchor == kMiddle) return frame;
+    frame.anchor = kPathPoints[static_cast<std::size_t>(anchor)];
+    const float length =
+        std::sqrt(frame.anchor.x * frame.anchor.x + frame.anchor.z * frame.anchor.z);
+    if (length > 0.0f) {
+        frame.forward = {-frame.anchor.x / length, 0.0f, -frame.anchor.z / length};
+        frame.right = {frame.forward.z, 0.0f, -frame.forward.x};
+    }
+    return frame;
+}
+
+/// Soldier `k` of a row: a fan of five abreast ahead of the anchor, further ranks behind.
+Vec3 SoldierSpot(const Frame& frame, int k) {
+    const float across = static_cast<float>(k % 5 - 2) * 5.0f;
+    const float along = 20.0f + static_cast<float>(k / 5) * 6.0f + static_cast<float>(k % 2) * 2.0f;
+    return frame.At(along, across);
+}
+
+// ---- Building ---------------------------------------------------------------------------------
+
+const EnemyKind& KindOf(Piece piece) {
+    switch (piece) {
+        case Piece::Bomber:
+            return kBomber;
+        case Piece::Heavy:
+            return kHeavy;
+        default:
+            return kRifleman;
+    }
+}
+
+const char* SoldierName(Piece piece) {
+    switch (piece) {
+        case Piece::Bomber:
+            return "Bomber";
+        case Piece::Heavy:
+            return "Heavy";
+        default:
+            return "Rifleman";
+    }
+}
+
+GameObject* Inactive(GameObject* object) {
+    object->SetActive(false);
+    return object;
+}
+
+platform::TweenAnimation* Pulse(GameObject* object) {
+    auto* tween = object->AddComponent<platform::TweenAnimation>();
+    tween->id = "scale";
+    tween->kind = platform::TweenKind::Scale;
+    tween->to = {1.5f, 1.5f, 1.5f};
+    tween->duration = 0.6f;
+    tween->loop = platform::LoopMode::PingPong;
+    tween->playOnEnable = true;
+    // The mission switches the pulse on when the marker matters.
+    tween->SetEnabled(false);
+    return tween;
+}
+
+/// The banner of a reached checkpoint: a punch, then a slide from above the screen.
+GameObject* Banner(GameObject* canvas) {
+    GameObject* banner = Node("CheckpointBanner", canvas, false);
+    auto* anims = banner->AddComponent<CheckpointAnims>();
+    GameObject* punch = Label("Punch", banner, "CHECKPOINT");
+    punch->SetActive(false);
+    anims->punchobj = punch;
+    GameObject* slide = Label("Slide", banner, "Checkpoint reached");
+    slide->SetActive(false);
+    slide->GetTransform().SetLocalPosition({0.0f, 300.0f, 0.0f});
+    anims->tweenobj = slide;
+    anims->punchsound = platform::MakeClip("CheckpointPunch", 0.5f);
+    anims->tweensound = platform::MakeClip("CheckpointSlide", 0.8f);
+    return banner;
+}
+
+GameObject* CheckpointZone(std::string_view name, GameObject* parent, Vec3 at) {
+    GameObject* zone = Inactive(GameObject::Create(name, parent));
+    zone->GetTransform().SetPosition({at.x, 1.0f, at.z});
+    auto* trigger = zone->AddComponent<platform::BoxCollider>();
+    trigger->size = {6.0f, 2.0f, 6.0f};
+    trigger->isTrigger = true;
+    zone->AddComponent<Checkpoint>();
+    return zone;
+}
+
+GameObject* DestinationZone(std::string_view name, GameObject* parent, Vec3 at) {
+    GameObject* zone = Inactive(GameObject::Create(name, parent));
+    zone->GetTransform().SetPosition({at.x, 1.0f, at.z});
+    auto* trigger = zone->AddComponent<platform::BoxCollider>();
+    trigger->size = {8.0f, 2.0f, 8.0f};
+    trigger->isTrigger = true;
+    // The markers of the next leg, shown once the zone is reached.
+    GameObject* next = Inactive(GameObject::Create("NextPath", parent));
+    Path("NextPath", next, {at, {at.x * 0.5f, 0.0f, at.z * 0.5f}, Vec3::Zero()});
+    zone->AddComponent<FinalDestination>()->NextPath = next;
+    return zone;
+}
+
+/// An enemy vehicle on a route from far ahead to `stop`, its troops aboard and switched off.
+GameObject* Vehicle(std::string_view name, GameObject* parent, Vec3 start, Vec3 stop, int troops) {
+    const platform::WaypointPath route =
+        Path(std::string(name) + " Route", parent,
+             {start, (start + stop) * 0.5f + Vec3{3.0f, 0.0f, 0.0f}, stop});
+    GameObject* car = Inactive(GameObject::Create(name, parent));
+    car->GetTransform().SetPosition(start);
+    car->AddComponent<platform::BoxCollider>()->size = {2.2f, 1.8f, 4.5f};
+    // The wider sphere is the contact the ramming mission listens for.
+    auto* contact = car->AddComponent<platform::SphereCollider>();
+    contact->radius = 3.0f;
+    contact->isTrigger = true;
+    auto* mover = car->AddComponent<platform::SplineMover>();
+    mover->path = route;
+    mover->speed = kVehicleSpeed;
+    mover->onStart = true;
+    mover->orientToPath = true;
+    auto* jeep = car->AddComponent<JeepController>();
+
+    GameObject* body = GameObject::Create("Body", car);
+    body->AddComponent<platform::BoxCollider>()->SetEnabled(false);
+    GameObject* wheel = GameObject::Create("Wheel", body);
+    wheel->GetTransform().SetLocalPosition({1.0f, -0.6f, 1.5f});
+    wheel->AddComponent<platform::BoxCollider>()->SetEnabled(false);
+    jeep->Jeep = body;
+    for (const char* partName : {"Door", "Hood"}) {
+        GameObject* part = GameObject::Create(partName, car);
+        part->AddComponent<platform::BoxCollider>()->SetEnabled(false);
+        jeep->Colliders.emplace_back(part);
+    }
+    for (int i = 0; i < troops; ++i) {
+        const Vec3 seat = start + Vec3{static_cast<float>(i % 2) * 1.2f - 0.6f, 0.0f,
+                                       static_cast<float>(i / 2) * 1.2f - 0.6f};
+        jeep->Enemies.emplace_back(
+            EnemySoldier("Trooper " + std::to_string(i + 1), car, seat, kRifleman));
+    }
+    return car;
+}
+
+/// Builds the objects of one row under `holder`, returning its mission record.
+class RowBuilder {
+public:
+    RowBuilder(const RowSpec& spec, GameObject* holder, GameObject* canvas, GameObject* cover)
+        : spec_(spec),
+          holder_(holder),
+          canvas_(canvas),
+          cover_(cover),
+          frame_(FrameOf(spec.anchor)) {}
+
+    Mission Build() {
+        Mission mission;
+        for (const ObjectiveSpec& objective : spec_.objectives) {
+            Objective built;
+            built.ObjectiveType = objective.type;
+            for (const PieceSpec& piece : objective.pieces)
+                built.AssociatedObjects.push_back(
+                    {piece.offAfter, Handle<GameObject>(Make(piece))});
+            mission.Objectives.push_back(std::move(built));
+        }
+        if (cover_) Cover();
+        return mission;
+    }
+
+private:
+    GameObject* Make(const PieceSpec& piece) {
+        switch (piece.kind) {
+            case Piece::Rifleman:
+            case Piece::Bomber:
+            case Piece::Heavy: {
+                const int k = soldiers_++;
+                return EnemySoldier(
+                    std::string(SoldierName(piece.kind)) + " " + std::to_string(k + 1), holder_,
+                    SoldierSpot(frame_, k), KindOf(piece.kind));
+            }
+            case Piece::Marker: {
+                GameObject* marker = Inactive(GameObject::Create(piece.name, holder_));
+                marker->GetTransform().SetPosition(frame_.At(piece.distance, 0.0f, 2.5f));
+                Pulse(marker);
+                return marker;
+            }
+            case Piece::Prop: {
+                const Vec3 at = frame_.At(piece.distance, props_++ % 2 == 0 ? 3.0f : -3.0f, 0.5f);
+                return Inactive(Block(piece.name, holder_, at, {1.0f, 1.0f, 1.0f}));
+            }
+            case Piece::Post: {
+                GameObject* post = Inactive(GameObject::Create(piece.name, holder_));
+                post->GetTransform().SetPosition(frame_.At(piece.distance, 0.0f, piece.height));
+                if (piece.height > 0.0f) towers_.push_back(post->GetTransform().Position());
+                return post;
+            }
+            case Piece::Checkpoint:
+                return CheckpointZone(piece.name, holder_, frame_.At(piece.distance));
+            case Piece::Banner:
+                return Banner(canvas_);
+            case Piece::Vehicle: {
+                const float across = static_cast<float>(vehicles_++ - 1) * 8.0f;
+                return Vehicle(piece.name, holder_, frame_.At(kVehicleStart, across),
+                               frame_.At(kVehicleStop, across), piece.troops);
+            }
+            case Piece::RammingVehicle:
+                return Vehicle(piece.name, holder_, frame_.At(kVehicleStart), frame_.anchor,
+                               piece.troops);
+            case Piece::Destination:
+                return DestinationZone(piece.name, holder_, frame_.At(piece.distance));
+        }
+        return nullptr;
+    }
+
+    /// Crates between the start and the enemies, and a tower under each raised post.
+    void Cover() {
+        for (int i = 0; i < 4; ++i) {
+            const float across = static_cast<float>(i - 2) * 6.0f + 3.0f;
+            const float along = 9.0f + static_cast<float>(i % 2) * 3.0f;
+            Block("Crate " + std::to_string(i + 1), cover_, frame_.At(along, across, 0.6f),
+                  {1.2f, 1.2f, 1.2f});
+        }
+        for (std::size_t i = 0; i < towers_.size(); ++i) {
+            const Vec3 top = towers_[i];
+            Block("Tower " + std::to_string(i + 1), cover_, {top.x, top.y * 0.5f, top.z},
+                  {kTowerSide, top.y, kTowerSide});
+        }
+    }
+
+    const RowSpec& spec_;
+    GameObject* holder_;
+    GameObject* canvas_;
+    GameObject* cover_;
+    Frame frame_;
+    int soldiers_ = 0;
+    int props_ = 0;
+    int vehicles_ = 0;
+    std::vector<Vec3> towers_;
+};
+
+/// The arena: soldiers on a ring, crates around the middle, and the templates the controller
+/// copies after every kill (switched on themselves, under a holder that stays off, so the
+/// copies come in live).
+Mission SurvivalArena(GameManager& manager, GameObject* world, bool playing) {
+    GameObject* arena = Inactive(GameObject::Create("SurvivalArena"));
+    manager.SurvivalSceneObj.emplace_back(arena);
+    for (int i = 0; i < kSurvivalSoldiers; ++i) {
+        const float angle = static_cast<float>(i) * 2.0f * platform::mathf::kPi /
+                            static_cast<float>(kSurvivalSoldiers);
+        EnemySoldier("Soldier " + std::to_string(i + 1), arena,
+                     {25.0f * std::sin(angle), 0.0f, 25.0f * std::cos(angle)}, kRifleman)
+            ->SetActive(true);
+    }
+    GameObject* templates = Inactive(GameObject::Create("Templates", arena));
+    Objective spawns;
+    const std::array<std::pair<const char*, const EnemyKind*>, 3> kinds{
+        {{"Rifleman", &kRifleman}, {"Bomber", &kBomber}, {"Heavy", &kHeavy}}};
+    for (const auto& [name, kind] : kinds) {
+        GameObject* soldier = EnemySoldier(name, templates, Vec3::Zero(), *kind);
+        soldier->SetActive(true);
+        spawns.AssociatedObjects.push_back({false, Handle<GameObject>(soldier)});
+    }
+    if (playing) {
+        GameObject* cover = GameObject::Create("Survival Cover", world);
+        for (int i = 0; i < 8; ++i) {
+            const float angle = (static_cast<float>(i) + 0.5f) * platform::mathf::kPi / 4.0f;
+            Block("Crate " + std::to_string(i + 1), cover,
+                  {10.0f * std::sin(angle), 0.6f, 10.0f * std::cos(angle)}, {1.2f, 1.2f, 1.2f});
+        }
+    }
+    Mission mission;
+    mission.Objectives.push_back(std::move(spawns));
+    return mission;
+}
+
+}  // namespace
+
+void StoryMissions(std::string_view scene, GameManager& manager, GameObject* world) {
+    std::vector<RowSpec> hosted;
+    for (RowSpec& spec : StoryRows())
+        if (spec.scene == scene) hosted.push_back(std::move(spec));
+    const bool arena = scene == kCityRuins;
+    if (hosted.empty() && !arena) return;
+
+    // The mission being played gets its cover built switched on, so the walkable surface baked
+    // with the scene goes around it; the other rows' cover would only stand in the way.
+    const bool story = LevelSelectionScript::StoryMode && !LevelSelectionScript::SurvivalMode;
+    const bool survival = LevelSelectionScript::StoryMode && LevelSelectionScript::SurvivalMode;
+    const int playedRow = ObjectivesHandler::MissionRow(LevelManegs::Levelindex);
+
+    GameObject* root = Inactive(GameObject::Create("StoryMissions"));
+    manager.StoryModeObj.emplace_back(root);
+    auto* handler = root->AddComponent<ObjectivesHandler>();
+    handler->Player_Path = Path("Player_Path", root, {kPathPoints.begin(), kPathPoints.end()});
+    handler->AllMissions.resize(kStoryRows);
+    handler->totalenemies.assign(kStoryRows, 0);
+
+    GameObject* canvas = manager.gameplay ? manager.gameplay.Get() : manager.UiCanvas.Get();
+    GameObject* banners = canvas ? Node("CheckpointBanners", canvas) : nullptr;
+    for (const RowSpec& spec : hosted) {
+        GameObject* holder = GameObject::Create("Mission " + std::to_string(spec.row), root);
+        GameObject* cover =
+            story && spec.row == playedRow
+                ? GameObject::Create("Mission " + std::to_string(spec.row) + " Cover", world)
+                : nullptr;
+        const auto row = static_cast<std::size_t>(spec.row);
+        handler->AllMissions[row] = RowBuilder(spec, holder, banners, cover).Build();
+        handler->totalenemies[row] = spec.events - 1;
+    }
+
+    if (arena) {
+        // The same controller counts the arena's kills, so it joins the survival group too.
+        manager.SurvivalSceneObj.emplace_back(root);
+        handler->AllMissions[0] = SurvivalArena(manager, world, survival);
+        handler->totalenemies[kSurvivalRow] = kSurvivalCount;
+    }
+}
 
 }  // namespace content
