@@ -68,8 +68,9 @@ void GameControllerMap::Start() {
     } else if (env->Map) {
         platform::SetActive(env->Map, true);
         // The scene's walkable surface was baked with every arena switched off; bake it again
-        // so the enemies walk around this arena's cover instead of into it.
-        platform::Engine::Current().Get<platform::NavMesh>().Bake();
+        // so the enemies walk around this arena's cover instead of into it. (Without a mesh yet,
+        // the first enemy's agent bakes one, arena included.)
+        if (auto* mesh = platform::Engine::Current().Find<platform::NavMesh>()) mesh->Bake();
     }
     total_enemies = Get_totalEnemies();
     Set_playerPosition();
