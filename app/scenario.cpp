@@ -363,10 +363,17 @@ std::string ScenarioRunner::Expect(const std::vector<Word>& w) {
 
 std::string ScenarioRunner::Print(const std::vector<Word>& w) {
     Engine& engine = session_.Engine();
-    if (w.size() != 2) return "error: print PATH|tree|prefs";
+    if (w.size() != 2) return "error: print PATH|tree|prefs|log";
     const std::string& what = w[1].text;
     if (what == "tree") {
         PrintLoadedTree(out_, engine.scenes);
+        return {};
+    }
+    if (what == "log") {
+        // Everything logged since the last "print log", so a long run can be read in steps.
+        const auto& lines = engine.log.Lines();
+        for (std::size_t i = printedLogLines_; i < lines.size(); ++i) out_ << lines[i].text << "\n";
+        printedLogLines_ = lines.size();
         return {};
     }
     if (what == "prefs") {

@@ -41,6 +41,8 @@ private:
 
     Session& session_;
     std::ostream& out_;
+    /// How many log lines "print log" has shown so far.
+    std::size_t printedLogLines_ = 0;
     std::ostream& err_;
 };
 
