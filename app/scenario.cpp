@@ -6,12 +6,14 @@
 #include <sstream>
 
 #include "app/tree.h"
+#include "frontend/level_selection_script.h"
 #include "platform/ads.h"
 #include "platform/behaviour.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/touch_input.h"
 #include "platform/ui.h"
+#include "state/level_manegs.h"
 
 namespace app {
 namespace {
@@ -166,6 +168,20 @@ std::string ScenarioRunner::Run(const std::vector<Word>& w) {
         const bool taken = index ? engine.scenes.LoadScene(*index) : engine.scenes.LoadScene(w[1].text);
         if (!taken) return "error: no scene " + Quote(w[1].text) + " in the build list";
         engine.scenes.ApplyPendingSwitch();
+        return {};
+    }
+    if (command == "mode") {
+        // What the level and story screens hand a game scene: the mode flags and the index.
+        const auto index = argc == 2 ? ParseInt(w[2].text) : std::nullopt;
+        const std::string& mode = argc >= 1 ? w[1].text : command;
+        const bool known = mode == "career" || mode == "story" || mode == "survival";
+        if (!known || (argc == 2 && (!index || mode == "survival")) || argc > 2) {
+            return "error: mode takes career or story with an optional level index, or survival";
+        }
+        LevelSelectionScript::StoryMode = mode != "career";
+        LevelSelectionScript::SurvivalMode = mode == "survival";
+        // The arena always plays index 8.
+        LevelManegs::Levelindex = mode == "survival" ? 8 : index.value_or(0);
         return {};
     }
     if (command == "call") return Call(w);

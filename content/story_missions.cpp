@@ -15,13 +15,16 @@
 #include "mission/jeep_controller.h"
 #include "mission/mission.h"
 #include "mission/objectives_handler.h"
+#include "platform/animation.h"
 #include "platform/audio.h"
+#include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
 #include "platform/spline_mover.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "presentation/animation_camera.h"
 #include "state/level_manegs.h"
 
 namespace content {
@@ -540,6 +543,52 @@ Mission SurvivalArena(GameManager& manager, GameObject* world, bool playing) {
     return mission;
 }
 
+/// The story levels that open with a camera flight over the level, and the scene of each.
+struct Flight {
+    int mission;
+    std::string_view scene;
+    /// The animator state the flight plays, and the trigger that selects it (none: the default).
+    const char* state;
+    const char* trigger;
+    float seconds;
+};
+// (The second level's flight, "Level02", would follow its checkpoint; that mission's
+// checkpoint moves it on at the start instead, so its scene has no flight.)
+constexpr std::array<Flight, 3> kFlights{{
+    {0, kHarbour, "Level01", nullptr, 8.0f},
+    {2, kCityRuins, "Level03", "Level03", 6.0f},
+    {9, kRiverBase, "Level10", "Level10", 6.0f},
+}};
+
+/// The cut-scene camera of a scene whose levels open with a flight. The first level's flight
+/// plays as the level opens; the others' are switched on by their mission's intro.
+void CutSceneCamera(std::string_view scene, GameManager& manager, bool story) {
+    std::vector<const Flight*> flights;
+    for (const Flight& flight : kFlights)
+        if (flight.scene == scene) flights.push_back(&flight);
+    if (flights.empty()) return;
+    GameObject* camera = Inactive(GameObject::Create("CutSceneCamera"));
+    camera->GetTransform().SetPosition({0.0f, 30.0f, -60.0f});
+    camera->AddComponent<platform::Camera>();
+    auto* animator = camera->AddComponent<platform::Animator>();
+    // The resting pose comes first, so switching the camera on does not start a flight of
+    // its own; the first level's flight is made the default instead.
+    animator->AddState("Idle", 1.0f, true);
+    for (const Flight* flight : flights) {
+        animator->AddState(flight->state, flight->seconds, false);
+        if (!flight->trigger) {
+            animator->SetDefaultState(flight->state);
+            continue;
+        }
+        animator->AddParameter(flight->trigger, platform::AnimatorParameterType::Trigger);
+        animator->AddTransition({std::string(platform::Animator::kAnyState), flight->state,
+                                 {{platform::AnimatorConditionMode::If, flight->trigger}}});
+    }
+    camera->AddComponent<AnimationCamera>();
+    manager.AnimCamera = camera;
+    if (story && LevelManegs::Levelindex == 0 && scene == kHarbour) camera->SetActive(true);
+}
+
 }  // namespace
 
 void StoryMissions(std::string_view scene, GameManager& manager, GameObject* world) {
@@ -561,6 +610,8 @@ void StoryMissions(std::string_view scene, GameManager& manager, GameObject* wor
     handler->Player_Path = Path("Player_Path", root, {kPathPoints.begin(), kPathPoints.end()});
     handler->AllMissions.resize(kStoryRows);
     handler->totalenemies.assign(kStoryRows, 0);
+
+    CutSceneCamera(scene, manager, story);
 
     GameObject* canvas = manager.gameplay ? manager.gameplay.Get() : manager.UiCanvas.Get();
     GameObject* banners = canvas ? Node("CheckpointBanners", canvas) : nullptr;
