@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,12 +12,15 @@
 #include "mission/game_controller_map.h"
 #include "mission/game_manager.h"
 #include "mission/kit_rules.h"
+#include "platform/camera.h"
+#include "platform/camera_rig.h"
 #include "platform/damage.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/navigation.h"
 #include "platform/npc_brain.h"
 #include "platform/scene.h"
+#include "platform/touch_input.h"
 #include "platform/ui.h"
 #include "state/level_manegs.h"
 #include "state/process_state.h"
@@ -149,6 +154,57 @@ TEST_F(CareerMapTest, AReplacementComesAfterEachKillUntilTheLevelsCountIsSpawned
     EXPECT_TRUE(LiveEnemies().empty());
     EXPECT_EQ(GameControllerMap::instance->current_enemies, 6);
     EXPECT_EQ(GameControllerMap::instance->kill_enemies, 6);
+}
+
+// The whole loop through the player's own controls: look at the nearest soldier with the look
+// stick, hold fire while the sights are on him, until the level is won.
+TEST_F(CareerMapTest, TheFirstLevelIsWonByThePlayersOwnFire) {
+    Play(0);
+    TouchInput& touch = engine.Get<TouchInput>();
+    auto* look = Camera::Main()->GetGameObject().GetTransform().Parent()->GetGameObject()
+                     .GetComponent<LookControl>();
+    ASSERT_NE(look, nullptr);
+    const auto wrap = [](float degrees) {
+        return std::remainder(degrees, 360.0f);
+    };
+    bool firing = false;
+    for (int frame = 0; frame < 60 * 120 && !GameManager::instance->Sucesspanel->ActiveSelf();
+         ++frame) {
+        std::vector<GameObject*> alive = LiveEnemies();
+        const Transform& eye = Camera::Main()->GetGameObject().GetTransform();
+        GameObject* nearest = nullptr;
+        for (GameObject* enemy : alive) {
+            if (!nearest || Vec3::Distance(enemy->GetTransform().Position(), eye.Position()) <
+                                Vec3::Distance(nearest->GetTransform().Position(), eye.Position()))
+                nearest = enemy;
+        }
+        float yawError = 0.0f;
+        float pitchError = 0.0f;
+        if (nearest) {
+            const Vec3 chest = nearest->GetTransform().Position() + Vec3{0.0f, 1.2f, 0.0f};
+            const Vec3 to = chest - eye.Position();
+            const Vec3 facing = eye.Forward();
+            const float deg = 180.0f / 3.14159265f;
+            yawError = wrap(std::atan2(to.x, to.z) * deg - std::atan2(facing.x, facing.z) * deg);
+            pitchError = std::atan2(to.y, std::hypot(to.x, to.z)) * deg -
+                         std::atan2(facing.y, std::hypot(facing.x, facing.z)) * deg;
+        }
+        // A thumb moves the stick at most so far in a frame.
+        const float step = 8.0f;
+        touch.SetAxis("Joystick Look X",
+                      std::clamp(yawError, -step, step) / look->sensitivity);
+        touch.SetAxis("Joystick Look Y",
+                      std::clamp(pitchError, -step, step) / look->sensitivity);
+        const bool onTarget = nearest && std::fabs(yawError) < 2.0f && std::fabs(pitchError) < 2.0f;
+        if (onTarget != firing) {
+            onTarget ? touch.SetButtonDown("Fire") : touch.SetButtonUp("Fire");
+            firing = onTarget;
+        }
+        engine.Frame();
+    }
+    EXPECT_TRUE(GameManager::instance->Sucesspanel->ActiveSelf());
+    EXPECT_EQ(engine.prefs->GetInt("LeveliNDEX", 0), 1);
+    EXPECT_EQ(GameControllerMap::instance->kill_enemies, 2);
 }
 
 }  // namespace
