@@ -123,3 +123,7 @@ void JeepController::Progressed() {
     }
     platform::Destroy(&GetGameObject());
 }
+
+void JeepController::ApplyDamage(const platform::DamageInfo& hit) {
+    if (hit.explosion && hit.amount > 0.0f) Progressed();
+}

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/damage.h"
 #include "platform/script.h"
 
 namespace platform {
@@ -11,8 +12,9 @@ class Collider;
 
 /// An enemy vehicle on a waypoint path. Its troops get off after a delay set by the vehicle's
 /// name, or at once when the player drives into it on mission 8; blown up, it counts every
-/// trooper as a kill and falls apart.
-class JeepController : public platform::Script<JeepController> {
+/// trooper as a kill and falls apart. Blasts reach it as a `platform::Damageable`; bullets
+/// only dent it.
+class JeepController : public platform::Script<JeepController>, public platform::Damageable {
 public:
     static constexpr std::string_view kTypeName = "JeepController";
     static void DeclareOperations(platform::OperationTable& table);
@@ -34,6 +36,10 @@ public:
     void LoadingDelayFunction();
     /// Blown up by an explosive.
     void Progressed();
+
+    // platform::Damageable: the explosive's detonation catching the vehicle blows it up.
+    void ApplyDamage(const platform::DamageInfo& hit) override;
+    float HitPoints() const override { return blownUp_ ? 0.0f : 1.0f; }
 
 private:
     void Halt();

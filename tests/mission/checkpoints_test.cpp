@@ -21,7 +21,9 @@
 #include "platform/collider.h"
 #include "platform/rigidbody.h"
 #include "platform/spline_mover.h"
+#include "platform/damage.h"
 #include "platform/test_fixture.h"
+#include "platform/weapon_fx.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "presentation/typing.h"
@@ -307,6 +309,31 @@ TEST_F(VehicleTest, BlownUpVehicleCountsEveryTrooperAndFallsApart) {
     EXPECT_FALSE(door);
     EXPECT_FALSE(body);
     EXPECT_FALSE(wheel);
+}
+
+// A grenade's blast reaches the vehicle through its colliders and blows it up; gunfire does not.
+TEST_F(VehicleTest, OnlyABlastBlowsTheVehicleUp) {
+    ObjectivesHandler* story = MakeStory();
+    JeepController* jeep = MakeVehicle("Car07");
+    jeep->GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
+    engine.Frame();
+    const int counted = story->TotalEnemies3;
+
+    DamageInfo shot;
+    shot.amount = 500.0f;
+    shot.fromPlayer = true;
+    FindDamageable(jeep->GetGameObject())->ApplyDamage(shot);
+    EXPECT_EQ(story->TotalEnemies3, counted);
+    EXPECT_TRUE(box->Enabled());
+
+    Blast blast;
+    blast.position = {0.0f, 0.0f, 8.5f};
+    blast.radius = 4.0f;
+    blast.damage = 200.0f;
+    blast.fromPlayer = true;
+    EXPECT_GE(ApplyBlast(blast), 1);
+    EXPECT_EQ(story->TotalEnemies3, counted + 3);
+    EXPECT_FALSE(box->Enabled());
 }
 
 // ---- Parking bay --------------------------------------------------------------------------
