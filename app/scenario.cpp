@@ -218,6 +218,22 @@ std::string ScenarioRunner::Run(const std::vector<Word>& w) {
         return {};
     }
     if (command == "expect") return Expect(w);
+    if (command == "until") {
+        // "until SECONDS <expectation>": run frames until the expectation holds, so a scenario
+        // waits for what the game does rather than for a guessed moment.
+        const auto seconds = argc >= 2 ? ParseNumber(w[1].text) : std::nullopt;
+        if (!seconds || *seconds < 0) return "error: until takes seconds and an expectation";
+        std::vector<Word> expectation(w.begin() + 1, w.end());
+        expectation[0].text = "expect";
+        const int frames = static_cast<int>(std::llround(*seconds / engine.Config().frameDelta));
+        std::string failure = Expect(expectation);
+        for (int i = 0; i < frames && !failure.empty(); ++i) {
+            if (failure.rfind("error:", 0) == 0) return failure;
+            engine.Frame();
+            failure = Expect(expectation);
+        }
+        return failure.empty() ? "" : failure + " after " + w[1].text + " s";
+    }
     if (command == "print") return Print(w);
     if (command == "click") {
         if (argc != 1) return "error: click takes the path of a button";

@@ -93,12 +93,48 @@ TEST(ScenarioRunner, UnknownNamesAreErrorsNeverPasses) {
         "key NoSuchKey",
         "ads sometimes",
         "expect text /Splash \"x\"",
+        "mode arcade",
+        "mode story soon",
+        "mode survival 3",
+        "until soon scene LobbyScene",
+        "until 1 colour /Splash red",
     };
     for (const char* line : lines) {
         const Outcome o = RunScenario(line);
         EXPECT_FALSE(o.passed) << line;
         EXPECT_EQ(o.err.rfind("t.scn:1: ", 0), 0u) << line << " -> " << o.err;
     }
+}
+
+// "until" waits for the game rather than for a guessed moment, and says how long it waited
+// when the moment never came.
+TEST(ScenarioRunner, UntilRunsFramesUntilItsExpectationHolds) {
+    Outcome o = RunScenario("until 3 scene LobbyScene\nexpect scene LobbyScene\n");
+    EXPECT_TRUE(o.passed) << o.err;
+    o = RunScenario("until 1.5 scene LobbyScene\n");
+    EXPECT_FALSE(o.passed);
+    EXPECT_EQ(o.err, "t.scn:1: expected scene \"LobbyScene\", got \"Splash\" after 1.5 s\n");
+}
+
+// "mode" sets what the level and story screens would before a game scene loads.
+TEST(ScenarioRunner, ModeChoosesHowTheNextGameSceneIsPlayed) {
+    const Outcome o = RunScenario(R"(mode story 3
+load Harbour
+frames 2
+expect active /StoryMissions true
+expect active /GameControllerMap false
+mode survival
+load CityRuins
+frames 2
+expect active /SurvivalArena true
+expect text /UiCanvas/Gameplay/EnemyCounter " 0 "
+mode career 25
+load 3
+frames 2
+expect active /GameControllerMap true
+expect text /UiCanvas/Gameplay/EnemyCounter "0 / 3"
+)");
+    EXPECT_TRUE(o.passed) << o.err;
 }
 
 TEST(ScenarioRunner, TokenizerKeepsQuotedWordsAndDropsComments) {
