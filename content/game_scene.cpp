@@ -10,9 +10,11 @@
 #include "mission/time_controller.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
+#include "platform/particles.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "presentation/bubble_effect_big.h"
+#include "presentation/destroy_itt.h"
 #include "presentation/typing.h"
 
 namespace content {
@@ -76,6 +78,35 @@ platform::TweenAnimation* AddTween(GameObject* object, std::string_view id,
     tween->kind = kind;
     tween->playOnEnable = false;
     return tween;
+}
+
+/// The voice-overs and praise pictures: the first three praises count the first kills, the
+/// rest are picked at random.
+void Voices(GameManager& manager) {
+    struct Praise {
+        const char* sprite;
+        const char* voice;
+        float seconds;
+    };
+    constexpr Praise kPraises[] = {
+        {"FirstBlood", "FirstBlood", 1.2f}, {"DoubleKill", "DoubleKill", 1.2f},
+        {"TripleKill", "TripleKill", 1.3f}, {"Headshot", "Headshot", 1.0f},
+        {"Awesome", "Awesome", 1.0f},       {"Unstoppable", "Unstoppable", 1.4f},
+        {"Rampage", "Rampage", 1.2f},
+    };
+    for (const Praise& praise : kPraises) {
+        manager.MockingSprite.emplace_back(praise.sprite);
+        manager.MockingSound.push_back(platform::MakeClip(praise.voice, praise.seconds));
+    }
+    const auto clips = [](std::initializer_list<const char*> names, float seconds) {
+        std::vector<platform::ClipRef> list;
+        for (const char* name : names) list.push_back(platform::MakeClip(name, seconds));
+        return list;
+    };
+    manager.ReadySound = clips({"GetReady", "LetsGo", "MoveOut"}, 1.5f);
+    manager.MissionCompleteSound = clips({"MissionAccomplished", "WellDone"}, 2.0f);
+    manager.MissionFailSound = clips({"MissionFailed", "TryAgain"}, 2.0f);
+    manager.DieSound = clips({"SoldierDown"}, 1.5f);
 }
 
 }  // namespace
@@ -208,6 +239,17 @@ void BuildGameScene(platform::Scene& scene) {
     manager->Source = musicSource;
     manager->Victory = platform::MakeClip("Victory", 4.0f);
     manager->Defeat = platform::MakeClip("Defeat", 4.0f);
+    manager->onsucess = platform::MakeClip("OnSuccess", 1.5f);
+    manager->onfail = platform::MakeClip("OnFail", 1.5f);
+    manager->Explosion = platform::MakeClip("Explosion", 1.8f);
+    Voices(*manager);
+
+    // A puff of smoke where an enemy falls; each copy clears itself away.
+    GameObject* deadFx = Node("DeadFX", nullptr, false);
+    auto* smoke = deadFx->AddComponent<platform::ParticleSystem>();
+    smoke->emissionRate = 40.0f;
+    deadFx->AddComponent<DestroyItt>()->time = 2.0f;
+    manager->DeadFX = deadFx;
 
     // The ground every mode plays on; the modes add their own cover and routes.
     GameObject* world = Node("World");

@@ -130,8 +130,10 @@ TEST_F(CareerMapTest, KillingEveryEnemyOfTheFirstLevelWinsIt) {
         std::vector<GameObject*> alive = LiveEnemies();
         ASSERT_FALSE(alive.empty());
         Kill(*alive.front());
+        EXPECT_NE(GameObject::Find("DeadFX(Clone)"), nullptr) << "smoke where he fell";
         engine.Frames(150);  // 2.5 s: the counter moved after 2.4 s
         EXPECT_EQ(Counter(), std::to_string(kill) + " / 2");
+        EXPECT_EQ(GameObject::Find("DeadFX(Clone)"), nullptr) << "and gone after 2 s";
     }
     EXPECT_TRUE(LiveEnemies().empty());
     engine.Frames(200);
