@@ -351,22 +351,24 @@ GameObject* Banner(GameObject* canvas) {
     return banner;
 }
 
-GameObject* CheckpointZone(std::string_view name, GameObject* parent, Vec3 at) {
+/// A square trigger on the ground at `at`, `side` wide and as tall as a soldier, switched off.
+GameObject* TriggerZone(std::string_view name, GameObject* parent, Vec3 at, float side) {
     GameObject* zone = Inactive(GameObject::Create(name, parent));
     zone->GetTransform().SetPosition({at.x, 1.0f, at.z});
     auto* trigger = zone->AddComponent<platform::BoxCollider>();
-    trigger->size = {6.0f, 2.0f, 6.0f};
+    trigger->size = {side, 2.0f, side};
     trigger->isTrigger = true;
+    return zone;
+}
+
+GameObject* CheckpointZone(std::string_view name, GameObject* parent, Vec3 at) {
+    GameObject* zone = TriggerZone(name, parent, at, 6.0f);
     zone->AddComponent<Checkpoint>();
     return zone;
 }
 
 GameObject* DestinationZone(std::string_view name, GameObject* parent, Vec3 at) {
-    GameObject* zone = Inactive(GameObject::Create(name, parent));
-    zone->GetTransform().SetPosition({at.x, 1.0f, at.z});
-    auto* trigger = zone->AddComponent<platform::BoxCollider>();
-    trigger->size = {8.0f, 2.0f, 8.0f};
-    trigger->isTrigger = true;
+    GameObject* zone = TriggerZone(name, parent, at, 8.0f);
     // The markers of the next leg, shown once the zone is reached.
     GameObject* next = Inactive(GameObject::Create("NextPath", parent));
     Path("NextPath", next, {at, {at.x * 0.5f, 0.0f, at.z * 0.5f}, Vec3::Zero()});

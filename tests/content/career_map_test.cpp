@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/scenes.h"
+#include "content/shipped_scene.h"
 #include "frontend/level_selection_script.h"
 #include "mission/game_controller_map.h"
 #include "mission/game_manager.h"
@@ -69,12 +70,7 @@ protected:
         return alive;
     }
 
-    static void Kill(GameObject& enemy) {
-        DamageInfo hit;
-        hit.amount = 10000.0f;
-        hit.fromPlayer = true;
-        FindDamageable(enemy)->ApplyDamage(hit);
-    }
+    static void Kill(GameObject& enemy) { content::test::Kill(enemy); }
 
     std::string Counter() const {
         return GameControllerMap::instance->EnemyCounter->text;

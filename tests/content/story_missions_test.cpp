@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/scenes.h"
+#include "content/shipped_scene.h"
 #include "frontend/level_selection_script.h"
 #include "mission/checkpoint_anims.h"
 #include "mission/game_manager.h"
@@ -110,12 +111,7 @@ protected:
         return enemies;
     }
 
-    static void Kill(GameObject& enemy) {
-        DamageInfo hit;
-        hit.amount = 10000.0f;
-        hit.fromPlayer = true;
-        FindDamageable(enemy)->ApplyDamage(hit);
-    }
+    static void Kill(GameObject& enemy) { content::test::Kill(enemy); }
 
     /// Runs frames until the statement reads `text`; the seconds that took, or -1.
     double WaitForStatement(const std::string& text, double limit) {
