@@ -48,14 +48,7 @@ constexpr std::array<ArenaLayout, 9> kArenas{{
 }};
 
 /// The soldier kinds, in the order chapters bring them in.
-const std::array<EnemyKind, 3> kKinds{{
-    // Rifleman.
-    {100.0f, 2.0f, 1.2f, 14.0f, 40.0f, 3.5f},
-    // Scout: fast and fragile, shoots often and lightly.
-    {70.0f, 1.5f, 0.8f, 12.0f, 45.0f, 4.5f},
-    // Heavy: slow, hard to put down, hits hard.
-    {160.0f, 3.0f, 1.6f, 16.0f, 35.0f, 2.5f},
-}};
+constexpr std::array<EnemyKind, 3> kKinds{kRifleman, kScout, kHeavy};
 constexpr std::array<const char*, 3> kKindNames{"Rifleman", "Scout", "Heavy"};
 
 constexpr float kPlayerStartRing = 4.0f;

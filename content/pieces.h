@@ -50,6 +50,15 @@ struct EnemyKind {
     float runSpeed = 3.5f;
 };
 
+/// The soldiers both modes send.
+inline constexpr EnemyKind kRifleman{100.0f, 2.0f, 1.2f, 14.0f, 40.0f, 3.5f};
+/// Fast and fragile; shoots often and lightly.
+inline constexpr EnemyKind kScout{70.0f, 1.5f, 0.8f, 12.0f, 45.0f, 4.5f};
+/// Slow, hard to put down, hits hard.
+inline constexpr EnemyKind kHeavy{160.0f, 3.0f, 1.6f, 16.0f, 35.0f, 2.5f};
+/// Runs in fast and only strikes up close.
+inline constexpr EnemyKind kBomber{60.0f, 4.0f, 1.0f, 3.0f, 45.0f, 5.5f};
+
 /// A shooter-kit enemy soldier standing at `position`: brain, damage, nav agent, a chest and a
 /// head hit box on the kit's body layer, patrolling `patrol` when given. Built switched off:
 /// templates are copied by spawners, mission enemies switched on by their objective.

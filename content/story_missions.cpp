@@ -245,10 +245,6 @@ constexpr std::array<Vec3, 16> kPathPoints{{
     {-32.0f, 0.0f, -32.0f},
 }};
 
-const EnemyKind kRifleman{100.0f, 2.0f, 1.2f, 14.0f, 40.0f, 3.5f};
-/// Bombers run in fast and only strike up close.
-const EnemyKind kBomber{60.0f, 4.0f, 1.0f, 3.0f, 45.0f, 5.5f};
-const EnemyKind kHeavy{160.0f, 3.0f, 1.6f, 16.0f, 35.0f, 2.5f};
 
 constexpr float kTowerSide = 4.0f;
 constexpr float kVehicleSpeed = 6.0f;
