@@ -1,5 +1,6 @@
 #include <array>
 
+#include "content/lobby_panels.h"
 #include "content/pieces.h"
 #include "content/scenes.h"
 #include "audio/sound_manager.h"
@@ -54,6 +55,9 @@ void BuildLobby(platform::Scene&) {
     menu->Mission4 = kHarbour;
     menu->Mission5 = kCityRuins;
     menu->Mission6 = kForestCamp;
+
+    LevelSelectionPanel(menu->UIMenu[2].Get(), *menu);
+    StoryPanel(menu->UIMenu[MainMenuScript::kStoryPanel].Get(), *menu);
 }
 
 }  // namespace content
