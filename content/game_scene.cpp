@@ -3,6 +3,7 @@
 #include "content/player_rig.h"
 #include "content/scenes.h"
 #include "content/story_missions.h"
+#include "content/weapon_shop.h"
 #include "mission/complete.h"
 #include "mission/game_manager.h"
 #include "mission/level_failed.h"
@@ -256,6 +257,7 @@ void BuildGameScene(platform::Scene& scene) {
     Block("Ground", world, {0.0f, -0.5f, 0.0f}, {110.0f, 1.0f, 110.0f});
 
     PlayerRig(*manager, gameplay);
+    WeaponShop(*manager, gameplay);
     CareerMap(*manager, world);
     StoryMissions(scene.Name(), *manager, world);
 }
