@@ -81,10 +81,18 @@ constexpr std::array<WeaponRow, 12> kWeaponOrder = {{
 static_assert(kWeaponOrder.size() == platform::WeaponInventory::kGrenadeOrderIndex + 1);
 
 /// The weapon a level starts with: the one last chosen in the weapon shop. A stored index the
-/// shop never writes falls back to the M1991 rather than to some other entry of the order.
+/// shop never writes falls back to the M1991 rather than to some other entry of the order, and
+/// so does a gun that is not owned: leaving the shop remembers the gun on show, bought or not,
+/// and that must not hand out a gun for free.
 int ShopEntry() {
     const int gun = platform::Prefs().GetInt(keys::GunIndex, 0);
-    return gun >= 0 && gun < kShopGuns ? kFirstShopEntry + gun : kFirstShopEntry;
+    if (gun < 0 || gun >= kShopGuns) return kFirstShopEntry;
+    // Shop index 0, the M1991, is every player's.
+    if (gun > 0 &&
+        platform::Prefs().GetInt(keys::ShopWeapons[static_cast<std::size_t>(gun - 1)], 0) != 1) {
+        return kFirstShopEntry;
+    }
+    return kFirstShopEntry + gun;
 }
 
 platform::AudioSource* QuietSource(GameObject* object) {

@@ -199,25 +199,32 @@ TEST_F(PlayerRigLevel, AnEnemyShootingThePlayerLowersItsHealth) {
 TEST(PlayerRigWeapons, StartsWithTheGunLastChosenInTheShop) {
     struct Case {
         int gunIndex;  // -100: never stored
+        bool owned;
         int entry;
     };
     // The shop's index 3 is the sniper; an index the shop never writes falls back to the M1991
-    // instead of reaching past the guns (9 would be the grenades).
-    const Case cases[] = {{-100, 2}, {0, 2}, {3, 5}, {8, 10}, {9, 2}, {-1, 2}};
+    // instead of reaching past the guns (9 would be the grenades), and so does a gun that was on
+    // show when the shop was left but never bought.
+    const Case cases[] = {{-100, false, 2}, {0, false, 2}, {3, true, 5}, {3, false, 2},
+                          {8, true, 10},    {9, true, 2},  {-1, true, 2}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("GunIndex " + std::to_string(c.gunIndex));
+        SCOPED_TRACE("GunIndex " + std::to_string(c.gunIndex) + (c.owned ? " owned" : ""));
         FreshProcess process;
         platform::Engine engine;
         if (c.gunIndex != -100) engine.prefs->SetInt(keys::GunIndex, c.gunIndex);
+        if (c.owned && c.gunIndex >= 1 && c.gunIndex <= 8) {
+            engine.prefs->SetInt(keys::ShopWeapons[static_cast<std::size_t>(c.gunIndex - 1)], 1);
+        }
         LoadCareerLevel(engine);
         auto* inventory =
             GameManager::instance->Fpsweapon->GetComponent<platform::WeaponInventory>();
         EXPECT_EQ(inventory->currentWeapon, c.entry);
         EXPECT_TRUE(inventory->CurrentWeaponUnit()->haveWeapon);
         EXPECT_TRUE(inventory->CurrentWeaponUnit()->GetGameObject().ActiveSelf());
-        // A weapon chosen in the shop during play is the one the selection brings out.
+        // A weapon bought in the shop during play is the one the selection brings out.
         inventory->switchTime = 0.0f;
         engine.prefs->SetInt(keys::GunIndex, 4);
+        engine.prefs->SetInt("SHOTGUN", 1);
         inventory->CallOperation("SelecteWeapon");
         EXPECT_EQ(inventory->currentWeapon, 6);
     }
