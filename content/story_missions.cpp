@@ -62,7 +62,7 @@ enum class Piece {
     Destination,
 };
 
-struct PieceSpec {
+struct PiecePlan {
     Piece kind;
     /// Vehicles and checkpoints are told apart by name; other pieces get one from their kind.
     const char* name = nullptr;
@@ -74,68 +74,68 @@ struct PieceSpec {
     bool offAfter = false;
 };
 
-struct ObjectiveSpec {
+struct ObjectivePlan {
     ObjectiveTypes type = ObjectiveTypes::kill;
-    std::vector<PieceSpec> pieces;
+    std::vector<PiecePlan> pieces;
 };
 
 /// Where a row is laid out: around a waypoint of the player's path, or the ground's middle.
 constexpr int kMiddle = -1;
 
-struct RowSpec {
+struct RowPlan {
     int row;
     std::string_view scene;
     /// Counted events that win the mission (so the count list holds one less).
     int events;
     /// The waypoint the mission starts the player on, or kMiddle where the player is not moved.
     int anchor;
-    std::vector<ObjectiveSpec> objectives;
+    std::vector<ObjectivePlan> objectives;
 };
 
-PieceSpec Soldier(Piece kind = Piece::Rifleman) {
+PiecePlan Soldier(Piece kind = Piece::Rifleman) {
     return {kind};
 }
 
-std::vector<PieceSpec> Soldiers(int count, Piece kind = Piece::Rifleman) {
-    return std::vector<PieceSpec>(static_cast<std::size_t>(count), Soldier(kind));
+std::vector<PiecePlan> Soldiers(int count, Piece kind = Piece::Rifleman) {
+    return std::vector<PiecePlan>(static_cast<std::size_t>(count), Soldier(kind));
 }
 
-std::vector<PieceSpec> Join(std::vector<PieceSpec> a, const std::vector<PieceSpec>& b) {
+std::vector<PiecePlan> Join(std::vector<PiecePlan> a, const std::vector<PiecePlan>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-ObjectiveSpec Kill(std::vector<PieceSpec> pieces) {
+ObjectivePlan Kill(std::vector<PiecePlan> pieces) {
     return {ObjectiveTypes::kill, std::move(pieces)};
 }
 
-ObjectiveSpec Secure(std::vector<PieceSpec> pieces) {
+ObjectivePlan Secure(std::vector<PiecePlan> pieces) {
     return {ObjectiveTypes::secure, std::move(pieces)};
 }
 
 /// A first wave, then one soldier more at each kill until `total` have come.
-std::vector<ObjectiveSpec> Waves(ObjectiveSpec first, int total, Piece kind = Piece::Rifleman) {
+std::vector<ObjectivePlan> Waves(ObjectivePlan first, int total, Piece kind = Piece::Rifleman) {
     int soldiers = 0;
-    for (const PieceSpec& piece : first.pieces) {
+    for (const PiecePlan& piece : first.pieces) {
         if (piece.kind == Piece::Rifleman || piece.kind == Piece::Bomber ||
             piece.kind == Piece::Heavy)
             ++soldiers;
     }
-    std::vector<ObjectiveSpec> objectives{std::move(first)};
+    std::vector<ObjectivePlan> objectives{std::move(first)};
     for (; soldiers < total; ++soldiers) objectives.push_back(Kill({Soldier(kind)}));
     return objectives;
 }
 
-const PieceSpec kCheckpoint{Piece::Checkpoint, "CheckPoint", 25.0f, 0.0f, 0, true};
-const PieceSpec kBanner{Piece::Banner};
+const PiecePlan kCheckpoint{Piece::Checkpoint, "CheckPoint", 25.0f, 0.0f, 0, true};
+const PiecePlan kBanner{Piece::Banner};
 
 /// The fifteen story missions: which scene hosts each row, how many events win it and what its
 /// objectives switch on. Object positions inside an objective matter: the mission rules reach
 /// for some of them by number (row 0's object 1 and 8 of the first objective and the carrier
 /// as object 2 of the third, the marker as object 1 on rows 2, 8 and 13, the sniper post as
 /// object 1 on rows 4 and 11).
-std::vector<RowSpec> StoryRows() {
-    std::vector<RowSpec> rows;
+std::vector<RowPlan> StoryRows() {
+    std::vector<RowPlan> rows;
     // "Kill Three Enemies, Use Grenade to Destroy Vehicles": three on foot, then the troops of
     // three vehicles; the carrier waits until the second kill, then comes fast.
     rows.push_back({0,
@@ -414,19 +414,19 @@ GameObject* Vehicle(std::string_view name, GameObject* parent, Vec3 start, Vec3 
 /// Builds the objects of one row under `holder`, returning its mission record.
 class RowBuilder {
 public:
-    RowBuilder(const RowSpec& spec, GameObject* holder, GameObject* canvas, GameObject* cover)
-        : spec_(spec),
+    RowBuilder(const RowPlan& plan, GameObject* holder, GameObject* canvas, GameObject* cover)
+        : plan_(plan),
           holder_(holder),
           canvas_(canvas),
           cover_(cover),
-          frame_(FrameOf(spec.anchor)) {}
+          frame_(FrameOf(plan.anchor)) {}
 
     Mission Build() {
         Mission mission;
-        for (const ObjectiveSpec& objective : spec_.objectives) {
+        for (const ObjectivePlan& objective : plan_.objectives) {
             Objective built;
             built.ObjectiveType = objective.type;
-            for (const PieceSpec& piece : objective.pieces)
+            for (const PiecePlan& piece : objective.pieces)
                 built.AssociatedObjects.push_back(
                     {piece.offAfter, Handle<GameObject>(Make(piece))});
             mission.Objectives.push_back(std::move(built));
@@ -436,7 +436,7 @@ public:
     }
 
 private:
-    GameObject* Make(const PieceSpec& piece) {
+    GameObject* Make(const PiecePlan& piece) {
         switch (piece.kind) {
             case Piece::Rifleman:
             case Piece::Bomber:
@@ -495,7 +495,7 @@ private:
         }
     }
 
-    const RowSpec& spec_;
+    const RowPlan& plan_;
     GameObject* holder_;
     GameObject* canvas_;
     GameObject* cover_;
@@ -590,9 +590,9 @@ void CutSceneCamera(std::string_view scene, GameManager& manager, bool story) {
 }  // namespace
 
 void StoryMissions(std::string_view scene, GameManager& manager, GameObject* world) {
-    std::vector<RowSpec> hosted;
-    for (RowSpec& spec : StoryRows())
-        if (spec.scene == scene) hosted.push_back(std::move(spec));
+    std::vector<RowPlan> hosted;
+    for (RowPlan& plan : StoryRows())
+        if (plan.scene == scene) hosted.push_back(std::move(plan));
     const bool arena = scene == kCityRuins;
     if (hosted.empty() && !arena) return;
 
@@ -613,15 +613,15 @@ void StoryMissions(std::string_view scene, GameManager& manager, GameObject* wor
 
     GameObject* canvas = manager.gameplay ? manager.gameplay.Get() : manager.UiCanvas.Get();
     GameObject* banners = canvas ? Node("CheckpointBanners", canvas) : nullptr;
-    for (const RowSpec& spec : hosted) {
-        GameObject* holder = GameObject::Create("Mission " + std::to_string(spec.row), root);
+    for (const RowPlan& plan : hosted) {
+        GameObject* holder = GameObject::Create("Mission " + std::to_string(plan.row), root);
         GameObject* cover =
-            story && spec.row == playedRow
-                ? GameObject::Create("Mission " + std::to_string(spec.row) + " Cover", world)
+            story && plan.row == playedRow
+                ? GameObject::Create("Mission " + std::to_string(plan.row) + " Cover", world)
                 : nullptr;
-        const auto row = static_cast<std::size_t>(spec.row);
-        handler->AllMissions[row] = RowBuilder(spec, holder, banners, cover).Build();
-        handler->totalenemies[row] = spec.events - 1;
+        const auto row = static_cast<std::size_t>(plan.row);
+        handler->AllMissions[row] = RowBuilder(plan, holder, banners, cover).Build();
+        handler->totalenemies[row] = plan.events - 1;
     }
 
     if (arena) {
