@@ -1,14 +1,21 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/script.h"
+#include "platform/ui.h"
+
+class MainMenuScript;
 
 /// The story and survival screen. Its two mode flags pick the mode of the next game scene:
 /// StoryMode false = career level; StoryMode and not SurvivalMode = story mission; both = arena.
 class LevelSelectionScript : public platform::Script<LevelSelectionScript> {
 public:
     static constexpr std::string_view kTypeName = "LevelSelectionScript";
+    static void DeclareOperations(platform::OperationTable& table);
 
     static inline bool StoryMode = false;
     static inline bool SurvivalMode = false;
@@ -18,4 +25,41 @@ public:
         StoryMode = false;
         SurvivalMode = false;
     }
+
+    /// The arena always plays this level index.
+    static constexpr int kSurvivalLevel = 8;
+
+    /// The story mission buttons in mission order (0 ... 14). Each has the children "lock"
+    /// (shown while the mission is locked) and "ImagMissionsHover" (the selection highlight).
+    std::vector<platform::Handle<platform::Button>> MissionslevelsHolder;
+    platform::Handle<platform::ScrollRect> MissionScroller;
+    /// The play button of the selected mission.
+    platform::Handle<platform::GameObject> CampaignPlayBtn;
+    platform::Handle<platform::GameObject> Fog;
+    platform::Handle<platform::GameObject> Loading;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+
+    // The panel's controls.
+    void SelectLevel(int index);
+    void PlayInStoryMode();
+    void PlayInSurvivalMode();
+
+    /// Opens missions 0 ... "ObjectiveHandler"; never locks one.
+    void unlockCampaignLevels();
+    /// Delayed calls of the two play buttons: the story mission's scene, the arena's scene.
+    void LoadingDelay2();
+    void LoadingDelay3();
+    platform::Routine SceneLoading(std::string i);
+
+    /// Where the mission list is scrolled for a story progress value (0 left, 1 right).
+    static float ScrollPositionFor(int progress);
+    /// The scene name of story mission `index` as the lobby holds it, or nothing for an index
+    /// that is no mission.
+    static std::optional<std::string> SceneOfMission(const MainMenuScript& menu, int index);
+
+private:
+    int StoredProgress() const;
 };
