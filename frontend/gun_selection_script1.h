@@ -1,13 +1,26 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
+#include "platform/audio.h"
+#include "platform/routine.h"
 #include "platform/script.h"
+#include "platform/ui.h"
 
-/// The weapon shop.
+namespace platform {
+class AdsFacade;
+struct VideoCompleteArgs;
+}  // namespace platform
+
+/// The weapon shop: pages through the nine weapons, buys the one on show with coins, pays 100
+/// coins for a watched video and remembers the weapon on show when the player leaves. Ownership
+/// and coins are read from the save at every step, so what another screen grants shows at the
+/// next page turn.
 class GunSelectionScript1 : public platform::Script<GunSelectionScript1> {
 public:
     static constexpr std::string_view kTypeName = "GunSelectionScript1";
+    static void DeclareOperations(platform::OperationTable& table);
 
     /// The shop's working copy of the coin count after a purchase, written back to "TotalEarning".
     static inline int TotalEarningM = 1000;
@@ -16,4 +29,77 @@ public:
     static void ResetStatics() {
         TotalEarningM = 1000;
     }
+
+    /// What a watched video pays.
+    static constexpr int kVideoCoins = 100;
+    /// Game seconds the not-enough-coins notice stays.
+    static constexpr float kNoticeSeconds = 1.0f;
+
+    /// The weapon models in shop order; exactly the one at `index` is shown.
+    std::vector<platform::Handle<platform::GameObject>> Guns;
+    /// The shop index on show.
+    int index = 0;
+    /// The shop panel.
+    platform::Handle<platform::GameObject> gunselection;
+    /// Its clip is the button sound.
+    platform::Handle<platform::AudioSource> SoundManager;
+    /// Shown for a weapon that can be bought.
+    platform::Handle<platform::GameObject> Buy;
+    /// Shown for an owned weapon.
+    platform::Handle<platform::GameObject> select;
+    platform::Handle<platform::Text> TotalEarning;
+
+    // Prices, in shop order from the machine gun on.
+    int priceofmachinegun = 1099;
+    int priceofAk47 = 1200;
+    int priceofSniper = 1500;
+    int priceofShotGun = 1800;
+    int priceofMP5 = 2100;
+    int priceofSmg = 1900;
+    int priceofScRifle = 1099;
+    int priceofHmg = 2500;
+
+    // The price labels; the scene writes their wording, the shop only shows or hides them.
+    platform::Handle<platform::Text> PriceOfMachingun;
+    platform::Handle<platform::Text> PriceOfAk47;
+    platform::Handle<platform::Text> PriceOfSniper;
+    platform::Handle<platform::Text> PriceOfShotGun;
+    platform::Handle<platform::Text> PriceOfMP5;
+    platform::Handle<platform::Text> PriceOfSMG;
+    platform::Handle<platform::Text> PriceOfSCRifle;
+    platform::Handle<platform::Text> PriceOfHMG;
+
+    // The weapon pictures, in shop order.
+    platform::Handle<platform::Image> M1991_img;
+    platform::Handle<platform::Image> Machinegun_img;
+    platform::Handle<platform::Image> Ak47_img;
+    platform::Handle<platform::Image> Sniper_img;
+    platform::Handle<platform::Image> ShotGun_img;
+    platform::Handle<platform::Image> MP5_img;
+    platform::Handle<platform::Image> SMG_img;
+    platform::Handle<platform::Image> SCRifle_img;
+    platform::Handle<platform::Image> HMG_img;
+
+    /// The notice that the coins do not suffice.
+    platform::Handle<platform::Image> NoEnoughCoins;
+
+    void Start() override;
+
+    void Btn_GunSelction();
+    /// Closes the shop panel, opens the overlay's buttons of what is owned now and remembers the
+    /// weapon on show, owned or not, for the next level.
+    void Back_Btn_GunSelction();
+    void Previous();
+    void Next();
+    void Buy_Weapon();
+    void RewardedVideo();
+    /// The coin video's reward.
+    void earningtext(platform::AdsFacade& sender, const platform::VideoCompleteArgs& args);
+    platform::Routine LessCoins();
+
+private:
+    void Page(int step);
+    void ShowWeapon();
+    void ShowCoins(int coins);
+    void Click();
 };

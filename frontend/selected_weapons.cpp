@@ -1,0 +1,78 @@
+#include "frontend/selected_weapons.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "mission/game_manager.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/prefs_store.h"
+#include "platform/ui.h"
+#include "platform/weapon_inventory.h"
+#include "state/saved_keys.h"
+
+namespace {
+
+constexpr std::string_view kLockName = "GunLock";
+
+/// Opens or locks one weapon button of the overlay; a slot the scene left empty is skipped.
+void SetOpen(platform::GameObject* slot, bool open) {
+    if (!slot) return;
+    if (auto* button = slot->GetComponent<platform::Button>()) button->interactable = open;
+    if (platform::GameObject* lock = slot->FindChild(kLockName)) lock->SetActive(!open);
+}
+
+}  // namespace
+
+void SelectedWeapons::DeclareOperations(platform::OperationTable& table) {
+    table.Add("UnlockWeapons", &SelectedWeapons::UnlockWeapons);
+    table.Add("SelectthisWeapon", &SelectedWeapons::SelectthisWeapon);
+    table.Add("SelectinWeapons", &SelectedWeapons::SelectinWeapons);
+    table.Add("OffGunSelection", &SelectedWeapons::OffGunSelection);
+}
+
+void SelectedWeapons::Start() {
+    for (const auto& slot : weaponorder) SetOpen(slot.Get(), false);
+    UnlockWeapons();
+}
+
+void SelectedWeapons::UnlockWeapons() {
+    // Slots past the shop's eight weapons have no ownership key and stay as they are.
+    const std::size_t slots = std::min(weaponorder.size(), keys::ShopWeapons.size());
+    for (std::size_t i = 0; i < slots; ++i) {
+        if (platform::Prefs().GetInt(keys::ShopWeapons[i], 0) == 1) {
+            SetOpen(weaponorder[i].Get(), true);
+        }
+    }
+}
+
+platform::WeaponInventory* SelectedWeapons::Inventory() {
+    // The overlay hides the first-person camera, so the main camera cannot lead to the
+    // inventory while it is open: the mission controller's weapon object does.
+    if (GameManager* manager = GameManager::instance.Get(); manager && manager->Fpsweapon) {
+        if (auto* inventory = manager->Fpsweapon->GetComponent<platform::WeaponInventory>()) {
+            return inventory;
+        }
+    }
+    if (auto* inventory = platform::FindPlayerInventory(nullptr)) return inventory;
+    platform::Logger().Warning("SelectedWeapons: no player weapon inventory to hand a weapon to");
+    return nullptr;
+}
+
+void SelectedWeapons::SelectthisWeapon(int value) {
+    if (platform::WeaponInventory* inventory = Inventory()) inventory->ChangeSelectedWeapon(value);
+}
+
+void SelectedWeapons::SelectinWeapons() {
+    if (platform::WeaponInventory* inventory = Inventory()) inventory->SelecteWeapon();
+}
+
+void SelectedWeapons::OffGunSelection() {
+    if (GameManager* manager = GameManager::instance.Get()) {
+        platform::SetActive(manager->TouchControlsPanel, true);
+        platform::SetActive(manager->FpsCamera, true);
+        platform::SetActive(manager->GunsCanvas, false);
+    }
+    platform::GameTime().SetTimeScale(1.0f);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/script.h"
+
+namespace platform {
+class WeaponInventory;
+}
+
+/// The weapon-selection overlay's row of weapon buttons: open for the weapons the player owns,
+/// locked for the rest. A button hands its weapon to the player's inventory; closing the overlay
+/// gives the player the game back.
+class SelectedWeapons : public platform::Script<SelectedWeapons> {
+public:
+    static constexpr std::string_view kTypeName = "SelectedWeapons";
+    static void DeclareOperations(platform::OperationTable& table);
+
+    /// The overlay's weapon buttons, slot 0 the machine gun to slot 7 the HMG (shop indices
+    /// 1 ... 8); each has a child "GunLock", the lock marker.
+    std::vector<platform::Handle<platform::GameObject>> weaponorder;
+
+    void Start() override;
+
+    /// Opens the buttons of the weapons owned now; never locks one.
+    void UnlockWeapons();
+    /// Switches the player to the entry `value` of the inventory's weapon order.
+    void SelectthisWeapon(int value);
+    /// Switches the player to the weapon last left on show in the shop.
+    void SelectinWeapons();
+    /// Closes the overlay: touch controls and first-person camera back, time running again.
+    void OffGunSelection();
+
+private:
+    static platform::WeaponInventory* Inventory();
+};
