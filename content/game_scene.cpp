@@ -1,4 +1,5 @@
 #include "content/career_map.h"
+#include "content/companions.h"
 #include "content/pieces.h"
 #include "content/player_rig.h"
 #include "content/scenes.h"
@@ -260,6 +261,7 @@ void BuildGameScene(platform::Scene& scene) {
     WeaponShop(*manager, gameplay);
     CareerMap(*manager, world);
     StoryMissions(scene.Name(), *manager, world);
+    Companions(scene.Name(), *manager, world);
 }
 
 }  // namespace content

@@ -15,4 +15,7 @@ void LevelSelectionPanel(platform::GameObject* panel, MainMenuScript& menu);
 /// The story mission and survival screen inside the lobby panel `panel`.
 void StoryPanel(platform::GameObject* panel, MainMenuScript& menu);
 
+/// The daily reward calendar inside the lobby panel `panel`.
+void RewardPanel(platform::GameObject* panel, MainMenuScript& menu);
+
 }  // namespace content

@@ -186,6 +186,7 @@ void BuildLobby(platform::Scene&) {
 
     LevelSelectionPanel(menu->UIMenu[2].Get(), *menu);
     StoryPanel(menu->UIMenu[MainMenuScript::kStoryPanel].Get(), *menu);
+    RewardPanel(menu->UIMenu[5].Get(), *menu);
 }
 
 }  // namespace content
