@@ -24,6 +24,7 @@
 #include "platform/weapon_inventory.h"
 #include "platform/weapon_unit.h"
 #include "player/fps_player.h"
+#include "player/input_control.h"
 #include "state/saved_keys.h"
 
 namespace content {
@@ -121,6 +122,8 @@ GameObject* BuildBody(GameObject* root) {
     player->SetLayer(kPlayerLayer);
     auto* body = player->AddComponent<platform::CharacterController>();
     body->center = {0.0f, body->height * 0.5f, 0.0f};
+    // Ahead of everything that reads the controls on this object, so they see this frame's.
+    player->AddComponent<InputControl>();
     auto* mover = player->AddComponent<platform::BodyMover>();
     mover->jumpfx = platform::MakeClip("Jump", 0.4f);
     player->AddComponent<platform::SightControl>();
@@ -134,6 +137,14 @@ GameObject* BuildBody(GameObject* root) {
     fps->jumpfx = mover->jumpfx;
     fps->aimingReticle = "Crosshair";
     fps->hitmarkerReticle = "Hitmarker";
+    fps->pickupReticle = "PickupReticle";
+    fps->noPickupReticle = "NoPickupReticle";
+    fps->swapReticle = "SwapReticle";
+    fps->hitMarker = platform::MakeClip("HitMarker", 0.1f);
+    fps->enterBulletTimeFx = platform::MakeClip("SlowMotionIn", 0.8f);
+    fps->exitBulletTimeFx = platform::MakeClip("SlowMotionOut", 0.8f);
+    // The rays start at the eyes, inside the player's own capsule.
+    fps->rayMask = platform::Physics::kDefaultRaycastLayers & ~(1u << kPlayerLayer);
     // The first is otherfx (pain, death), the second hitmarkfx (the hit marker's tick).
     QuietSource(player);
     QuietSource(player);
@@ -372,6 +383,38 @@ void BuildHeadsUp(GameManager& manager, GameObject* gameplay, GameObject* player
     manager.Pickupbeep = platform::MakeClip("Pickupbeep", 0.2f);
 }
 
+/// One on-screen control held down and let go: a "PointerDown" and a "PointerUp" button under
+/// one object, bound to the two handlers of the player's InputControl.
+GameObject* HoldControl(std::string_view name, GameObject* parent, GameObject* player,
+                        std::string_view down, std::string_view up) {
+    GameObject* control = ImageNode(name, parent, name);
+    ButtonNode("PointerDown", control, player, InputControl::kTypeName, down);
+    ButtonNode("PointerUp", control, player, InputControl::kTypeName, up);
+    return control;
+}
+
+/// The touch controls over the game: the move stick (the touch layer's "Joystick Move X/Y"),
+/// the look pad ("Joystick Look X/Y"), the direction, fire and run controls held down and let
+/// go, and jump and reload tapped.
+void BuildTouchControls(GameManager& manager, GameObject* gameplay, GameObject* player) {
+    GameObject* panel = Node("TouchControls", gameplay);
+    GameObject* stick = ImageNode("Joystick", panel, "StickBase");
+    ImageNode("Knob", stick, "StickKnob");
+    ImageNode("LookPad", panel, "");
+    GameObject* pad = Node("DirectionPad", stick);
+    HoldControl("Forward", pad, player, "ForwardPointerDown", "ForwardPointerUp");
+    HoldControl("Back", pad, player, "BackWardPointerDown", "BackWardPointerUp");
+    HoldControl("Left", pad, player, "LeftPointerDown", "LeftPointerUp");
+    HoldControl("Right", pad, player, "RightPointerDown", "RightPointerUp");
+    HoldControl("FireBtn", panel, player, "fireDown", "fireUp");
+    GameObject* run = HoldControl("RunBtn", panel, player, "sprintDown", "sprintUp");
+    ButtonNode("JumpBtn", panel, player, InputControl::kTypeName, "jumppressdown");
+    ButtonNode("ReloadBtn", panel, player, InputControl::kTypeName, "reLoad");
+    manager.TouchControlsPanel = panel;
+    manager.Joystick = stick;
+    manager.RunBtn = run;
+}
+
 }  // namespace
 
 void PlayerRig(GameManager& manager, GameObject* gameplay) {
@@ -387,7 +430,10 @@ void PlayerRig(GameManager& manager, GameObject* gameplay) {
 
     GameObject::Create("NPC Manager")->AddComponent<platform::NpcRoster>()->playerObject = player;
 
-    if (gameplay) BuildHeadsUp(manager, gameplay, player, weapons);
+    if (gameplay) {
+        BuildHeadsUp(manager, gameplay, player, weapons);
+        BuildTouchControls(manager, gameplay, player);
+    }
 
     manager.Fpsplayer = player;
     manager.FpsCamera = pivot;

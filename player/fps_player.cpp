@@ -1,6 +1,7 @@
 #include "player/fps_player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "mission/game_manager.h"
@@ -13,6 +14,9 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/kit_effects.h"
+#include "platform/npc_brain.h"
+#include "platform/npc_damage.h"
+#include "platform/npc_hit_zone.h"
 #include "platform/npc_roster.h"
 #include "platform/particles.h"
 #include "platform/physics.h"
@@ -24,6 +28,7 @@
 #include "platform/weapon_fx.h"
 #include "platform/weapon_inventory.h"
 #include "platform/weapon_unit.h"
+#include "player/input_control.h"
 #include "state/level_manegs.h"
 #include "state/saved_keys.h"
 
@@ -114,6 +119,9 @@ void FPSPlayer::DeclareOperations(OperationTable& table) {
     // The delayed call has no argument; the waiting version is reached from code.
     table.Add("CloneFriendly", static_cast<void (FPSPlayer::*)()>(&FPSPlayer::CloneFriendly));
     table.Add("Show_revival", &FPSPlayer::Show_revival);
+    table.Add("ActivateBulletTime", &FPSPlayer::ActivateBulletTime);
+    table.Add("UpdateReticle", &FPSPlayer::UpdateReticle);
+    table.Add("UpdateHitTime", &FPSPlayer::UpdateHitTime);
 }
 
 void FPSPlayer::ViewControl(CameraRig& rig) {
@@ -146,6 +154,7 @@ void FPSPlayer::Start() {
     mainCamTransform = cameraObj;
     myTransform = &self;
     SightControlComponent = self.GetComponent<SightControl>();
+    InputComponent = self.GetComponent<InputControl>();
     BodyMoverComponent = self.GetComponent<BodyMover>();
     LookControlComponent = pivot ? pivot->GetComponent<LookControl>() : nullptr;
     CameraRigComponent = cameraObj ? cameraObj->GetComponent<CameraRig>() : nullptr;
@@ -164,6 +173,15 @@ void FPSPlayer::Start() {
             if (previous) previous(weapon);
             if (FPSPlayer* p = player.Get()) p->WeaponUnitComponent = weapon;
         };
+        auto previousHit = inventory->hooks.onHit;
+        inventory->hooks.onHit = [previousHit, player] {
+            if (previousHit) previousHit();
+            if (FPSPlayer* p = player.Get()) p->UpdateHitTime();
+        };
+    }
+    if (!WeaponSwayComponent) {
+        GameObject* weapons = weaponObj.Get();
+        WeaponSwayComponent = weapons ? weapons->GetComponentInParent<WeaponSway>() : nullptr;
     }
 
     SetActiveIf(painFadeObj, true);
@@ -271,10 +289,6 @@ void FPSPlayer::Start() {
     } else {
         ShowKits(kits);
     }
-}
-
-void FPSPlayer::Update() {
-    VitalsStep();
 }
 
 void FPSPlayer::ApplyDamage(const DamageInfo& hit) {
@@ -668,4 +682,377 @@ void FPSPlayer::CloneFriendly() {
     Loader = copy;
     copy->GetTransform().SetPosition(GetTransform().Position() + Vec3{-3.0f, 0.0f, 4.0f});
     copy->SetActive(true);
+}
+
+// ---- The frame loop ---------------------------------------------------------------------------
+
+namespace {
+
+/// A use tap: released within this long of the press, picked up within this long of it.
+constexpr float kUseTapSeconds = 0.4f;
+/// No use ray for this long after a sprint ends (the weapon is still coming back up).
+constexpr float kAfterSprintSeconds = 0.4f;
+/// Seconds between two move orders to the followers.
+constexpr float kMoveCommandInterval = 0.5f;
+constexpr float kCommandRayLength = 500.0f;
+/// How fast the time scale eases into and out of slow motion, per second.
+constexpr float kBulletTimeEase = 3.0f;
+/// Physics layers the use ray tells apart: the ground orders go to, the bodies of the NPCs.
+constexpr int kGroundLayer = 0;
+
+float Now() {
+    return static_cast<float>(GameTime().time);
+}
+
+/// The brain under an NPC body part the use ray struck: on the part itself or reached through
+/// its hit zone. `isNpc` says whether the object is an NPC body at all.
+NpcBrain* BrainOf(GameObject& object, bool& isNpc) {
+    isNpc = false;
+    if (object.Layer() != NpcHitZone::kLayer) return nullptr;
+    if (NpcBrain* brain = object.GetComponent<NpcBrain>()) {
+        isNpc = true;
+        return brain;
+    }
+    if (NpcHitZone* zone = object.GetComponent<NpcHitZone>()) {
+        isNpc = true;
+        return zone->Brain();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+WeaponUnit* FPSPlayer::CurrentWeapon() const {
+    WeaponInventory* inventory = WeaponInventoryComponent.Get();
+    return inventory ? inventory->CurrentWeaponUnit() : nullptr;
+}
+
+void FPSPlayer::Update() {
+    InputControl* input = InputComponent.Get();
+    if (LookControl* look = LookControlComponent.Get()) dzAiming = look->dzAiming;
+
+    if (input) MenuAndPauseStep(*input);
+    BulletTimeStep(input);
+    ZoomDelayStep();
+    VitalsStep();
+    // Without controls nothing raises or drops the sights; a zoom set from outside stays.
+    if (input) ZoomStep(*input);
+    ProneStep();
+    if (SightControl* sights = SightControlComponent.Get()) sights->zoomed = zoomed;
+    UpdateHitmarker();
+    CrosshairStep();
+    if (input) UseStep(*input);
+}
+
+void FPSPlayer::MenuAndPauseStep(const InputControl& input) {
+    Time& time = GameTime();
+    OverlayMenu* menu = OverlayMenuComponent.Get();
+    if (input.menuPress && menu && menu->useMainMenu) {
+        if (menuDisplayed) {
+            menu->SetEnabled(false);
+            paused = false;
+            menuDisplayed = false;
+        } else {
+            menu->SetEnabled(true);
+            menuDisplayed = true;
+        }
+        if (time.TimeScale() > 0.0f) {
+            if (!paused) menuTime = time.TimeScale();
+            time.SetTimeScale(0.0f);
+        } else {
+            time.SetTimeScale(paused ? 0.0f : menuTime);
+        }
+    }
+
+    if (input.pausePress && pauseHidesCursor) {
+        if (time.TimeScale() > 0.0f) {
+            paused = true;
+            pauseTime = time.TimeScale();
+            time.SetTimeScale(0.0f);
+        } else {
+            paused = false;
+            time.SetTimeScale(pauseTime);
+        }
+    }
+}
+
+void FPSPlayer::BulletTimeStep(const InputControl* input) {
+    if (!allowBulletTime) return;
+    BodyMover* mover = BodyMoverComponent.Get();
+    if (input && input->bulletTimePress) {
+        if (bulletTimeActive) {
+            if (mover) mover->moveSpeedMult = 1.0f;
+            bulletTimeActive = false;
+        } else {
+            if (mover) mover->moveSpeedMult = std::max(sloMoMoveSpeed, 1.0f);
+            bulletTimeActive = true;
+        }
+    }
+
+    Time& time = GameTime();
+    const float scale = time.TimeScale();
+    if (AudioSource* source = otherfx.Get()) source->SetPitch(scale);
+    if (AudioSource* source = hitmarkfx.Get()) source->SetPitch(scale);
+
+    // Frozen (pause, menus, the revival offer) or on the way out: leave time alone.
+    if (scale <= 0.0f || restarting) return;
+    time.SetFixedDeltaTime(initialFixedTime * scale);
+    const float step = kBulletTimeEase * time.deltaTime;
+    if (bulletTimeActive) {
+        if (!bullettimefxstate && otherfx && enterBulletTimeFx)
+            otherfx->PlayOneShot(enterBulletTimeFx, 1.0f);
+        bullettimefxstate = true;
+        time.SetTimeScale(mathf::MoveTowards(scale, bulletTimeSpeed, step));
+    } else {
+        if (bullettimefxstate) {
+            if (otherfx && exitBulletTimeFx) otherfx->PlayOneShot(exitBulletTimeFx, 1.0f);
+            if (mover) mover->moveSpeedMult = 1.0f;
+            bullettimefxstate = false;
+        }
+        if (1.0f - std::fabs(scale) > 0.05f) {
+            time.SetTimeScale(mathf::MoveTowards(scale, 1.0f, step));
+        } else {
+            time.SetTimeScale(1.0f);
+        }
+    }
+}
+
+void FPSPlayer::ZoomDelayStep() {
+    SightControl* sights = SightControlComponent.Get();
+    if (!sights) return;
+    switch (sights->zoomMode) {
+        case ZoomMode::Hold:
+            zoomDelay = 0.0f;
+            break;
+        case ZoomMode::Toggle:
+            zoomDelay = 999.0f;
+            break;
+        case ZoomMode::Both:
+            zoomDelay = 0.4f;
+            break;
+    }
+}
+
+void FPSPlayer::ZoomStep(const InputControl& input) {
+    const float now = Now();
+    const float scale = GameTime().TimeScale();
+    WeaponUnit* w = CurrentWeapon();
+    const SightControl* sights = SightControlComponent.Get();
+    const BodyMover* mover = BodyMoverComponent.Get();
+    const bool sightsDown = !input.zoomHold || !w || !w->canZoom || blockState ||
+                            (sights && sights->reloading) ||
+                            (mover && (mover->proneMove || mover->hideWeapon));
+    if (sightsDown) {
+        if (!input.zoomHold) blockState = false;
+        if (!zoomEndState) {
+            zoomEnd = now;
+            zoomEndState = true;
+            zoomStartState = false;
+            if (now - zoomStart > zoomDelay * scale) zoomed = false;
+        }
+    } else if (!zoomStartState) {
+        zoomStart = now;
+        zoomStartState = true;
+        zoomEndState = false;
+        if (zoomEnd - now < zoomDelay * scale) zoomed = !zoomed;
+    }
+}
+
+void FPSPlayer::ProneStep() {
+    const float now = Now();
+    const BodyMover* mover = BodyMoverComponent.Get();
+    if (mover && mover->proneMove) {
+        zoomed = false;
+        zoomStartState = false;
+        zoomEndState = true;
+        if (!zoomBtnState) {
+            zoomStopTime = now;
+            zoomBtnState = true;
+        }
+    } else if (zoomed) {
+        zoomBtnState = false;
+    } else if (!zoomBtnState) {
+        zoomStopTime = now;
+        zoomBtnState = true;
+    }
+}
+
+bool FPSPlayer::UseRayBlocked() const {
+    const float now = Now();
+    const SightControl* sights = SightControlComponent.Get();
+    const WeaponUnit* w = CurrentWeapon();
+    const WeaponInventory* inventory = WeaponInventoryComponent.Get();
+    const BodyMover* mover = BodyMoverComponent.Get();
+    if (sights && sights->reloading) return true;
+    if (w && w->lastReload) return true;
+    if (inventory && inventory->switching) return true;
+    if (mover) {
+        if (mover->holdingObject) return true;
+        if (mover->canRun && mover->inputY != 0.0f) return true;
+        if (mover->sprintStopTime + kAfterSprintSeconds >= now) return true;
+    }
+    return false;
+}
+
+void FPSPlayer::UseRayOrigin(Vec3& from, Vec3& direction, bool commandRay) const {
+    const GameObject* camera = mainCamTransform.Get();
+    const Transform& eye = camera ? camera->GetTransform() : GetTransform();
+    const CameraRig* rig = CameraRigComponent.Get();
+    const WeaponUnit* w = CurrentWeapon();
+    from = eye.Position();
+    if (rig && rig->thirdPersonActive) {
+        direction = eye.Forward();
+        // The third-person camera sits behind the player: start the short ray at the player.
+        if (!commandRay) from += direction * (rig->zoomDistance + rig->currentDistance + 0.5f);
+    } else {
+        direction = w ? w->weaponLookDirection : eye.Forward();
+    }
+}
+
+void FPSPlayer::UseStep(const InputControl& input) {
+    const float now = Now();
+    if (!input.useHold) {
+        if (useState) {
+            useReleaseTime = now;
+            useState = false;
+        }
+        pressButtonUpState = false;
+    }
+    if (input.useHold && !useState) {
+        usePressTime = now;
+        objToPickup = hit.collider;
+        useState = true;
+    }
+
+    if (UseRayBlocked()) {
+        canBackstab = false;
+        if (crosshairTextureState) UpdateReticle(true);
+    } else {
+        Vec3 from;
+        Vec3 direction;
+        UseRayOrigin(from, direction, false);
+        const BodyMover* mover = BodyMoverComponent.Get();
+        const float reach = reachDistance + (mover ? mover->playerHeightMod : 0.0f);
+        const auto found = PhysicsWorld().Raycast(from, direction, reach, rayMask);
+        Collider* collider = found ? found->collider.Get() : nullptr;
+        if (collider) {
+            hit = *found;
+            UseRayHit(input, *collider);
+        } else {
+            UseRayMissed(input);
+        }
+    }
+    pickUpBtnState = !input.useHold;
+}
+
+void FPSPlayer::UseRayHit(const InputControl& input, Collider& collider) {
+    const float now = Now();
+    GameObject& object = collider.GetGameObject();
+    BodyMover* mover = BodyMoverComponent.Get();
+    const WeaponUnit* w = CurrentWeapon();
+    bool isNpc = false;
+    NpcBrain* brain = BrainOf(object, isNpc);
+
+    if (w && w->meleeSwingDelay > 0.0f && isNpc) {
+        NpcBrainComponent = brain;
+        const NpcDamage* damage = brain ? brain->Damage() : nullptr;
+        canBackstab = brain && brain->playerIsBehind && damage && damage->hitPoints > 0.0f;
+    } else {
+        canBackstab = false;
+    }
+
+    if (object.CompareTag("Usable")) {
+        if (pickUpBtnState && usePressTime - useReleaseTime < kUseTapSeconds &&
+            now < usePressTime + kUseTapSeconds && objToPickup.Get() == &collider) {
+            const Handle<GameObject> self(&GetGameObject());
+            object.SendMessageUpwards("PickUpItem", Arg{self},
+                                      SendMessageOptions::DontRequireReceiver);
+            object.SendMessageUpwards("ActivateObject", {},
+                                      SendMessageOptions::DontRequireReceiver);
+            pickUpBtnState = false;
+            if (mover) mover->cancelSprint = true;
+            objToPickup = nullptr;
+            usePressTime = -8.0f;
+        }
+        if (pickUpBtnState) ChoosePickupTex(object);
+        UpdateReticle(false);
+        return;
+    }
+
+    objToPickup = nullptr;
+    if (isNpc) {
+        NpcBrainComponent = brain;
+        if (brain && brain->faction == NpcFaction::Friend && brain->followOnUse &&
+            brain->Enabled()) {
+            pickupTex = pickupReticle;
+            UpdateReticle(false);
+            if (pickUpBtnState && input.useHold) {
+                brain->CommandNPC();
+                pickUpBtnState = false;
+                if (mover) mover->cancelSprint = true;
+            }
+        } else {
+            UpdateReticle(true);
+        }
+    } else if (crosshairTextureState) {
+        UpdateReticle(true);
+    }
+}
+
+void FPSPlayer::UseRayMissed(const InputControl& input) {
+    const float now = Now();
+    canBackstab = false;
+    if (crosshairTextureState) UpdateReticle(true);
+    if (now <= moveCommandedTime + kMoveCommandInterval) return;
+    Vec3 origin;
+    Vec3 direction;
+    UseRayOrigin(origin, direction, true);
+    const auto found = PhysicsWorld().Raycast(origin, direction, kCommandRayLength, rayMask);
+    Collider* collider = found ? found->collider.Get() : nullptr;
+    if (!collider) return;
+    hit2 = *found;
+    if (collider->GetGameObject().Layer() == kGroundLayer && pickUpBtnState && input.useHold) {
+        if (NpcRoster* roster = NpcRosterComponent.Get()) roster->MoveFolowingNpcs(hit2.point);
+        moveCommandedTime = now;
+        pickUpBtnState = false;
+    }
+}
+
+void FPSPlayer::ChoosePickupTex(GameObject& object) {
+    const auto ownOr = [this](const std::string& own) { return own.empty() ? pickupReticle : own; };
+    if (const WeaponItem* item = object.GetComponent<WeaponItem>()) {
+        const WeaponInventory* inventory = WeaponInventoryComponent.Get();
+        const WeaponUnit* weapon = inventory ? inventory->WeaponAt(item->weaponNumber) : nullptr;
+        if (!weapon) {
+            pickupTex = ownOr(item->pickupReticle);
+            return;
+        }
+        const bool full =
+            inventory->totalWeapons == inventory->maxWeapons && weapon->addsToTotalWeaps;
+        const bool owned = weapon->haveWeapon || weapon->dropWillDupe;
+        if (!full) {
+            pickupTex = owned && !item->removeOnUse ? noPickupReticle : ownOr(item->pickupReticle);
+        } else if (owned) {
+            pickupTex = item->removeOnUse ? ownOr(item->pickupReticle) : noPickupReticle;
+        } else {
+            pickupTex = useSwapReticle ? swapReticle : ownOr(item->pickupReticle);
+        }
+    } else if (const AmmoItem* ammo = object.GetComponent<AmmoItem>()) {
+        pickupTex = ownOr(ammo->pickupReticle);
+    } else {
+        pickupTex = pickupReticle;
+    }
+}
+
+Routine FPSPlayer::ActivateBulletTime(float duration) {
+    if (bulletTimeActive) co_return;
+    bulletTimeActive = true;
+    const float start = Now();
+    while (true) {
+        co_await WaitForSeconds{0.1f};
+        if (Now() > start + duration) {
+            bulletTimeActive = false;
+            co_return;
+        }
+    }
 }

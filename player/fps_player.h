@@ -9,6 +9,7 @@
 #include "platform/damage.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/physics.h"
 #include "platform/routine.h"
 #include "platform/script.h"
 
@@ -25,6 +26,9 @@ class RectTransform;
 class ScreenFade;
 class SightControl;
 class Text;
+class Collider;
+class NpcBrain;
+class WeaponSway;
 class Transform;
 class WeaponFx;
 class WeaponInventory;
@@ -32,9 +36,13 @@ class WeaponUnit;
 class AudioSource;
 }  // namespace platform
 
+class InputControl;
+
 /// The first-person soldier: its start-up wiring, health, hunger and thirst, hits and healing,
-/// first-aid kits, the revival offer and the hand-over of a final death to the mission.
-/// Enemies, blasts and hazards reach it as a `platform::Damageable`.
+/// first-aid kits, the revival offer and the hand-over of a final death to the mission; and the
+/// frame loop that turns InputControl's fields into aiming, bullet time, menus, the crosshair and
+/// the use ray, with a pass after every frame for the crosshair's place and size and for
+/// automatic fire. Enemies, blasts and hazards reach it as a `platform::Damageable`.
 class FPSPlayer : public platform::Script<FPSPlayer>, public platform::Damageable {
 public:
     static constexpr std::string_view kTypeName = "FPSPlayer";
@@ -87,11 +95,87 @@ public:
 
     // Aiming, bullet time and menus (driven by the frame loop).
     bool zoomed = false;
+    bool allowBulletTime = true;
+    /// Slow motion is wanted; the loop eases the time scale after it.
     bool bulletTimeActive = false;
+    /// Time scale slow motion eases to.
+    float bulletTimeSpeed = 0.35f;
+    /// Movement speed factor in slow motion (at least 1).
+    float sloMoMoveSpeed = 2.0f;
+    /// The enter sound has played and the exit sound is due.
+    bool bullettimefxstate = false;
+    platform::ClipRef enterBulletTimeFx;
+    platform::ClipRef exitBulletTimeFx;
+    /// The pause key is honoured.
+    bool pauseHidesCursor = true;
     bool menuDisplayed = false;
+    /// Time scale before the overlay menu froze it.
+    float menuTime = 0.0f;
     bool paused = false;
+    /// Time scale before the pause key froze it.
+    float pauseTime = 0.0f;
+    /// Game times the zoom input went down and up, and whether each edge has been handled.
+    float zoomStart = -2.0f;
+    bool zoomStartState = false;
+    float zoomEnd = 0.0f;
+    bool zoomEndState = false;
+    /// Press length that tells a tap from a hold; set each frame from the zoom mode.
+    float zoomDelay = 0.4f;
+    /// Zooming stopped has been recorded, at `zoomStopTime`.
+    bool zoomBtnState = true;
+    float zoomStopTime = 0.0f;
+    /// Dead-zone aiming is on (the look control's).
+    bool dzAiming = false;
+
+    // Use and pick-up.
+    /// The use input was held at the last frame that recorded it.
+    bool useState = false;
     float usePressTime = 0.0f;
     float useReleaseTime = 0.0f;
+    /// Cleared whenever the use input is up.
+    bool pressButtonUpState = false;
+    /// The use input was up at the end of the previous frame.
+    bool pickUpBtnState = true;
+    /// The collider under the use ray when the use input went down.
+    platform::Handle<platform::Collider> objToPickup;
+    /// Base length of the use ray.
+    float reachDistance = 2.1f;
+    /// What the use ray and the crosshair's placement ray can hit.
+    platform::LayerMask rayMask = platform::Physics::kDefaultRaycastLayers;
+    /// Last use-ray hit; last command-ray hit.
+    platform::RaycastHit hit;
+    platform::RaycastHit hit2;
+    /// A living enemy is under the use ray, the player behind it, and the weapon a melee one.
+    bool canBackstab = false;
+    /// The enemy or friend last found under the use ray.
+    platform::Handle<platform::NpcBrain> NpcBrainComponent;
+    /// Game time of the last move order to the followers.
+    float moveCommandedTime = 0.0f;
+    /// The pick-up reticle chosen for what is under the use ray.
+    std::string pickupTex;
+    std::string pickupReticle;
+    std::string noPickupReticle;
+    std::string swapReticle;
+    /// Show the swap reticle where a weapon would replace one.
+    bool useSwapReticle = true;
+
+    // Crosshair and hit marker.
+    /// The crosshair image is enabled now.
+    bool crosshairVisibleState = true;
+    /// The crosshair shows a pick-up reticle.
+    bool crosshairTextureState = false;
+    /// Game time of the last hit the player's shots made.
+    float hitTime = -10.0f;
+    /// The hit marker has been shown for the last hit.
+    bool hitMarkerState = false;
+    /// Played on `hitmarkfx`.
+    platform::ClipRef hitMarker;
+    /// Where the crosshair sits, in viewport coordinates.
+    platform::Vec3 camCrosshairPos{0.5f, 0.5f, 0.0f};
+    /// Put the crosshair where the weapon points rather than at the screen centre.
+    bool raycastCrosshair = false;
+    /// The crosshair is at its small standing-still size.
+    bool walk = false;
     /// Set while a restart is prepared: input is no longer read, the physics step left alone.
     bool restarting = false;
     float initialFixedTime = 0.02f;
@@ -150,6 +234,7 @@ public:
     platform::Handle<platform::GameObject> mainCamTransform;
     platform::Handle<platform::GameObject> myTransform;
     platform::Handle<platform::SightControl> SightControlComponent;
+    platform::Handle<InputControl> InputComponent;
     platform::Handle<platform::BodyMover> BodyMoverComponent;
     platform::Handle<platform::LookControl> LookControlComponent;
     platform::Handle<platform::CameraRig> CameraRigComponent;
@@ -158,6 +243,8 @@ public:
     platform::Handle<platform::WeaponInventory> WeaponInventoryComponent;
     /// The current weapon, kept up to date by the weapon inventory.
     platform::Handle<platform::WeaponUnit> WeaponUnitComponent;
+    /// The weapon pivot's sway; the crosshair follows its child where it leads the aim.
+    platform::Handle<platform::WeaponSway> WeaponSwayComponent;
     platform::Handle<platform::OverlayMenu> OverlayMenuComponent;
     platform::Handle<platform::GameObject> NPCMgrObj;
     platform::Handle<platform::NpcRoster> NpcRosterComponent;
@@ -180,8 +267,18 @@ public:
     platform::Handle<platform::Text> ThirstUIText;
 
     void Start() override;
-    /// For now only the vitals step; the rest of the frame loop goes around it.
+    /// The frame loop: menus, pause, bullet time, the vitals step, aiming, the crosshair and
+    /// the use ray.
     void Update() override;
+    /// After every frame: the crosshair's place and size, and automatic fire.
+    void LateUpdate() override;
+
+    /// Slow motion for `duration` seconds (slow-motion kills, backstabs, waves).
+    platform::Routine ActivateBulletTime(float duration);
+    /// True shows the aiming crosshair, false the pick-up reticle `pickupTex`.
+    void UpdateReticle(bool reticleType);
+    /// A shot of the player struck something: re-arms the hit marker.
+    void UpdateHitTime();
 
     // platform::Damageable: a shot, blast or bite from the kits.
     void ApplyDamage(const platform::DamageInfo& hit) override;
@@ -218,6 +315,28 @@ public:
     static void ViewControl(platform::CameraRig& rig);
 
 private:
+    // The frame loop's steps, in the order they run.
+    void MenuAndPauseStep(const InputControl& input);
+    void BulletTimeStep(const InputControl* input);
+    void ZoomDelayStep();
+    void ZoomStep(const InputControl& input);
+    void ProneStep();
+    void UseStep(const InputControl& input);
+    bool UseRayBlocked() const;
+    void UseRayHit(const InputControl& input, platform::Collider& collider);
+    void UseRayMissed(const InputControl& input);
+    void ChoosePickupTex(platform::GameObject& object);
+    /// The camera ray's start and direction, first or third person.
+    void UseRayOrigin(platform::Vec3& from, platform::Vec3& direction, bool commandRay) const;
+    void UpdateHitmarker();
+    void CrosshairStep();
+    /// The pass after every frame, in its order.
+    void PlaceCrosshair();
+    void AutomaticFire();
+    void SizeCrosshair();
+    /// The weapon the inventory shows now.
+    platform::WeaponUnit* CurrentWeapon() const;
+
     void RefreshHealthDisplay();
     void ShowKits(int count);
     void ShowNoKits();

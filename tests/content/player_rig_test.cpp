@@ -24,7 +24,9 @@
 #include "platform/touch_input.h"
 #include "platform/ui.h"
 #include "platform/weapon_inventory.h"
+#include "platform/weapon_unit.h"
 #include "player/fps_player.h"
+#include "player/input_control.h"
 #include "state/level_manegs.h"
 #include "state/process_state.h"
 #include "state/saved_keys.h"
@@ -194,6 +196,61 @@ TEST_F(PlayerRigLevel, AnEnemyShootingThePlayerLowersItsHealth) {
     // The readouts and the bar follow the hit.
     EXPECT_LT(fps->HealthText->shownValue, 50.0f);
     EXPECT_LT(fps->HealthIMG->GetComponent<platform::Image>()->FillAmount(), 1.0f);
+}
+
+TEST_F(PlayerRigLevel, TheOnScreenControlsDriveThePlayer) {
+    ASSERT_NE(fps, nullptr);
+    engine.prefs->SetInt(keys::AutoShootingValue, 0);
+    auto* input = player->GetComponent<InputControl>();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(fps->InputComponent.Get(), input);
+    ASSERT_TRUE(manager->TouchControlsPanel);
+    EXPECT_TRUE(manager->TouchControlsPanel->ActiveInHierarchy());
+    EXPECT_TRUE(manager->Joystick);
+    EXPECT_TRUE(manager->RunBtn);
+    const auto click = [&](std::string_view path) {
+        GameObject* object = manager->TouchControlsPanel->FindChild(path);
+        ASSERT_NE(object, nullptr) << path;
+        EXPECT_TRUE(object->GetComponent<platform::Button>()->Press()) << path;
+    };
+
+    const Vec3 start = player->GetTransform().Position();
+    const Vec3 forward = player->GetTransform().Forward();
+    click("Joystick/DirectionPad/Forward/PointerDown");
+    engine.Frames(60);
+    click("Joystick/DirectionPad/Forward/PointerUp");
+    engine.Frames(30);
+    const Vec3 walked = player->GetTransform().Position();
+    EXPECT_GT(Vec3::Dot(walked - start, forward), 2.5f);
+    engine.Frames(30);
+    EXPECT_NEAR(Vec3::Distance(player->GetTransform().Position(), walked), 0.0f, 0.05f);
+
+    platform::WeaponUnit* gun = fps->WeaponUnitComponent.Get();
+    ASSERT_NE(gun, nullptr);
+    const int loaded = gun->bulletsLeft;
+    click("FireBtn/PointerDown");
+    engine.Frames(30);
+    EXPECT_LT(gun->bulletsLeft, loaded);
+    click("FireBtn/PointerUp");
+    engine.Frame();
+    const int left = gun->bulletsLeft;
+    engine.Frames(30);
+    EXPECT_EQ(gun->bulletsLeft, left);
+    EXPECT_EQ(engine.log.ErrorCount(), 0u) << ErrorLines(engine.log);
+}
+
+TEST_F(PlayerRigLevel, AutomaticFireShootsTheEnemyUnderTheAimOnlyWithTheSettingOn) {
+    for (int setting : {0, 1}) {
+        SCOPED_TRACE("AutoShootingValue " + std::to_string(setting));
+        engine.prefs->SetInt(keys::AutoShootingValue, setting);
+        GameObject* enemy = EnemyAhead(6.0f);
+        auto* damage = enemy->GetComponent<platform::NpcDamage>();
+        const float full = damage->hitPoints;
+        engine.Frames(60);
+        EXPECT_EQ(damage->hitPoints < full, setting == 1);
+        platform::Destroy(enemy);
+        engine.Frame();
+    }
 }
 
 TEST(PlayerRigWeapons, StartsWithTheGunLastChosenInTheShop) {

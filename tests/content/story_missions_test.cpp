@@ -226,6 +226,8 @@ TEST_F(StoryMissionsTest, FirstObjectivesCarryWhatTheirMissionRulesReachFor) {
 }
 
 TEST_F(StoryMissionsTest, KillingEverySoldierWinsTheMissionAndOpensTheNext) {
+    // The test counts its own kills: the player's automatic fire must not take one of them.
+    engine.prefs->SetInt("AutoShootingValue", 0);
     Play(3);
     int kills = 0;
     while (!Manager().Sucesspanel->ActiveSelf() && kills < 10) {

@@ -1,0 +1,272 @@
+#include "player/input_control.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/touch_input.h"
+#include "player/fps_player.h"
+
+using namespace platform;
+
+namespace {
+
+/// A trigger counts as pulled only past this.
+constexpr float kTriggerThreshold = 0.1f;
+constexpr float kJumpPressSeconds = 1.0f;
+constexpr float kReloadPressSeconds = 0.9f;
+
+TouchInput& Touch() {
+    return Engine::Current().Get<TouchInput>();
+}
+
+float ButtonAxis(bool negative, bool positive) {
+    if (positive && !negative) return 1.0f;
+    if (negative && !positive) return -1.0f;
+    return 0.0f;
+}
+
+}  // namespace
+
+void InputControl::DeclareOperations(OperationTable& table) {
+    table.Add("ForwardPointerDown", &InputControl::ForwardPointerDown);
+    table.Add("ForwardPointerUp", &InputControl::ForwardPointerUp);
+    table.Add("BackWardPointerDown", &InputControl::BackWardPointerDown);
+    table.Add("BackWardPointerUp", &InputControl::BackWardPointerUp);
+    table.Add("RightPointerDown", &InputControl::RightPointerDown);
+    table.Add("RightPointerUp", &InputControl::RightPointerUp);
+    table.Add("LeftPointerDown", &InputControl::LeftPointerDown);
+    table.Add("LeftPointerUp", &InputControl::LeftPointerUp);
+    table.Add("fireDown", &InputControl::fireDown);
+    table.Add("fireUp", &InputControl::fireUp);
+    table.Add("FirepressDown", &InputControl::FirepressDown);
+    table.Add("FirepressUp", &InputControl::FirepressUp);
+    table.Add("sprintDown", &InputControl::sprintDown);
+    table.Add("sprintUp", &InputControl::sprintUp);
+    table.Add("jumppressdown", &InputControl::jumppressdown);
+    table.Add("reLoad", &InputControl::reLoad);
+    table.Add("jumppressup", &InputControl::jumppressup);
+    table.Add("reloadcncl", &InputControl::reloadcncl);
+}
+
+Vec2 InputControl::ApplyDeadzone(Vec2 stick, float deadzone) {
+    const float length = stick.Magnitude();
+    if (length < deadzone) return Vec2::Zero();
+    const Vec2 unit = stick.Normalized();
+    const float scale = (length - deadzone) / (1.0f - deadzone);
+    return {unit.x * scale, unit.y * scale};
+}
+
+float InputControl::Accelerate(float value, float smoothDeltaTime) {
+    return value * 0.25f * (std::fabs(value) * 4.0f) * smoothDeltaTime * 60.0f;
+}
+
+void InputControl::Start() {
+    FPSPlayerComponent = GetComponent<FPSPlayer>();
+}
+
+void InputControl::ReadDpad(float axis, bool& posHold, bool& negHold, bool& posPress,
+                            bool& negPress, bool& posState, bool& negState) {
+    if (axis > 0.0f) {
+        posHold = true;
+        negHold = false;
+        negState = false;
+        posPress = !posState;
+        posState = true;
+    } else if (axis < 0.0f) {
+        negHold = true;
+        posHold = false;
+        posState = false;
+        negPress = !negState;
+        negState = true;
+    } else {
+        posHold = negHold = false;
+        posPress = negPress = false;
+        posState = negState = false;
+    }
+}
+
+void InputControl::Update() {
+    FPSPlayer* player = FPSPlayerComponent.Get();
+    if (!player || player->restarting) {
+        fireHold = false;
+        return;
+    }
+    TouchInput& touch = Touch();
+
+    leftHold = touch.GetButton("Left");
+    rightHold = touch.GetButton("Right");
+    forwardHold = touch.GetButton("Forward");
+    backHold = touch.GetButton("Back");
+
+    if (fireHoldButton) fireHold = true;
+
+    moveXButton = ButtonAxis(leftHold, rightHold);
+    moveYButton = ButtonAxis(backHold, forwardHold);
+
+    moveInput = ApplyDeadzone({touch.GetAxis("Joystick Move X"), touch.GetAxis("Joystick Move Y")},
+                              deadzone);
+    lookInput = ApplyDeadzone({touch.GetAxis("Joystick Look X"), touch.GetAxis("Joystick Look Y")},
+                              deadzone);
+
+    moveX = moveXButton + moveInput.x;
+    moveY = moveYButton + moveInput.y;
+    if (buttonMoveX_ != 0.0f) moveX = buttonMoveX_;
+    if (buttonMoveY_ != 0.0f) moveY = buttonMoveY_;
+
+    const float smoothDelta = GameTime().smoothDeltaTime;
+    lookX = touch.GetAxisRaw("Mouse X") + Accelerate(lookInput.x, smoothDelta);
+    lookY = touch.GetAxisRaw("Mouse Y") + Accelerate(lookInput.y, smoothDelta);
+
+    if (touch.GetAxisRaw("Xbox R Trigger") > kTriggerThreshold || touch.GetButton("Fire")) {
+        fireHold = true;
+    }
+    zoomHold = touch.GetAxisRaw("Xbox L Trigger") > kTriggerThreshold || touch.GetButton("Zoom");
+
+    ReadDpad(touch.GetAxis("Xbox Dpad X"), xboxDpadRightHold, xboxDpadLeftHold, xboxDpadRightPress,
+             xboxDpadLeftPress, xbdpRstate, xbdpLstate);
+    ReadDpad(touch.GetAxis("Xbox Dpad Y"), xboxDpadUpHold, xboxDpadDownHold, xboxDpadUpPress,
+             xboxDpadDownPress, xbdpUstate, xbdpDstate);
+
+    mouseWheel = touch.GetAxis("Mouse Scroll Wheel");
+
+    firePress = touch.GetButtonDown("Fire");
+    zoomPress = touch.GetButtonDown("Zoom");
+    reloadPress = touch.GetButtonDown("Reload") || std::exchange(buttonReload_, false);
+    fireModePress = touch.GetButtonDown("Fire Mode");
+    jumpPress = touch.GetButtonDown("Jump") || std::exchange(buttonJump_, false);
+    crouchHold = touch.GetButton("Crouch");
+    proneHold = touch.GetButton("Prone");
+    sprintHold = touch.GetButton("Sprint") || buttonSprint_;
+    leanLeftHold = touch.GetButton("Lean Left");
+    leanRightHold = touch.GetButton("Lean Right");
+    useHold = touch.GetButton("Use");
+    usePress = touch.GetButtonDown("Use");
+    usePressUp = touch.GetButtonUp("Use");
+    grenadeHold = touch.GetButton("Throw Grenade");
+    meleePress = touch.GetButtonDown("Melee Attack");
+    flashlightPress = touch.GetButtonDown("Toggle Flashlight");
+    holsterPress = touch.GetButtonDown("Holster Weapon");
+    dropPress = touch.GetButtonDown("Drop Weapon");
+    bulletTimePress = touch.GetButtonDown("Bullet Time");
+    deadzonePress = touch.GetButtonDown("Toggle Deadzone Aiming");
+    helpPress = touch.GetButtonDown("Help");
+    menuPress = touch.GetButtonDown("Main Menu");
+    pausePress = touch.GetButtonDown("Pause");
+    selectNextPress = touch.GetButtonDown("Select Next Weapon");
+    selectPrevPress = touch.GetButtonDown("Select Previous Weapon");
+    selectGrenPress = touch.GetButtonDown("Select Next Grenade");
+    bool* const numbered[] = {&selectWeap1Press, &selectWeap2Press, &selectWeap3Press,
+                              &selectWeap4Press, &selectWeap5Press, &selectWeap6Press,
+                              &selectWeap7Press, &selectWeap8Press, &selectWeap9Press};
+    for (int i = 0; i < 9; ++i) {
+        *numbered[i] = touch.GetButtonDown("Select Weapon " + std::to_string(i + 1));
+    }
+    selectWeap0Press = touch.GetButtonDown("Select Weapon 0");
+}
+
+void InputControl::ForwardPointerDown() {
+    moveY = buttonMoveY_ = 1.0f;
+}
+
+void InputControl::ForwardPointerUp() {
+    moveY = buttonMoveY_ = 0.0f;
+}
+
+void InputControl::BackWardPointerDown() {
+    moveY = buttonMoveY_ = -1.0f;
+}
+
+void InputControl::BackWardPointerUp() {
+    moveY = buttonMoveY_ = 0.0f;
+}
+
+void InputControl::RightPointerDown() {
+    moveX = buttonMoveX_ = 1.0f;
+}
+
+void InputControl::RightPointerUp() {
+    moveX = buttonMoveX_ = 0.0f;
+}
+
+void InputControl::LeftPointerDown() {
+    moveX = buttonMoveX_ = -1.0f;
+}
+
+void InputControl::LeftPointerUp() {
+    moveX = buttonMoveX_ = 0.0f;
+}
+
+void InputControl::fireDown() {
+    fireHoldButton = true;
+}
+
+void InputControl::fireUp() {
+    fireHoldButton = false;
+}
+
+void InputControl::FirepressDown() {
+    fireHold = true;
+}
+
+void InputControl::FirepressUp() {
+    fireHold = false;
+}
+
+void InputControl::sprintDown() {
+    sprintHold = buttonSprint_ = true;
+}
+
+void InputControl::sprintUp() {
+    sprintHold = buttonSprint_ = false;
+}
+
+void InputControl::jumppressdown() {
+    jumpPress = buttonJump_ = true;
+    StartCoroutine("jumppressup", kJumpPressSeconds);
+}
+
+void InputControl::reLoad() {
+    reloadPress = buttonReload_ = true;
+    StartCoroutine("reloadcncl", kReloadPressSeconds);
+}
+
+Routine InputControl::jumppressup(float wait) {
+    co_await WaitForSecondsRealtime{wait};
+    jumpPress = false;
+}
+
+Routine InputControl::reloadcncl(float wait) {
+    co_await WaitForSecondsRealtime{wait};
+    reloadPress = false;
+}
+
+ShooterInput InputControl::ShooterInputs() const {
+    ShooterInput in;
+    in.moveX = std::clamp(moveX, -1.0f, 1.0f);
+    in.moveY = std::clamp(moveY, -1.0f, 1.0f);
+    in.lookX = lookX;
+    in.lookY = lookY;
+    in.fireHold = fireHold;
+    in.firePress = firePress;
+    in.reloadPress = reloadPress;
+    in.jumpPress = jumpPress;
+    in.crouchHold = crouchHold;
+    in.proneHold = proneHold;
+    in.sprintHold = sprintHold;
+    in.zoomHold = zoomHold;
+    in.meleePress = meleePress;
+    in.grenadeHold = grenadeHold;
+    in.deadzonePress = deadzonePress;
+    in.selectNextPress = selectNextPress;
+    in.selectPrevPress = selectPrevPress;
+    in.selectGrenPress = selectGrenPress;
+    const bool numbered[] = {selectWeap0Press, selectWeap1Press, selectWeap2Press, selectWeap3Press,
+                             selectWeap4Press, selectWeap5Press, selectWeap6Press, selectWeap7Press,
+                             selectWeap8Press, selectWeap9Press};
+    for (std::size_t i = 0; i < in.selectWeapPress.size(); ++i) in.selectWeapPress[i] = numbered[i];
+    return in;
+}
