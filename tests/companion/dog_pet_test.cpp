@@ -1,0 +1,205 @@
+// The tracker dog on a baked yard: how it steers by distance, sniffs when sent, picks the
+// nearest enemy, loses a target and answers the player's body switches.
+
+#include "companion/dog_pet.h"
+
+#include <vector>
+
+#include "companion/dog_fixture.h"
+
+namespace companion::test {
+namespace {
+
+struct DistanceCase {
+    const char* what;
+    float distance;
+    float agentSpeed;  // after the frame
+    float animatorSpeed;
+    bool pressable;
+    bool canPunchAfter;  // canPunch was set before the frame
+    bool facesPlayer;
+};
+
+class TrackerDistance : public DogYard, public ::testing::WithParamInterface<DistanceCase> {};
+
+TEST_P(TrackerDistance, StepsByDistanceToItsTarget) {
+    const DistanceCase& c = GetParam();
+    PlacePlayer({0.0f, 0.0f, c.distance});
+    DogPet* pet = Dog<DogPet>({0.0f, 0.0f, 0.0f});
+    pet->canPunch = true;
+    pet->punchRate = 100.0f;  // no attack in the way
+    agent->speed = 3.5f;
+    Bake();
+    engine.Frame();
+
+    EXPECT_FLOAT_EQ(pet->distance, c.distance);
+    EXPECT_FLOAT_EQ(agent->speed, c.agentSpeed);
+    EXPECT_FLOAT_EQ(animator->GetFloat("speed"), c.animatorSpeed);
+    EXPECT_EQ(sendButton->interactable, c.pressable);
+    EXPECT_EQ(pet->canPunch, c.canPunchAfter);
+    EXPECT_NEAR(Heading(), c.facesPlayer ? 90.0f : 0.0f, 1e-3f);
+    if (c.distance >= pet->max_followdistance) {
+        EXPECT_FALSE(agent->HasPath());
+        EXPECT_FALSE(pet->IsInvoking("changeAnimation"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DefaultStoppingDistance, TrackerDistance,
+    ::testing::Values(
+        // stopping distance 2: walking below 6, running from 6, standing within 3
+        DistanceCase{"walks", 5.9f, 1.0f, 0.5f, true, false, false},
+        DistanceCase{"runs", 6.0f, 5.0f, 1.0f, false, false, false},
+        DistanceCase{"stands", 3.0f, 1.0f, 0.0f, true, true, true},
+        DistanceCase{"just out of reach", 3.01f, 1.0f, 0.5f, true, false, false},
+        // beyond the follow distance nothing is steered: speed, animator, heading untouched
+        DistanceCase{"too far", 30.0f, 3.5f, 0.0f, false, false, false}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
+        return name;
+    });
+
+TEST_F(DogYard, SentTrackerSniffsThenRunsToTheNearestEnemy) {
+    PlacePlayer({0.0f, 0.0f, -2.5f});
+    GameObject* gone = Enemy("Gone", {2.0f, 0.0f, 0.0f});
+    GameObject* hidden = Enemy("Hidden", {0.0f, 0.0f, 4.0f});
+    Enemy("Corpse", {0.0f, 0.0f, 5.0f}, 0.0f);
+    GameObject* east = Enemy("East", {12.0f, 0.0f, 0.0f});
+    Enemy("West", {-12.0f, 0.0f, 0.0f});
+    Enemy("Far", {0.0f, 0.0f, -20.0f});
+    hidden->SetActive(false);
+    DogPet* pet = Dog<DogPet>({0.0f, 0.0f, 0.0f});
+    Bake();
+    engine.Frame();
+    Destroy(gone);
+    engine.Frame();
+    ASSERT_TRUE(sendButton->interactable);  // close to the player
+
+    pet->FollowTarget();
+    // East and West tie; the earlier of the list wins. The destroyed, the switched-off and the
+    // dead are passed over.
+    EXPECT_EQ(pet->EnemyTarget.Get(), east);
+    EXPECT_EQ(pet->Target.Get(), east);
+    EXPECT_TRUE(pet->snifmood);
+    EXPECT_TRUE(pet->isEnemyMood);
+    EXPECT_TRUE(animator->GetBool("Snif"));
+    EXPECT_FLOAT_EQ(agent->speed, 1.0f);
+    EXPECT_FALSE(sendButton->interactable);
+    EXPECT_TRUE(Logged("Dog: /East is 12"));
+
+    // Two seconds of sniffing at walking pace, the button still not pressable.
+    engine.Frames(118);
+    EXPECT_TRUE(pet->snifmood);
+    EXPECT_FLOAT_EQ(agent->speed, 1.0f);
+    EXPECT_FALSE(sendButton->interactable);
+    engine.Frames(2);
+    EXPECT_FALSE(pet->snifmood);
+    EXPECT_FALSE(animator->GetBool("Snif"));
+    EXPECT_FLOAT_EQ(agent->speed, 5.0f);
+
+    // Once within three stopping distances the dog walks and the button comes back.
+    ASSERT_TRUE(RunUntil([&] { return sendButton->interactable; }, 10.0f));
+    EXPECT_FLOAT_EQ(agent->speed, 1.0f);
+    ASSERT_TRUE(RunUntil([&] { return animator->GetFloat("speed") == 0.0f; }, 10.0f));
+    EXPECT_LE(Vec3::Distance(DogPosition(), east->GetTransform().Position()), 3.0f + 1e-3f);
+}
+
+TEST_F(DogYard, TrackerWithNoEnemyLeftSniffsAndStaysWithThePlayer) {
+    PlacePlayer({0.0f, 0.0f, 4.0f});
+    GameObject* only = Enemy("Only", {10.0f, 0.0f, 0.0f});
+    DogPet* pet = Dog<DogPet>({0.0f, 0.0f, 0.0f});
+    Bake();
+    engine.Frame();
+    Destroy(only);
+    engine.Frame();
+
+    pet->FollowTarget();
+    EXPECT_EQ(pet->Target.Get(), player);
+    EXPECT_TRUE(pet->snifmood);
+}
+
+TEST_F(DogYard, LostEnemyAndBodySwitches) {
+    GameObject* tps = GameObject::Create("TPSObject");
+    tps->GetTransform().SetPosition({-4.0f, 0.0f, 0.0f});
+    PlacePlayer({0.0f, 0.0f, 4.0f});
+    GameObject* enemy = Enemy("Enemy", {10.0f, 0.0f, 0.0f});
+    DogPet* pet = Dog<DogPet>({0.0f, 0.0f, 0.0f});
+    pet->tps_player = tps;
+    Bake();
+    engine.Frame();
+    ASSERT_EQ(pet->Target.Get(), tps);
+
+    // The first-person body while tracking leaves the dog on its enemy.
+    pet->FollowTarget();
+    pet->FpsPlayer();
+    EXPECT_EQ(pet->PlayerTarget.Get(), player);
+    EXPECT_EQ(pet->Target.Get(), enemy);
+    EXPECT_TRUE(Logged("Fps Payer True"));
+
+    // The enemy gone, the dog goes back to its player body but stays in the hunting mood.
+    Destroy(enemy);
+    engine.Frames(2);
+    EXPECT_EQ(pet->Target.Get(), player);
+    EXPECT_TRUE(pet->isEnemyMood);
+    EXPECT_TRUE(Logged("Move to Player Call"));
+
+    // The third-person body calls even a hunting dog back.
+    GameObject* other = Enemy("Other", {-10.0f, 0.0f, 0.0f});
+    pet->FollowTarget();
+    ASSERT_EQ(pet->Target.Get(), other);
+    pet->TpsPlayer();
+    EXPECT_EQ(pet->Target.Get(), tps);
+    EXPECT_TRUE(Logged("TPS Payer True"));
+}
+
+TEST_F(DogYard, AttackCycleOpensTheBiteThenBarksInALoop) {
+    PlacePlayer({0.0f, 0.0f, 2.0f});
+    DogPet* pet = Dog<DogPet>({0.0f, 0.0f, 0.0f});
+    pet->punchRate = 0.5f;
+    Bake();
+    engine.Frame();
+    pet->canPunch = true;  // the tracker never raises it; the scene may
+
+    // The timer passes punchRate after half a second, then the attack starts.
+    ASSERT_TRUE(RunUntil([&] { return animator->GetBool("Attack"); }, 1.0f));
+    EXPECT_FLOAT_EQ(pet->rate, 0.0f);
+    ASSERT_NE(audio->LastPlayed(), nullptr);
+    EXPECT_EQ(audio->LastPlayed()->clip, "Attack");
+    EXPECT_FLOAT_EQ(audio->LastPlayed()->volume, 0.6f);
+    EXPECT_TRUE(audio->LastPlayed()->oneShot);
+
+    // The bite is open from 0.5 s to 1.5 s after the start, then the bark loops.
+    engine.Frames(29);
+    EXPECT_FALSE(bite->Enabled());
+    engine.Frames(2);
+    EXPECT_TRUE(bite->Enabled());
+    pet->canPunch = false;  // no second attack to stop the bark
+    engine.Frames(60);
+    EXPECT_FALSE(bite->Enabled());
+    EXPECT_EQ(audio->LastPlayed()->clip, "Bark");
+    EXPECT_TRUE(audio->loop);
+    EXPECT_TRUE(audio->IsPlaying());
+}
+
+TEST_F(DogYard, DeadDogStandsStill) {
+    PlacePlayer({0.0f, 0.0f, 10.0f});
+    DogPet* pet = Dog<DogPet>({0.0f, 0.0f, 0.0f});
+    Bake();
+    engine.Frames(10);
+    pet->dead = true;
+    engine.Frame();
+    EXPECT_FALSE(agent->Enabled());
+    const Vec3 stoppedAt = DogPosition();
+    engine.Frames(30);
+    EXPECT_TRUE(Near(DogPosition(), stoppedAt));
+
+    pet->dead = false;
+    engine.Frames(30);
+    EXPECT_TRUE(agent->Enabled());
+    EXPECT_FALSE(Near(DogPosition(), stoppedAt, 0.1f));
+}
+
+}  // namespace
+}  // namespace companion::test
