@@ -1,9 +1,82 @@
-#include "content/lobby_panels.h"
+#include <array>
+#include <string>
+#include <string_view>
 
+#include "content/lobby_panels.h"
+#include "content/pieces.h"
 #include "frontend/main_menu_script.h"
+#include "meta/daily_reward.h"
+#include "platform/animation.h"
+#include "platform/ui.h"
+#include "presentation/bubble_effect_big.h"
+#include "state/saved_keys.h"
 
 namespace content {
 
-void RewardPanel(platform::GameObject*, MainMenuScript&) {}
+namespace {
+
+/// What each day's tile promises, in the words of the screens that show the reward. Chapters
+/// are named as the level screen names them, counting from 1.
+constexpr std::array<std::string_view, DailyReward::kDays> kDayRewards = {
+    "Welcome!",          "Chapters 2 & 3",
+    "Chapters 3 - 5",    "MP5",
+    "900 Coins",         "HMG",
+    "1500 Coins",        "5 First Aid Kits",
+    "2000 Coins",        "2500 Coins",
+    "10 First Aid Kits", "All Weapons",
+    "15 First Aid Kits", "Chapters 2 - 5, Levels 1 - 10",
+    "2500 Coins",        "2500 Coins",
+};
+
+/// Seconds the claim animation lasts.
+constexpr float kClaimAnimationLength = 1.0f;
+
+/// A switched-off image under `tile`: its highlight or its claimed mark.
+void Mark(std::string_view name, platform::GameObject* tile) {
+    Node(name, tile, false)->AddComponent<platform::Image>();
+}
+
+}  // namespace
+
+void RewardPanel(platform::GameObject* panel, MainMenuScript& menu) {
+    // The calendar's controller sits outside the panel: the panel is hidden most of the time,
+    // and the controller must start in every lobby to decide whether to show it.
+    platform::GameObject* controller = Node("DailyReward");
+    auto* reward = controller->AddComponent<DailyReward>();
+    reward->RewardPanel = panel;
+    reward->TotalDays = DailyReward::kDays;
+
+    Label("Title", panel, "Daily Rewards");
+    platform::GameObject* days = Node("Days", panel);
+    for (int day = 0; day < DailyReward::kDays; ++day) {
+        platform::GameObject* tile = Node(keys::Numbered("Day", day), days);
+        tile->AddComponent<platform::Image>();
+        auto* button = tile->AddComponent<platform::Button>();
+        auto* pulse = tile->AddComponent<bubbleEffectBig>();
+        pulse->EffectOne = true;
+        pulse->SetEnabled(false);
+        Label("DayText", tile, "Day " + std::to_string(day + 1));
+        Label("RewardText", tile, kDayRewards[static_cast<std::size_t>(day)]);
+        Mark("Glow", tile);
+        Mark("Tick", tile);
+        reward->RewardBtn.emplace_back(button);
+    }
+
+    platform::GameObject* claim =
+        ButtonNode("ClaimButton", panel, controller, DailyReward::kTypeName, "ClaimTodaysReward");
+    claim->AddComponent<bubbleEffectBig>()->EffectOne = true;
+    Label("ClaimText", claim, "Claim");
+    reward->ClaimBtn = claim->GetComponent<platform::Button>();
+
+    auto* animator = Node("ClaimAnimation", panel)->AddComponent<platform::Animator>();
+    animator->AddState("Claimed", kClaimAnimationLength, false);
+    animator->SetDefaultState("Claimed");
+    animator->SetEnabled(false);
+    reward->AnimAtor = animator;
+
+    // The main menu's reward button opens the calendar on any day; this takes the player back.
+    ButtonNode("BackButton", panel, &menu.GetGameObject(), MainMenuScript::kTypeName, "EnableMenu",
+               platform::Handle<platform::GameObject>(menu.UIMenu[0].Get()));
+}
 
 }  // namespace content

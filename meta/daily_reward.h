@@ -2,14 +2,20 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
+#include "platform/animation.h"
 #include "platform/date_time.h"
 #include "platform/script.h"
+#include "platform/ui.h"
 
-/// The daily reward calendar.
+/// The daily reward calendar of the lobby: sixteen days, 0 ... 15. The first launch offers day
+/// 0; after that the next unclaimed day is offered once a whole day has passed since the last
+/// offer, and claiming it writes that day's reward straight into the saved keys.
 class DailyReward : public platform::Script<DailyReward> {
 public:
     static constexpr std::string_view kTypeName = "DailyReward";
+    static void DeclareOperations(platform::OperationTable& table);
 
     /// First set-up moment and last check moment of the reward calendar.
     static inline std::optional<platform::DateTime> startDate;
@@ -20,4 +26,46 @@ public:
         startDate.reset();
         today.reset();
     }
+
+    static constexpr int kDays = 16;
+    /// Once this day is claimed the calendar never shows again.
+    static constexpr int kLastDay = kDays - 1;
+    /// Game seconds between a claim and the panel going away with the coins refreshed.
+    static constexpr float kAfterClaimDelay = 3.0f;
+
+    platform::Handle<platform::Button> ClaimBtn;
+    /// One tile per day, index = day. Each has the children "Glow" (today's highlight) and
+    /// "Tick" (claimed), and a bubbleEffectBig that pulses it while enabled.
+    std::vector<platform::Handle<platform::Button>> RewardBtn;
+    platform::Handle<platform::GameObject> RewardPanel;
+    /// The claim animation; enabling it plays it.
+    platform::Handle<platform::Animator> AnimAtor;
+    /// The day a claim takes now.
+    int TodayIndex = 0;
+    /// RewardBtn must hold this many tiles.
+    int TotalDays = kDays;
+
+    void Start() override;
+
+    /// Bound to the claim button.
+    void ClaimTodaysReward();
+    /// Ticks the claimed days and offers the first open one when a whole day has passed.
+    void CheckifAvailableReward();
+    /// Writes the reward of `Day` (1 ... 15; day 0 and anything else grant nothing).
+    void Rewardsperday(int Day);
+    /// Whole days from the last offer to now, truncated toward zero (a clock set back gives 0
+    /// or less); also stamps `today`. 0 while the calendar has no start.
+    static int GetDaysPassed();
+    /// The end of a claim: the lobby's coin texts refreshed and the panel put away.
+    void AfterClaimedRewrd();
+
+private:
+    void SetStartDate();
+    /// Restarts the waiting time at now, in memory and in the save.
+    void StampOffer();
+    void Offer(int day);
+    /// The tile of `day`, or null (with an error line) when the scene has none for it.
+    platform::Button* Tile(int day) const;
+    void ShowTileChild(int day, std::string_view child, bool active) const;
+    void SetTilePulse(int day, bool on) const;
 };
