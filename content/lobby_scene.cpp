@@ -1,11 +1,15 @@
 #include <array>
 #include <string>
+#include <utility>
 
 #include "audio/sound_manager.h"
 #include "content/lobby_panels.h"
 #include "content/pieces.h"
 #include "content/scenes.h"
+#include "frontend/gun_selection.h"
+#include "frontend/gun_selection_script.h"
 #include "frontend/main_menu_script.h"
+#include "meta/car_selection.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/particles.h"
@@ -22,6 +26,8 @@ constexpr std::string_view kMenu = MainMenuScript::kTypeName;
 constexpr int kCoinVideoAmount = 250;
 /// The shop's coin video.
 constexpr int kShopCoinVideoAmount = 500;
+/// After the privacy notice: the ten-weapon store opened from the shop.
+constexpr std::size_t kGunStorePanel = 10;
 
 /// A button on `parent` that first shows `panel` and then runs `operation` on the menu, the way
 /// most lobby buttons go: open their screen, then note it.
@@ -85,12 +91,174 @@ void PlayChoicePanel(platform::GameObject* panel, MainMenuScript& menu) {
                                                      "LevelSelectionFalse");
 }
 
+platform::GameObject* ImageNode(std::string_view name, platform::GameObject* parent,
+                                bool active = true) {
+    platform::GameObject* object = Node(name, parent, active);
+    object->AddComponent<platform::Image>()->sprite = std::string(name);
+    return object;
+}
+
+/// The lobby's weapon store: the in-game shop's nine weapons, paged without wrapping.
+void WeaponStore(platform::GameObject* panel, MainMenuScript& menu) {
+    using Store = GunSelectionScript;
+    struct Weapon {
+        std::string_view model;
+        std::string_view image;
+        platform::Handle<platform::Image> Store::*field;
+    };
+    static constexpr std::array<Weapon, 9> kWeapons = {{
+        {"M1991", "M1991_img", &Store::M1991_img},
+        {"MachineGun", "Machinegun_img", &Store::Machinegun_img},
+        {"AK47", "Ak47_img", &Store::Ak47_img},
+        {"Sniper", "Sniper_img", &Store::Sniper_img},
+        {"ShotGun", "ShotGun_img", &Store::ShotGun_img},
+        {"MP5", "MP5_img", &Store::MP5_img},
+        {"SMG", "SMG_img", &Store::SMG_img},
+        {"SCRifle", "SCRifle_img", &Store::SCRifle_img},
+        {"HMG", "HMG_img", &Store::HMG_img},
+    }};
+    platform::GameObject* object = Node("WeaponStore", panel);
+    auto* store = object->AddComponent<Store>();
+    const auto press = [&](std::string_view name, std::string_view operation,
+                           platform::Arg argument = {}) {
+        return ButtonNode(name, object, object, Store::kTypeName, operation, std::move(argument));
+    };
+    platform::GameObject* models = Node("Models", object);
+    platform::GameObject* images = Node("Images", object);
+    for (std::size_t i = 0; i < kWeapons.size(); ++i) {
+        store->Guns.emplace_back(Node(kWeapons[i].model, models, i == 0));
+        store->*kWeapons[i].field =
+            ImageNode(kWeapons[i].image, images, i == 0)->GetComponent<platform::Image>();
+    }
+    store->PriceofGun = Label("PriceofGun", object, "0")->GetComponent<platform::Text>();
+    store->TotalEarning = Label("TotalEarning", object, "0")->GetComponent<platform::Text>();
+    store->PreviousBtn = press("PreviousButton", "ChangeWeapon", -1);
+    store->NextBtn = press("NextButton", "ChangeWeapon", 1);
+    store->Buy = press("BuyButton", "Buy_Weapon");
+    store->select = press("SelectButton", "SelectWeapon");
+    press("VideoButton", "RewardedVideo");
+    store->NoEnoughCoins =
+        ImageNode("NoEnoughCoins", object, false)->GetComponent<platform::Image>();
+    store->gunselection = panel;
+    store->MainLoading = menu.loadingPanel;
+    store->GunsObject = models;
+}
+
 void ShopPanel(platform::GameObject* panel, MainMenuScript& menu) {
     platform::GameObject* controller = &menu.GetGameObject();
     menu.GunPanelEarningText = Label("GunPanelEarningText", panel)->GetComponent<platform::Text>();
     ButtonNode("FreeCashButton", panel, controller, kMenu, "FreeCash", kShopCoinVideoAmount);
     ButtonNode("UnlockWeaponButton", panel, controller, kMenu, "RewardedVideo");
+    platform::GameObject* back = PanelButton("BackButton", panel, menu, menu.UIMenu[0].Get());
+    WeaponStore(panel, menu);
+    back->GetComponent<platform::Button>()->AddClick(
+        panel->FindChild("WeaponStore"), GunSelectionScript::kTypeName, "Back_Btn_GunSelction");
+    PanelButton("GunStoreButton", panel, menu, menu.UIMenu[kGunStorePanel].Get());
+}
+
+/// The ten-weapon store, a panel of its own opened from the shop. Its play and back buttons head
+/// for a level scene the lobby's build does not have; the close button returns to the shop.
+void GunStorePanel(platform::GameObject* panel, MainMenuScript& menu) {
+    // Weapon 0 is the free one; the others go up in price along the row.
+    static constexpr std::array<int, 10> kPrices = {0,    500,  800,  1000, 1200,
+                                                    1500, 1800, 2000, 2500, 3000};
+    auto* store = panel->AddComponent<GunSelection>();
+    const auto press = [&](std::string_view name, platform::GameObject* parent,
+                           std::string_view operation, platform::Arg argument = {}) {
+        return ButtonNode(name, parent, panel, GunSelection::kTypeName, operation, std::move(argument));
+    };
+    platform::GameObject* selection = Node("WeaponSelection", panel);
+    platform::GameObject* models = Node("Models", selection);
+    platform::GameObject* specs = Node("Specifications", selection);
+    platform::GameObject* row = Node("WeaponButtons", selection);
+    for (std::size_t i = 0; i < kPrices.size(); ++i) {
+        const std::string number = std::to_string(i + 1);
+        store->GunsList.emplace_back(Node("Gun" + number, models, i == 0));
+        store->Specifications.emplace_back(Node("Details" + number, specs, i == 0));
+        platform::GameObject* button =
+            press("GunButton" + number, row, "SelectGun", static_cast<int>(i));
+        store->Glow.emplace_back(ImageNode("Glow", button, i == 0));
+        store->GunsPrice.push_back(kPrices[i]);
+    }
+    store->GunPrice = Label("GunPrice", selection, "0")->GetComponent<platform::Text>();
+    store->totalEarningTxt = Label("CoinText", selection, "0")->GetComponent<platform::Text>();
+    store->Lock = ImageNode("Lock", selection, false);
+    store->BuyButton = press("BuyButton", selection, "ShowDialogs");
+    store->playButton = press("PlayButton", selection, "Play");
+    press("BackButton", selection, "Back");
+    press("VideoButton", selection, "Watch_Video");
+    store->weaponselection = selection;
+    store->MainMenu = menu.UIMenu[3];
+
+    platform::GameObject* cash = Node("InsufficientCash", panel, false);
+    Label("InsufficientCashText", cash, "Not enough coins!");
+    press("NoButton", cash, "No");
+    store->insuficientCash = cash;
+    platform::GameObject* loading = Node("LoadingPanel", panel, false);
+    Label("LoadingText", loading, "Loading...");
+    store->loadingpanel = loading;
+
+    PanelButton("CloseButton", panel, menu, menu.UIMenu[3].Get());
+}
+
+/// The vehicle carousel: four vehicles on a stand, their bars and price tags.
+void VehiclePanel(platform::GameObject* panel, MainMenuScript& menu) {
+    struct Vehicle {
+        std::string_view price;
+        CarSpecs figures;
+    };
+    static constexpr std::array<Vehicle, 4> kVehicles = {{
+        {"Free", {40, 55, 50}},
+        {"1500", {60, 50, 65}},
+        {"3000", {75, 70, 60}},
+        {"5000", {90, 80, 85}},
+    }};
+    auto* cars = panel->AddComponent<CarSelection>();
+    cars->Vehicle2Price = 1500;
+    cars->Vehicle3Price = 3000;
+    cars->Vehicle4Price = 5000;
+    const auto press = [&](std::string_view name, std::string_view operation) {
+        return ButtonNode(name, panel, panel, CarSelection::kTypeName, operation);
+    };
+
+    platform::GameObject* stand = Node("Stand", panel);
+    platform::GameObject* prices = Node("Prices", panel);
+    platform::GameObject* specs = Node("Specs", panel);
+    for (std::size_t i = 0; i < kVehicles.size(); ++i) {
+        const std::string number = std::to_string(i + 1);
+        cars->vehicleList.emplace_back(Node("Vehicle" + number, stand, i == 0));
+        platform::GameObject* tag = Label("Price" + number, prices, kVehicles[i].price);
+        tag->SetActive(i == 0);
+        cars->Car_Prices.emplace_back(tag);
+        cars->Car_Specs.emplace_back(Node("Details" + number, specs, false));
+        cars->carspec.push_back(kVehicles[i].figures);
+    }
+    platform::GameObject* bars = Node("Bars", panel);
+    const CarSpecs& first = kVehicles[0].figures;
+    for (const auto& [name, value] : std::array<std::pair<std::string_view, int>, 3>{
+             {{"Acceleration", first.accel}, {"Handling", first.handling}, {"Grip", first.grip}}}) {
+        platform::GameObject* bar = ImageNode(name, bars);
+        bar->GetTransform().SetLocalPosition({static_cast<float>(value) / 100.0f, 0.0f, 0.0f});
+        cars->tweenobjs.emplace_back(bar);
+    }
+    cars->totalEarningTxt = Label("CoinText", panel, "0")->GetComponent<platform::Text>();
+    cars->leftButton = press("LeftButton", "LeftFun");
+    cars->rightButton = press("RightButton", "RightFun");
+    cars->buyBtn = press("BuyButton", "BuyFun");
+    cars->buyBtn->SetActive(false);
+    cars->playbtn = press("PlayButton", "NextBtnFun");
+    press("FreeCashButton", "showAd");
+    press("RateUsButton", "RateUs");
+    press("MoreAppsButton", "MoreApps");
     PanelButton("BackButton", panel, menu, menu.UIMenu[0].Get());
+
+    platform::GameObject* cash = Node("InsufficientCash", panel);
+    cash->GetTransform().SetLocalPosition({CarSelection::kCashPanelOut, 0.0f, 0.0f});
+    Label("InsufficientCashText", cash, "Not enough coins!");
+    cars->insuficientCash = cash;
+    platform::GameObject* loading = Node("Loading", panel, false);
+    Label("LoadingText", loading, "Loading...");
+    cars->loading = loading;
 }
 
 void SettingsPanelButtons(platform::GameObject* panel, MainMenuScript& menu) {
@@ -121,13 +289,14 @@ void BuildLobby(platform::Scene&) {
     canvas->AddComponent<platform::Canvas>();
     platform::GameObject* panels = Node("Panels", canvas);
     // In the order of the lobby's menu list; the story mission list is entry 8. The privacy
-    // notice comes last: it is the screen the lobby opens on, and showing any menu panel must
-    // put it away.
+    // notice comes last of these: it is the screen the lobby opens on, and showing any menu panel
+    // must put it away. The ten-weapon store is appended after it.
     static constexpr std::array<std::string_view, 10> kPanels = {
         "MainMenuPanel", "PlayChoicePanel",   "LevelSelectionPanel", "ShopPanel",
         "SettingsPanel", "RewardPanel",       "VehiclePanel",        "ExitPanel",
         "StoryPanel",    "PrivacyPolicyPanel"};
     constexpr std::size_t kPrivacyPanel = kPanels.size() - 1;
+    static_assert(kGunStorePanel == kPanels.size(), "the ten-weapon store follows the list");
 
     // The one sound player of the game: it stays from here on.
     platform::GameObject* soundObject = Node("SoundManager");
@@ -152,6 +321,7 @@ void BuildLobby(platform::Scene&) {
     for (std::size_t i = 0; i < kPanels.size(); ++i) {
         menu->UIMenu.emplace_back(Node(kPanels[i], panels, i == 0 || i == kPrivacyPanel));
     }
+    menu->UIMenu.emplace_back(Node("GunStorePanel", panels, false));
     menu->privacyPolicyPanel = menu->UIMenu[kPrivacyPanel];
     SettingsManager(menu->UIMenu[4].Get(), sun);
     menu->EarningText =
@@ -173,6 +343,8 @@ void BuildLobby(platform::Scene&) {
     MainMenuPanel(menu->UIMenu[0].Get(), *menu);
     PlayChoicePanel(menu->UIMenu[1].Get(), *menu);
     ShopPanel(menu->UIMenu[3].Get(), *menu);
+    GunStorePanel(menu->UIMenu[kGunStorePanel].Get(), *menu);
+    VehiclePanel(menu->UIMenu[6].Get(), *menu);
     SettingsPanelButtons(menu->UIMenu[4].Get(), *menu);
     ExitPanel(menu->UIMenu[7].Get(), *menu);
     PrivacyPolicyPanel(menu->privacyPolicyPanel.Get(), *menu);

@@ -1,0 +1,134 @@
+#include "frontend/gun_selection.h"
+
+#include <cstddef>
+#include <string>
+
+#include "platform/application.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/prefs_store.h"
+#include "state/saved_keys.h"
+
+using platform::Prefs;
+
+namespace {
+
+/// Shows only entry `shown` of `list`.
+void ShowOnly(const std::vector<platform::Handle<platform::GameObject>>& list, int shown) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        platform::SetActive(list[i], static_cast<int>(i) == shown);
+    }
+}
+
+template <typename T>
+bool Holds(const std::vector<T>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size());
+}
+
+}  // namespace
+
+void GunSelection::DeclareOperations(platform::OperationTable& table) {
+    table.Add("SelectGun", &GunSelection::SelectGun);
+    table.Add("Play", &GunSelection::Play);
+    table.Add("ShowDialogs", &GunSelection::ShowDialogs);
+    table.Add("EnableMenu", &GunSelection::EnableMenu);
+    table.Add("No", &GunSelection::No);
+    table.Add("Back", &GunSelection::Back);
+    table.Add("Onloading", &GunSelection::Onloading);
+    table.Add("Watch_Video", &GunSelection::Watch_Video);
+}
+
+std::string GunSelection::KeyOf(int weapon) {
+    return keys::Numbered(keys::Gun, weapon + 1);
+}
+
+void GunSelection::Awake() {
+    Prefs().SetInt(KeyOf(0), 1);
+    const int last = Prefs().GetInt(keys::Gun, 0);
+    // A weapon this store no longer has (a save from a longer list) falls back to the free one.
+    SelectGun(Holds(GunsList, last) ? last : 0);
+}
+
+void GunSelection::Start() {
+    platform::Audio().SetVolume(1.0f);
+    platform::GameTime().SetTimeScale(1.0f);
+    platform::App().sleepTimeout = -1;
+    isLocked = false;
+}
+
+void GunSelection::Update() {
+    platform::SetActive(Lock, isLocked);
+    platform::SetActive(BuyButton, isLocked);
+    platform::SetActive(playButton, !isLocked);
+    isLocked = Prefs().GetInt(KeyOf(activeObjectIdx), 0) != 1;
+    if (totalEarningTxt)
+        totalEarningTxt->text = std::to_string(Prefs().GetInt(keys::TotalEarning, 0));
+}
+
+void GunSelection::SelectGun(int _index) {
+    if (!Holds(GunsList, _index)) {
+        platform::Logger().Error("GunSelection: no weapon " + std::to_string(_index));
+        return;
+    }
+    activeObjectIdx = _index;
+    ShowOnly(GunsList, _index);
+    ShowOnly(Specifications, _index);
+    ShowOnly(Glow, _index);
+    if (GunPrice && Holds(GunsPrice, _index))
+        GunPrice->text = std::to_string(GunsPrice[static_cast<std::size_t>(_index)]);
+}
+
+void GunSelection::Play() {
+    if (isLocked) {
+        ShowDialogs();
+        return;
+    }
+    EnableMenu(loadingpanel.Get());
+    Prefs().SetInt(keys::Gun, activeObjectIdx);
+    platform::Logger().Info("Gun :" + std::to_string(Prefs().GetInt(keys::Gun, 0)));
+    Invoke("Onloading", kLoadingSeconds);
+}
+
+void GunSelection::ShowDialogs() {
+    const int k = activeObjectIdx;
+    const int coins = Prefs().GetInt(keys::TotalEarning, 0);
+    const bool forSale = k >= 1 && k <= 9 && Holds(GunsPrice, k);
+    if (forSale) {
+        const int price = GunsPrice[static_cast<std::size_t>(k)];
+        if (coins >= price && Prefs().GetInt(KeyOf(k), 0) == 0) {
+            Prefs().SetInt(keys::TotalEarning, coins - price);
+            Prefs().SetInt(KeyOf(k), 1);
+            isLocked = true;
+            return;
+        }
+    }
+    EnableMenu(insuficientCash.Get());
+}
+
+void GunSelection::EnableMenu(platform::GameObject* obj) {
+    if (!obj) return;
+    if (obj->ActiveSelf()) {
+        obj->SetActive(false);
+        return;
+    }
+    platform::SetActive(weaponselection, false);
+    platform::SetActive(MainMenu, false);
+    platform::SetActive(insuficientCash, false);
+    platform::SetActive(loadingpanel, false);
+    obj->SetActive(true);
+}
+
+void GunSelection::No() {
+    platform::SetActive(insuficientCash, false);
+    if (Holds(GunsList, activeObjectIdx))
+        platform::SetActive(GunsList[static_cast<std::size_t>(activeObjectIdx)], true);
+}
+
+void GunSelection::Back() {
+    platform::Scenes().LoadScene(kLevelScene);
+}
+
+void GunSelection::Onloading() {
+    platform::Scenes().LoadScene(kLevelScene);
+}

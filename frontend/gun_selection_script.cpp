@@ -1,0 +1,175 @@
+#include "frontend/gun_selection_script.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "frontend/main_menu_script.h"
+#include "platform/ads.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/prefs_store.h"
+#include "state/saved_keys.h"
+
+using platform::Handle;
+using platform::Image;
+using platform::Prefs;
+
+namespace {
+
+using Store = GunSelectionScript;
+
+/// One weapon of the store by shop index; the M1991 every player owns has no key and no price.
+struct StoreRow {
+    std::string_view key;
+    int Store::*price;
+    Handle<Image> Store::*image;
+};
+
+constexpr std::array<StoreRow, 9> kStoreRows = {{
+    {{}, nullptr, &Store::M1991_img},
+    {keys::ShopWeapons[0], &Store::priceofmachinegun, &Store::Machinegun_img},
+    {keys::ShopWeapons[1], &Store::priceofAk47, &Store::Ak47_img},
+    {keys::ShopWeapons[2], &Store::priceofSniper, &Store::Sniper_img},
+    {keys::ShopWeapons[3], &Store::priceofShotGun, &Store::ShotGun_img},
+    {keys::ShopWeapons[4], &Store::priceofMP5, &Store::MP5_img},
+    {keys::ShopWeapons[5], &Store::priceofSmg, &Store::SMG_img},
+    {keys::ShopWeapons[6], &Store::priceofScRifle, &Store::SCRifle_img},
+    {keys::ShopWeapons[7], &Store::priceofHmg, &Store::HMG_img},
+}};
+
+/// The row of a shop index, or null past the table (a scene with more models than weapons).
+const StoreRow* RowOf(int index) {
+    if (index < 0 || index >= static_cast<int>(kStoreRows.size())) return nullptr;
+    return &kStoreRows[static_cast<std::size_t>(index)];
+}
+
+void Show(const Handle<Image>& image, bool shown) {
+    if (image) image->GetGameObject().SetActive(shown);
+}
+
+void Write(const Handle<platform::Text>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+}  // namespace
+
+void GunSelectionScript::DeclareOperations(platform::OperationTable& table) {
+    table.Add("ChangeWeapon", &GunSelectionScript::ChangeWeapon);
+    table.Add("Buy_Weapon", &GunSelectionScript::Buy_Weapon);
+    table.Add("SetMetSet", &GunSelectionScript::SetMetSet);
+    table.Add("SelectWeapon", &GunSelectionScript::SelectWeapon);
+    table.Add("Back_Btn_GunSelction", &GunSelectionScript::Back_Btn_GunSelction);
+    table.Add("OnLoading", &GunSelectionScript::OnLoading);
+    table.Add("RewardedVideo", &GunSelectionScript::RewardedVideo);
+    table.Add("LessCoins", &GunSelectionScript::LessCoins);
+}
+
+void GunSelectionScript::Start() {
+    platform::SetActive(Buy, false);
+    Write(TotalEarning, std::to_string(Prefs().GetInt(keys::TotalEarning, 0)));
+    ChangeWeapon(0);
+}
+
+void GunSelectionScript::ShowCoins(int coins) const {
+    const std::string text = std::to_string(coins);
+    Write(TotalEarning, text);
+    if (MainMenuScript* menu = MainMenuScript::instance.Get()) Write(menu->EarningText, text);
+}
+
+void GunSelectionScript::ChangeWeapon(int Index) {
+    for (const StoreRow& row : kStoreRows) Show(this->*row.image, false);
+    const int count = static_cast<int>(Guns.size());
+    if (count == 0) return;
+    const int wanted = index + Index;
+    // The arrows hide at the ends, yet a stale binding or a scripted call may still step past
+    // one: the weapon on show stays rather than indexing outside the models.
+    if (wanted >= 0 && wanted < count) {
+        if (index >= 0 && index < count)
+            platform::SetActive(Guns[static_cast<std::size_t>(index)], false);
+        index = wanted;
+    }
+    platform::SetActive(NextBtn, index != count - 1);
+    platform::SetActive(Guns[static_cast<std::size_t>(index)], true);
+
+    const StoreRow* row = RowOf(index);
+    if (!row) return;
+    Show(this->*row->image, true);
+    if (row->key.empty()) {
+        platform::SetActive(PreviousBtn, false);
+        Write(PriceofGun, "0");
+        platform::SetActive(Buy, false);
+        platform::SetActive(select, true);
+        return;
+    }
+    platform::SetActive(PreviousBtn, true);
+    const bool owned = Prefs().GetInt(row->key, 0) == 1;
+    // An owned weapon costs nothing more; left alone, the label would show the price of the
+    // weapon paged away from.
+    Write(PriceofGun, owned ? "0" : std::to_string(this->*row->price));
+    platform::SetActive(Buy, !owned);
+    platform::SetActive(select, owned);
+}
+
+void GunSelectionScript::Buy_Weapon() {
+    const int coins = Prefs().GetInt(keys::TotalEarning, 0);
+    const StoreRow* row = RowOf(index);
+    const bool sold =
+        row && !row->key.empty() && coins >= this->*row->price && Prefs().GetInt(row->key, 0) == 0;
+    if (sold) {
+        Prefs().SetInt(row->key, 1);
+        TotalEarningM = coins - this->*row->price;
+        SetMetSet();
+    } else {
+        if (NoEnoughCoins) NoEnoughCoins->GetGameObject().SetActive(true);
+        // A fresh notice stays its full second, not what was left of an earlier press's.
+        StopCoroutine("LessCoins");
+        StartCoroutine("LessCoins");
+    }
+    ShowCoins(Prefs().GetInt(keys::TotalEarning, 0));
+}
+
+void GunSelectionScript::SetMetSet() {
+    platform::SetActive(select, true);
+    platform::SetActive(Buy, false);
+    Prefs().SetInt(keys::TotalEarning, TotalEarningM);
+    Write(TotalEarning, std::to_string(TotalEarningM));
+}
+
+void GunSelectionScript::SelectWeapon() {
+    Prefs().SetInt(keys::GunIndex, index);
+}
+
+void GunSelectionScript::Back_Btn_GunSelction() {
+    platform::SetActive(gunselection, false);
+}
+
+void GunSelectionScript::OnLoading() {
+    platform::SetActive(MainLoading, true);
+    platform::SetActive(GunsObject, false);
+}
+
+platform::Routine GunSelectionScript::LessCoins() {
+    co_await platform::WaitForSeconds{kNoticeSeconds};
+    Show(NoEnoughCoins, false);
+}
+
+void GunSelectionScript::RewardedVideo() {
+    platform::AdsFacade& ads = platform::Ads();
+    ads.ClearRewardHandlers();
+    Handle<GunSelectionScript> self = this;
+    ads.AddVideoCompleteHandler(
+        [self](platform::AdsFacade& sender, const platform::VideoCompleteArgs& args) {
+            if (self) self->earningtext(sender, args);
+        },
+        this);
+    ads.ShowRewardedVideo();
+}
+
+void GunSelectionScript::earningtext(platform::AdsFacade& sender,
+                                     const platform::VideoCompleteArgs&) {
+    const int coins = Prefs().GetInt(keys::TotalEarning, 0) + kVideoCoins;
+    Prefs().SetInt(keys::TotalEarning, coins);
+    ShowCoins(coins);
+    sender.ClearRewardHandlers();
+}
