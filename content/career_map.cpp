@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/pickups.h"
 #include "content/pieces.h"
 #include "mission/environmented.h"
 #include "mission/game_controller_map.h"
@@ -58,6 +59,7 @@ constexpr int kSpawnPoints = 8;
 constexpr float kPatrolRing = 7.0f;
 constexpr int kPatrolPoints = 4;
 constexpr float kWallHeight = 2.5f;
+constexpr int kHealthBoxes = 2;
 
 Vec3 OnRing(float radius, int index, int count, float turn = 0.0f) {
     const float angle =
@@ -90,6 +92,12 @@ GameObject* ArenaMap(const ArenaLayout& layout, int chapter, GameObject* world) 
         // Turned so its long side faces the middle.
         const float yaw = std::atan2(at.x, at.z) * platform::mathf::kRad2Deg;
         wall->GetTransform().SetRotation(platform::Quat::Euler(0.0f, yaw, 0.0f));
+    }
+    // Two first-aid boxes out between the cover and the walls, on opposite sides, worth the run.
+    const float boxRing = (layout.crateRing + layout.wallRing) * 0.5f;
+    for (int i = 0; i < kHealthBoxes; ++i) {
+        HealthPickupItem("HealthPickup " + std::to_string(i), map,
+                         OnRing(boxRing, i, kHealthBoxes, 0.125f));
     }
     return map;
 }

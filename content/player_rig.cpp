@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/pickups.h"
 #include "content/pieces.h"
 #include "mission/game_manager.h"
 #include "platform/ai_target.h"
@@ -434,6 +435,8 @@ void PlayerRig(GameManager& manager, GameObject* gameplay) {
         BuildHeadsUp(manager, gameplay, player, weapons);
         BuildTouchControls(manager, gameplay, player);
     }
+    // The pause panel is the game's settings panel: the look sensitivity and automatic fire.
+    if (GameObject* paused = manager.Pausedpanel.Get()) AutoShootingToggle(paused);
 
     manager.Fpsplayer = player;
     manager.FpsCamera = pivot;

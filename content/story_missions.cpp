@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/pickups.h"
 #include "content/pieces.h"
 #include "content/scenes.h"
 #include "frontend/level_selection_script.h"
@@ -247,6 +248,8 @@ constexpr std::array<Vec3, 16> kPathPoints{{
 
 
 constexpr float kTowerSide = 4.0f;
+/// How far a first-aid box lies on the near side of the crate it is behind.
+constexpr float kPickupBehind = 1.2f;
 constexpr float kVehicleSpeed = 6.0f;
 constexpr float kVehicleStart = 60.0f;
 constexpr float kVehicleStop = 14.0f;
@@ -442,9 +445,11 @@ private:
             case Piece::Bomber:
             case Piece::Heavy: {
                 const int k = soldiers_++;
-                return EnemySoldier(
+                GameObject* soldier = EnemySoldier(
                     std::string(SoldierName(piece.kind)) + " " + std::to_string(k + 1), holder_,
                     SoldierSpot(frame_, k), KindOf(piece.kind));
+                if (piece.kind == Piece::Bomber) BomberCharge(soldier);
+                return soldier;
             }
             case Piece::Marker: {
                 GameObject* marker = Inactive(GameObject::Create(piece.name, holder_));
@@ -480,18 +485,27 @@ private:
         return nullptr;
     }
 
-    /// Crates between the start and the enemies, and a tower under each raised post.
+    /// Crates between the start and the enemies with first aid behind two of them, and a tower
+    /// under each raised post, with its edge climb and a first-aid box on its roof.
     void Cover() {
         for (int i = 0; i < 4; ++i) {
             const float across = static_cast<float>(i - 2) * 6.0f + 3.0f;
             const float along = 9.0f + static_cast<float>(i % 2) * 3.0f;
             Block("Crate " + std::to_string(i + 1), cover_, frame_.At(along, across, 0.6f),
                   {1.2f, 1.2f, 1.2f});
+            // On the player's side of the crate, where someone taking cover finds it.
+            if (i % 2 == 1)
+                HealthPickupItem("HealthPickup " + std::to_string(i / 2 + 1), cover_,
+                                 frame_.At(along - kPickupBehind, across));
         }
         for (std::size_t i = 0; i < towers_.size(); ++i) {
             const Vec3 top = towers_[i];
             Block("Tower " + std::to_string(i + 1), cover_, {top.x, top.y * 0.5f, top.z},
                   {kTowerSide, top.y, kTowerSide});
+            // The climb faces the row's start, the side the player comes from.
+            EdgeClimb(cover_, top, kTowerSide, -frame_.forward);
+            const Vec3 corner = top + frame_.right * (kTowerSide * 0.3f);
+            HealthPickupItem("RooftopHealth " + std::to_string(i + 1), cover_, corner);
         }
     }
 
@@ -534,6 +548,10 @@ Mission SurvivalArena(GameManager& manager, GameObject* world, bool playing) {
             const float angle = (static_cast<float>(i) + 0.5f) * platform::mathf::kPi / 4.0f;
             Block("Crate " + std::to_string(i + 1), cover,
                   {10.0f * std::sin(angle), 0.6f, 10.0f * std::cos(angle)}, {1.2f, 1.2f, 1.2f});
+            // First aid inside every other crate, for the long stand in the middle.
+            if (i % 2 == 0)
+                HealthPickupItem("HealthPickup " + std::to_string(i / 2 + 1), cover,
+                                 {8.5f * std::sin(angle), 0.0f, 8.5f * std::cos(angle)});
         }
     }
     Mission mission;

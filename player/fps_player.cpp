@@ -28,6 +28,7 @@
 #include "platform/weapon_fx.h"
 #include "platform/weapon_inventory.h"
 #include "platform/weapon_unit.h"
+#include "player/health_pickup.h"
 #include "player/input_control.h"
 #include "state/level_manegs.h"
 #include "state/saved_keys.h"
@@ -585,6 +586,13 @@ void FPSPlayer::OnTriggerEnter(Collider& other) {
     if (WeaponItem* item = touched.GetComponent<WeaponItem>()) {
         if (GameManager* manager = Manager()) manager->PlayGunSprite();
         item->PickUpItem(&GetGameObject());
+    } else if (touched.GetComponent<HealthPickup>()) {
+        // Walked over, a health box goes into the first-aid kits instead of healing now.
+        if (GameManager* manager = Manager()) manager->PlayHealthSprite();
+        const int kits = Prefs().GetInt(keys::FirstAidKit, 0) + 1;
+        Prefs().SetInt(keys::FirstAidKit, kits);
+        ShowKits(kits);
+        Destroy(&touched);
     }
 }
 
@@ -1039,6 +1047,8 @@ void FPSPlayer::ChoosePickupTex(GameObject& object) {
         }
     } else if (const AmmoItem* ammo = object.GetComponent<AmmoItem>()) {
         pickupTex = ownOr(ammo->pickupReticle);
+    } else if (const HealthPickup* health = object.GetComponent<HealthPickup>()) {
+        pickupTex = ownOr(health->healthPickupReticle);
     } else {
         pickupTex = pickupReticle;
     }

@@ -90,6 +90,8 @@ TEST_F(CareerMapTest, EveryChapterOpensItsOwnArenaInTheSceneItsLevelsLoad) {
         }
         EXPECT_EQ(LiveEnemies().size(), 3u);
         EXPECT_EQ(Counter(), "0 / 3");
+        EXPECT_NE(GameObject::Find("World/Arena " + std::to_string(chapter) + "/HealthPickup 1"),
+                  nullptr);
         EXPECT_EQ(engine.log.ErrorCount(), 0u) << engine.log.Lines().back().text;
 
         // Every enemy came in far from the player, on ground the nav mesh reaches.

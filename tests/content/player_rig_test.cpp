@@ -253,6 +253,37 @@ TEST_F(PlayerRigLevel, AutomaticFireShootsTheEnemyUnderTheAimOnlyWithTheSettingO
     }
 }
 
+TEST_F(PlayerRigLevel, ThePauseSettingsToggleAutomaticFireAndSaveIt) {
+    GameObject* toggle = manager->Pausedpanel->FindChild("AutoShooting");
+    ASSERT_NE(toggle, nullptr);
+    GameObject* green = toggle->FindChild("GreenButton");
+    GameObject* red = toggle->FindChild("RedButton");
+    ASSERT_TRUE(green && red);
+    // Not shown yet, so nothing written.
+    EXPECT_FALSE(engine.prefs->HasKey(keys::AutoShootingValue));
+
+    manager->OnPause();
+    engine.Frame();
+    EXPECT_EQ(engine.prefs->GetInt(keys::AutoShootingValue, -1), 1) << "written on first show";
+    EXPECT_TRUE(green->ActiveSelf());
+    EXPECT_FALSE(red->ActiveSelf());
+
+    ASSERT_TRUE(green->GetComponent<platform::Button>()->Press());
+    EXPECT_EQ(engine.prefs->GetInt(keys::AutoShootingValue, -1), 0);
+    EXPECT_FALSE(green->ActiveSelf());
+    EXPECT_TRUE(red->ActiveSelf());
+
+    // Shown again later, it keeps the saved choice.
+    manager->Pausedpanel->SetActive(false);
+    manager->Pausedpanel->SetActive(true);
+    EXPECT_EQ(engine.prefs->GetInt(keys::AutoShootingValue, -1), 0);
+    EXPECT_TRUE(red->ActiveSelf());
+    ASSERT_TRUE(red->GetComponent<platform::Button>()->Press());
+    EXPECT_EQ(engine.prefs->GetInt(keys::AutoShootingValue, -1), 1);
+    EXPECT_TRUE(green->ActiveSelf());
+    EXPECT_FALSE(red->ActiveSelf());
+}
+
 TEST(PlayerRigWeapons, StartsWithTheGunLastChosenInTheShop) {
     struct Case {
         int gunIndex;  // -100: never stored

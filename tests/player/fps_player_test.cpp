@@ -14,6 +14,7 @@
 #include "platform/body_mover.h"
 #include "platform/camera.h"
 #include "platform/camera_rig.h"
+#include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/kit_effects.h"
@@ -26,6 +27,7 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "platform/weapon_unit.h"
+#include "player/health_pickup.h"
 #include "state/saved_keys.h"
 
 using namespace platform;
@@ -560,6 +562,33 @@ TEST(FPSPlayerVitals, RegenerationStartsAfterTheDelayAndStopsAtItsCeiling) {
     // It stops on the first frame at or above 100, a frame's worth over at most.
     EXPECT_GE(r.player->hitPoints, 100.0f);
     EXPECT_LT(r.player->hitPoints, 101.0f);
+}
+
+// A health box walked over goes into the kits: one more kit shown, the box gone, no healing.
+TEST(FPSPlayerKits, AHealthBoxWalkedOverBecomesAKit) {
+    Rig r;
+    r.engine.prefs->SetInt(keys::FirstAidKit, 1);
+    r.Begin();
+    GameObject* box = GameObject::Create("HealthBox");
+    box->SetTag("Usable");
+    auto* trigger = box->AddComponent<BoxCollider>();
+    trigger->isTrigger = true;
+    box->AddComponent<HealthPickup>();
+    GameObject* crate = GameObject::Create("Crate");
+    auto* plain = crate->AddComponent<BoxCollider>();
+    plain->isTrigger = true;
+    crate->AddComponent<HealthPickup>();  // not tagged "Usable": not a pickup
+
+    const float health = r.player->hitPoints;
+    r.player->OnTriggerEnter(*plain);
+    r.player->OnTriggerEnter(*trigger);
+    r.engine.Frame();
+    EXPECT_EQ(r.engine.prefs->GetInt(keys::FirstAidKit, 0), 2);
+    EXPECT_EQ(r.kits->text, "2");
+    EXPECT_TRUE(r.kits->GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(r.player->hitPoints, health);
+    EXPECT_EQ(GameObject::Find("HealthBox"), nullptr);
+    EXPECT_NE(GameObject::Find("Crate"), nullptr);
 }
 
 TEST(FPSPlayerKits, HealthButton) {

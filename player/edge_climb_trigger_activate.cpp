@@ -1,0 +1,7 @@
+#include "player/edge_climb_trigger_activate.h"
+
+#include "platform/collider.h"
+
+void EdgeClimbTriggerActivate::OnTriggerEnter(platform::Collider&) {
+    if (platform::BoxCollider* trigger = triggerToActivate.Get()) trigger->SetEnabled(true);
+}
