@@ -15,6 +15,7 @@
 #include "platform/particles.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "presentation/smooth_follow_main_menu.h"
 
 namespace content {
 
@@ -315,6 +316,19 @@ void BuildLobby(platform::Scene&) {
 
     platform::GameObject* sun = Node("Sun");
     sun->AddComponent<platform::Light>()->type = platform::Light::Type::Directional;
+
+    // Behind the menus the camera tours the show pieces: the soldier, the dog and the jeep.
+    platform::GameObject* show = Node("Showroom");
+    auto* camera = Node("MenuCamera")->AddComponent<SmoothFollowMainMenu>();
+    camera->GetGameObject().SetTag("MainCamera");
+    camera->GetGameObject().AddComponent<platform::Camera>();
+    constexpr std::array<std::pair<std::string_view, float>, 3> kShowPieces{
+        {{"ShowSoldier", -12.0f}, {"ShowDog", 0.0f}, {"ShowJeep", 12.0f}}};
+    for (const auto& [name, x] : kShowPieces) {
+        platform::GameObject* piece = Node(name, show);
+        piece->GetTransform().SetPosition({x, 0.0f, 0.0f});
+        camera->target.emplace_back(piece);
+    }
 
     platform::GameObject* controller = Node("MainMenu");
     auto* menu = controller->AddComponent<MainMenuScript>();
