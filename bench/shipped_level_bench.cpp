@@ -1,0 +1,54 @@
+// A frame of a shipped career level against a frame of the lobby, in one run: the full player rig
+// with its display and touch controls, the mission controller, the clock, the chapter's arena
+// and three soldiers fighting the player. At sixty frames a second on a phone, a level's own
+// work must stay well under a millisecond a frame.
+#include <benchmark/benchmark.h>
+
+#include "content/scenes.h"
+#include "frontend/level_selection_script.h"
+#include "mission/kit_rules.h"
+#include "player/fps_player.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "state/level_manegs.h"
+#include "state/process_state.h"
+
+namespace {
+
+void Load(platform::Engine& engine, std::string_view scene) {
+    engine.scenes.SetBuildList(content::BuildList());
+    engine.scenes.LoadScene(scene);
+    engine.scenes.ApplyPendingSwitch();
+    engine.Frames(2);
+}
+
+void BM_LobbyFrame(benchmark::State& state) {
+    ResetProcessState();
+    platform::Engine engine;
+    Load(engine, content::kLobby);
+    for (auto _ : state) engine.Frame();
+    ResetProcessState();
+}
+BENCHMARK(BM_LobbyFrame);
+
+void BM_CareerLevelFrame(benchmark::State& state) {
+    ResetProcessState();
+    kit_rules::Install();
+    platform::Engine engine;
+    // Position 4: six soldiers, three at a time.
+    LevelSelectionScript::StoryMode = false;
+    LevelManegs::Levelindex = 4;
+    Load(engine, content::kDesertOutpost);
+    // The player does not die, so the fight lasts the whole run.
+    auto* player = platform::GameObject::Find("Player")->GetComponent<FPSPlayer>();
+    player->invulnerable = true;
+    for (auto _ : state) engine.Frame();
+    kit_rules::Remove();
+    ResetProcessState();
+}
+BENCHMARK(BM_CareerLevelFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
