@@ -174,11 +174,11 @@ void GameManager::TurnOnGamePlaysound() {
 
 // ---- Story intro ------------------------------------------------------------------------------
 
-void GameManager::HideCrosshair() {
+void GameManager::ShowCrosshair(bool shown) {
     platform::CameraRig* rig = platform::CameraRig::Main();
     GameObject* player = rig ? rig->playerObj.Get() : nullptr;
     if (FPSPlayer* fpsPlayer = player ? player->GetComponent<FPSPlayer>() : nullptr) {
-        SetActive(fpsPlayer->crosshairUiObj, false);
+        SetActive(fpsPlayer->crosshairUiObj, shown);
     }
 }
 

@@ -141,7 +141,9 @@ public:
     // The first-person group, which cut-scene cameras take over.
     void fpsweapon_disable();
     /// Hides the crosshair of the player the main camera follows (cut-scenes, story intros).
-    static void HideCrosshair();
+    static void HideCrosshair() { ShowCrosshair(false); }
+    /// Shows or hides that crosshair.
+    static void ShowCrosshair(bool shown);
     void OffFpsObjects();
     void OnFpsObjects();
 

@@ -7,7 +7,6 @@
 #include "mission/game_manager.h"
 #include "mission/time_controller.h"
 #include "platform/camera.h"
-#include "platform/camera_rig.h"
 #include "platform/engine.h"
 #include "platform/tween.h"
 #include "platform/weapon_inventory.h"
@@ -80,16 +79,9 @@ constexpr std::array<StartRow, 23> kStartRows{{
 }};
 
 // The weapon object of the main camera's rig carries the inventory.
-platform::WeaponInventory* MainInventory() {
-    platform::Camera* camera = platform::Camera::Main();
-    if (!camera) return nullptr;
-    auto* rig = camera->GetGameObject().GetComponent<platform::CameraRig>();
-    if (!rig || !rig->weaponObj) return nullptr;
-    return rig->weaponObj->GetComponent<platform::WeaponInventory>();
-}
-
 void SelectWeapon(int index) {
-    if (platform::WeaponInventory* inventory = MainInventory()) inventory->SelectWeapon(index);
+    if (platform::WeaponInventory* inventory = platform::FindPlayerInventory(nullptr))
+        inventory->SelectWeapon(index);
 }
 
 void SetFarClip(float distance) {

@@ -3,12 +3,9 @@
 #include "mission/game_manager.h"
 #include "mission/objectives_handler.h"
 #include "platform/animation.h"
-#include "platform/camera.h"
-#include "platform/camera_rig.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
 #include "platform/weapon_inventory.h"
-#include "player/fps_player.h"
 #include "state/level_manegs.h"
 
 namespace {
@@ -21,9 +18,7 @@ constexpr float kThirdLevelObjectiveDelay = 8.0f;
 constexpr int kHandOverWeapon = 2;
 
 void SelectHandOverWeapon() {
-    platform::CameraRig* rig = platform::CameraRig::Main();
-    if (!rig || !rig->weaponObj) return;
-    if (auto* inventory = rig->weaponObj->GetComponent<platform::WeaponInventory>())
+    if (platform::WeaponInventory* inventory = platform::FindPlayerInventory(nullptr))
         inventory->SelectWeapon(kHandOverWeapon);
 }
 
@@ -113,10 +108,7 @@ void AnimationCamera::Update() {
 void AnimationCamera::Done() {
     GetGameObject().SetActive(false);
     // Back in first person, the player aims again.
-    platform::CameraRig* rig = platform::CameraRig::Main();
-    platform::GameObject* player = rig ? rig->playerObj.Get() : nullptr;
-    if (FPSPlayer* fpsPlayer = player ? player->GetComponent<FPSPlayer>() : nullptr)
-        platform::SetActive(fpsPlayer->crosshairUiObj, true);
+    GameManager::ShowCrosshair(true);
 }
 
 void AnimationCamera::DelayLoad() {
