@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ads.h"
-#include "platform/object.h"
-#include "platform/script.h"
+#include "platform/ads/ads.h"
+#include "platform/core/object.h"
+#include "platform/core/script.h"
 
 /// The game's loader for the advert network: keeps one interstitial loaded from the start,
 /// falling back over the three interstitial placements when a load fails, and one rewarded

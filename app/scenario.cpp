@@ -7,12 +7,12 @@
 
 #include "app/tree.h"
 #include "frontend/level_selection_script.h"
-#include "platform/ads.h"
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/touch_input.h"
-#include "platform/ui.h"
+#include "platform/ads/ads.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input.h"
+#include "platform/input/touch_input.h"
+#include "platform/ui/ui.h"
 #include "state/level_manegs.h"
 
 namespace app {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/date_time.h"
-#include "platform/engine.h"
+#include "platform/base/date_time.h"
+#include "platform/core/engine.h"
 
 namespace app {
 

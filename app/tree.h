@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 
 namespace app {
 

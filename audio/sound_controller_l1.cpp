@@ -1,7 +1,7 @@
 #include "audio/sound_controller_l1.h"
 
 #include "audio/sound_manager.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace {
 

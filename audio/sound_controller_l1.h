@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "platform/game_object.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/script.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/core/script.h"
 
 /// A level's praise voice-overs: each button plays its voice-over through the sound player one
 /// real second after it is pressed, paused game or not.

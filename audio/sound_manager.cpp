@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <utility>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "state/saved_keys.h"
 
 namespace {

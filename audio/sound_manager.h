@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "platform/audio.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/script.h"
+#include "platform/audio/audio.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/core/script.h"
 
 /// The one persistent player of the game's numbered interface sounds and voice-overs, reached
 /// through its object tagged "Sound". Every numbered sound plays on `SoundAudioSource`, so a new

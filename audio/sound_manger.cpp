@@ -1,7 +1,7 @@
 #include "audio/sound_manger.h"
 
-#include "platform/audio.h"
-#include "platform/game_object.h"
+#include "platform/audio/audio.h"
+#include "platform/core/game_object.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/collider.h"
-#include "platform/script.h"
+#include "platform/physics/collider.h"
+#include "platform/core/script.h"
 
 /// A trigger zone that plays the audio source on its own object while the player is inside it.
 class SoundManger : public platform::Script<SoundManger> {

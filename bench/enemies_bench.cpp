@@ -5,16 +5,16 @@
 
 #include <string_view>
 
-#include "platform/collider.h"
-#include "platform/damage.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/navigation.h"
-#include "platform/npc_brain.h"
-#include "platform/npc_damage.h"
-#include "platform/npc_hit_zone.h"
-#include "platform/npc_roster.h"
-#include "platform/script.h"
+#include "platform/physics/collider.h"
+#include "platform/kits/combat/damage.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/navigation/navigation.h"
+#include "platform/kits/npc/npc_brain.h"
+#include "platform/kits/npc/npc_damage.h"
+#include "platform/kits/npc/npc_hit_zone.h"
+#include "platform/kits/npc/npc_roster.h"
+#include "platform/core/script.h"
 
 namespace {
 

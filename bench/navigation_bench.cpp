@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/navigation.h"
+#include "platform/physics/collider.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/navigation/navigation.h"
 
 namespace {
 

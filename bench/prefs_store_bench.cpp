@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/prefs_store.h"
+#include "platform/base/log.h"
+#include "platform/store/prefs_store.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "frontend/level_selection_script.h"
 #include "mission/kit_rules.h"
 #include "player/fps_player.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "state/level_manegs.h"
 #include "state/process_state.h"
 

@@ -1,9 +1,9 @@
 #include "companion/aggrasive_dog_pet.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/npc_damage.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/base/math.h"
+#include "platform/kits/npc/npc_damage.h"
 #include "state/saved_keys.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "companion/dog_machine.h"
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace platform {
 class GameObject;

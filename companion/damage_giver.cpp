@@ -2,10 +2,10 @@
 
 #include "companion/aggrasive_dog_pet.h"
 #include "companion/level_manager.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/npc_damage.h"
+#include "platform/physics/collider.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/kits/npc/npc_damage.h"
 #include "player/fps_player.h"
 #include "state/saved_keys.h"
 

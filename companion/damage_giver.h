@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/object.h"
-#include "platform/script.h"
+#include "platform/core/object.h"
+#include "platform/core/script.h"
 
 namespace platform {
 class Collider;

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "companion/level_manager.h"
-#include "platform/animation.h"
-#include "platform/collider.h"
-#include "platform/damage.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/navigation.h"
-#include "platform/ui.h"
+#include "platform/animation/animation.h"
+#include "platform/physics/collider.h"
+#include "platform/kits/combat/damage.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/base/math.h"
+#include "platform/navigation/navigation.h"
+#include "platform/ui/ui.h"
 
 namespace {
 

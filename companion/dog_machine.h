@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/audio.h"
-#include "platform/object.h"
-#include "platform/script.h"
+#include "platform/audio/audio.h"
+#include "platform/core/object.h"
+#include "platform/core/script.h"
 
 namespace platform {
 class Animator;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/navigation.h"
+#include "platform/core/engine.h"
+#include "platform/navigation/navigation.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "companion/aggrasive_dog_pet.h"
 #include "companion/dog_pet.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/ui.h"
 #include "state/level_manegs.h"
 #include "state/saved_keys.h"
 

@@ -10,7 +10,7 @@
 #include "mission/environmented.h"
 #include "mission/game_controller_map.h"
 #include "mission/game_manager.h"
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace content {
 namespace {

@@ -11,12 +11,12 @@
 #include "frontend/level_selection_script.h"
 #include "mission/game_manager.h"
 #include "mission/objectives_handler.h"
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/navigation.h"
-#include "platform/ui.h"
+#include "platform/animation/animation.h"
+#include "platform/audio/audio.h"
+#include "platform/view/camera.h"
+#include "platform/physics/collider.h"
+#include "platform/navigation/navigation.h"
+#include "platform/ui/ui.h"
 #include "state/level_manegs.h"
 
 namespace content {

@@ -4,8 +4,8 @@
 #include "content/pieces.h"
 #include "frontend/level_selection.h"
 #include "frontend/main_menu_script.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
 
 namespace content {
 namespace {

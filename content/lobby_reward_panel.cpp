@@ -6,8 +6,8 @@
 #include "content/pieces.h"
 #include "frontend/main_menu_script.h"
 #include "meta/daily_reward.h"
-#include "platform/animation.h"
-#include "platform/ui.h"
+#include "platform/animation/animation.h"
+#include "platform/ui/ui.h"
 #include "presentation/bubble_effect_big.h"
 #include "state/saved_keys.h"
 

@@ -10,11 +10,11 @@
 #include "frontend/gun_selection_script.h"
 #include "frontend/main_menu_script.h"
 #include "meta/car_selection.h"
-#include "platform/audio.h"
-#include "platform/camera.h"
-#include "platform/particles.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/audio/audio.h"
+#include "platform/view/camera.h"
+#include "platform/view/particles.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
 #include "presentation/smooth_follow_main_menu.h"
 
 namespace content {

@@ -4,7 +4,7 @@
 #include "content/pieces.h"
 #include "frontend/level_selection_script.h"
 #include "frontend/main_menu_script.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace content {
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "content/pieces.h"
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/collider.h"
-#include "platform/game_object.h"
-#include "platform/npc_brain.h"
+#include "platform/animation/animation.h"
+#include "platform/audio/audio.h"
+#include "platform/physics/collider.h"
+#include "platform/core/game_object.h"
+#include "platform/kits/npc/npc_brain.h"
 #include "player/auto_shooting.h"
 #include "player/bomber.h"
 #include "player/edge_climb_trigger_activate.h"

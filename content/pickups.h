@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace platform {
 class GameObject;

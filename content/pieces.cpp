@@ -3,12 +3,12 @@
 #include <string>
 
 #include "meta/game_settings_manager.h"
-#include "platform/collider.h"
-#include "platform/navigation.h"
-#include "platform/npc_brain.h"
-#include "platform/npc_damage.h"
-#include "platform/npc_hit_zone.h"
-#include "platform/ui.h"
+#include "platform/physics/collider.h"
+#include "platform/navigation/navigation.h"
+#include "platform/kits/npc/npc_brain.h"
+#include "platform/kits/npc/npc_damage.h"
+#include "platform/kits/npc/npc_hit_zone.h"
+#include "platform/ui/ui.h"
 
 namespace content {
 

@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/operations.h"
-#include "platform/spline_mover.h"
+#include "platform/core/game_object.h"
+#include "platform/base/math.h"
+#include "platform/core/operations.h"
+#include "platform/kits/spline/spline_mover.h"
 
 /// Small reusable pieces the scene builders are made of.
 namespace content {

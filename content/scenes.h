@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 /// The shipped scenes, built in code, in build-list order.
 namespace content {

@@ -8,9 +8,9 @@
 #include "frontend/gun_selection_script1.h"
 #include "frontend/selected_weapons.h"
 #include "mission/game_manager.h"
-#include "platform/audio.h"
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "platform/audio/audio.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/ui.h"
 
 namespace content {
 namespace {

@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/application.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/prefs_store.h"
+#include "platform/core/application.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/store/prefs_store.h"
 #include "state/saved_keys.h"
 
 using platform::Prefs;

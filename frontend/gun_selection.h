@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/script.h"
-#include "platform/ui.h"
+#include "platform/core/script.h"
+#include "platform/ui/ui.h"
 
 /// The second weapon store: ten weapons with their own ownership keys "Gun1" ... "Gun10", a price
 /// list, a lock overlay whose buy and play buttons follow the lock every frame, and a play step

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "frontend/selected_weapons.h"
-#include "platform/ads.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/prefs_store.h"
+#include "platform/ads/ads.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/store/prefs_store.h"
 #include "state/saved_keys.h"
 
 using platform::Handle;

@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/routine.h"
-#include "platform/script.h"
-#include "platform/ui.h"
+#include "platform/audio/audio.h"
+#include "platform/core/routine.h"
+#include "platform/core/script.h"
+#include "platform/ui/ui.h"
 
 namespace platform {
 class AdsFacade;

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/date_time.h"
-#include "platform/routine.h"
-#include "platform/script.h"
-#include "platform/ui.h"
+#include "platform/base/date_time.h"
+#include "platform/core/routine.h"
+#include "platform/core/script.h"
+#include "platform/ui/ui.h"
 
 namespace platform {
 class AdsFacade;

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "frontend/main_menu_script.h"
-#include "platform/engine.h"
-#include "platform/prefs_store.h"
+#include "platform/core/engine.h"
+#include "platform/store/prefs_store.h"
 #include "state/level_manegs.h"
 #include "state/saved_keys.h"
 #include "state/scene_flow.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/script.h"
-#include "platform/ui.h"
+#include "platform/core/script.h"
+#include "platform/ui/ui.h"
 
 class MainMenuScript;
 

@@ -3,12 +3,12 @@
 #include <array>
 #include <limits>
 
-#include "platform/ads.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/prefs_store.h"
-#include "platform/touch_input.h"
-#include "platform/tween.h"
+#include "platform/ads/ads.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/store/prefs_store.h"
+#include "platform/input/touch_input.h"
+#include "platform/tween/tween.h"
 #include "state/level_manegs.h"
 #include "state/saved_keys.h"
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/routine.h"
-#include "platform/script.h"
-#include "platform/ui.h"
+#include "platform/core/routine.h"
+#include "platform/core/script.h"
+#include "platform/ui/ui.h"
 
 namespace platform {
 class AdsFacade;

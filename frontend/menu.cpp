@@ -1,9 +1,9 @@
 #include "frontend/menu.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/prefs_store.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input.h"
+#include "platform/store/prefs_store.h"
 #include "state/saved_keys.h"
 
 using platform::Prefs;

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/audio.h"
-#include "platform/object.h"
-#include "platform/script.h"
-#include "platform/ui.h"
+#include "platform/audio/audio.h"
+#include "platform/core/object.h"
+#include "platform/core/script.h"
+#include "platform/ui/ui.h"
 
 /// A small main menu of its own scene: play (a loading wait, then the weapon panel), the exit
 /// confirmation, the privacy-policy panel and the watch-video panel, each closed again by the

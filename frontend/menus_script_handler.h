@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/script.h"
-#include "platform/ui.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/core/script.h"
+#include "platform/ui/ui.h"
 
 /// A menu of its own scene: a main screen, a weapon-select step, a game-mode panel, a numbered
 /// level list opened by the saved count of open levels, a versus mode that asks for an enemy

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/object.h"
-#include "platform/script.h"
+#include "platform/core/object.h"
+#include "platform/core/script.h"
 
 /// A two-mode chooser of its own scene: training leads to the vehicle screen, career to the
 /// level list. The choice is saved as text under "Mode"; the back key toggles the exit dialog.

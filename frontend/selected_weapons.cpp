@@ -5,11 +5,11 @@
 #include <string>
 
 #include "mission/game_manager.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/prefs_store.h"
-#include "platform/ui.h"
-#include "platform/weapon_inventory.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/store/prefs_store.h"
+#include "platform/ui/ui.h"
+#include "platform/kits/shooter/weapon_inventory.h"
 #include "state/saved_keys.h"
 
 namespace {

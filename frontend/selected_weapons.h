@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/script.h"
+#include "platform/core/script.h"
 
 namespace platform {
 class WeaponInventory;

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/script.h"
-#include "platform/ui.h"
+#include "platform/base/math.h"
+#include "platform/core/script.h"
+#include "platform/ui/ui.h"
 
 /// One vehicle's performance as its three bars show it, each 0 ... 100.
 struct CarSpecs {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "frontend/main_menu_script.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/prefs_store.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/store/prefs_store.h"
 #include "presentation/bubble_effect_big.h"
 #include "state/saved_keys.h"
 

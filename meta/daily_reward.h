@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/animation.h"
-#include "platform/date_time.h"
-#include "platform/script.h"
-#include "platform/ui.h"
+#include "platform/animation/animation.h"
+#include "platform/base/date_time.h"
+#include "platform/core/script.h"
+#include "platform/ui/ui.h"
 
 /// The daily reward calendar of the lobby: sixteen days, 0 ... 15. The first launch offers day
 /// 0; after that the next unclaimed day is offered once a whole day has passed since the last

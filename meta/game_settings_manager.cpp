@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/audio.h"
-#include "platform/engine.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
 #include "state/saved_keys.h"
 
 namespace {

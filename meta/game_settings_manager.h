@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/game_object.h"
-#include "platform/object.h"
-#include "platform/script.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object.h"
+#include "platform/core/script.h"
 
 /// Graphics quality, overall volume and the level-props switch: applies the saved quality when it
 /// is created, applies and saves a new choice from the settings panel, and sets the overall

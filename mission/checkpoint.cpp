@@ -4,9 +4,9 @@
 
 #include "mission/game_manager.h"
 #include "mission/objectives_handler.h"
-#include "platform/collider.h"
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "platform/physics/collider.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/ui.h"
 #include "presentation/typing.h"
 #include "state/level_manegs.h"
 

@@ -1,10 +1,10 @@
 #include "mission/checkpoint_anims.h"
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/random.h"
-#include "platform/tween.h"
+#include "platform/view/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/base/random.h"
+#include "platform/tween/tween.h"
 
 using platform::WaitForSecondsRealtime;
 

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/script.h"
+#include "platform/base/math.h"
+#include "platform/core/object.h"
+#include "platform/core/script.h"
 
 namespace platform {
 class GameObject;

@@ -1,6 +1,6 @@
 #include "mission/environmented.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 platform::Transform* Environmented::RandomWaypoint(const platform::WaypointPath& path) {
     if (path.Count() <= 0) return nullptr;

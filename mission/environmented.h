@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_object.h"
-#include "platform/object.h"
-#include "platform/spline_mover.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object.h"
+#include "platform/kits/spline/spline_mover.h"
 
 /// One chapter's arena in a career scene: its geometry, where the player starts and where, and
 /// from what, enemies are made.

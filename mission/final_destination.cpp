@@ -1,7 +1,7 @@
 #include "mission/final_destination.h"
 
-#include "platform/collider.h"
-#include "platform/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/core/game_object.h"
 
 void FinalDestination::OnTriggerEnter(platform::Collider& other) {
     if (!other.GetGameObject().CompareTag("Player")) return;

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "mission/game_manager.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/navigation.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/navigation/navigation.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
 #include "state/level_manegs.h"
 
 namespace {

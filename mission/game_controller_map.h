@@ -6,8 +6,8 @@
 
 #include "mission/environmented.h"
 #include "mission/spawn_data.h"
-#include "platform/object.h"
-#include "platform/script.h"
+#include "platform/core/object.h"
+#include "platform/core/script.h"
 
 namespace platform {
 class GameObject;

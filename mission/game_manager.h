@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/script.h"
-#include "platform/ui.h"
+#include "platform/audio/audio.h"
+#include "platform/core/script.h"
+#include "platform/ui/ui.h"
 
 namespace platform {
 class AdsFacade;

@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "mission/objectives_handler.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/random.h"
-#include "platform/rigidbody.h"
-#include "platform/spline_mover.h"
+#include "platform/physics/collider.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/base/random.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/kits/spline/spline_mover.h"
 #include "state/level_manegs.h"
 
 using platform::GameObject;

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/damage.h"
-#include "platform/script.h"
+#include "platform/kits/combat/damage.h"
+#include "platform/core/script.h"
 
 namespace platform {
 class Collider;

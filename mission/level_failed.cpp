@@ -3,10 +3,10 @@
 #include <string>
 
 #include "mission/pause.h"
-#include "platform/ads.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "platform/ads/ads.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/ui.h"
 
 void LevelFailed::DeclareOperations(platform::OperationTable& table) {
     table.Add("Animatebutton", &LevelFailed::Animatebutton);

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/script.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/core/script.h"
 
 namespace platform {
 class GameObject;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/game_object.h"
-#include "platform/object.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object.h"
 
 /// What an objective of a story mission asks of the player.
 enum class ObjectiveTypes {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "mission/mission.h"
-#include "platform/routine.h"
-#include "platform/script.h"
-#include "platform/spline_mover.h"
-#include "platform/ui.h"
+#include "platform/core/routine.h"
+#include "platform/core/script.h"
+#include "platform/kits/spline/spline_mover.h"
+#include "platform/ui/ui.h"
 
 /// Counts the objectives of a story mission and the kills of the survival arena.
 class ObjectivesHandler : public platform::Script<ObjectivesHandler> {

@@ -1,11 +1,11 @@
 #include "mission/parks_detector.h"
 
 #include "mission/objectives_handler.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/physics/collider.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/base/log.h"
+#include "platform/ui/ui.h"
 
 namespace {
 bool IsCar(const platform::Collider& other) {

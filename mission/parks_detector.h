@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/audio.h"
-#include "platform/script.h"
+#include "platform/audio/audio.h"
+#include "platform/core/script.h"
 
 namespace platform {
 class Collider;

@@ -8,12 +8,12 @@
 #include "mission/game_controller_map.h"
 #include "mission/objectives_handler.h"
 #include "mission/time_controller.h"
-#include "platform/easing.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/prefs_store.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/tween/easing.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/store/prefs_store.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
 #include "state/saved_keys.h"
 
 namespace result_rows {

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/audio.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/script.h"
+#include "platform/audio/audio.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/core/script.h"
 
 namespace platform {
 class GameObject;

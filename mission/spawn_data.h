@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/game_object.h"
-#include "platform/object.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object.h"
 
 /// One of the career spawner's two memories of a recent spawn point.
 struct SpawnData {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "mission/game_manager.h"
-#include "platform/engine.h"
-#include "platform/tween.h"
+#include "platform/core/engine.h"
+#include "platform/tween/tween.h"
 #include "presentation/typing.h"
 #include "state/level_manegs.h"
 

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/routine.h"
-#include "platform/script.h"
-#include "platform/ui.h"
+#include "platform/core/routine.h"
+#include "platform/core/script.h"
+#include "platform/ui/ui.h"
 
 /// The mission clock: counts down from a limit set by the level's place in its chapter, shows
 /// the time, warns at ten seconds and fails the mission when it runs out.

@@ -1,12 +1,12 @@
 #include "mission/ui_manager.h"
 
-#include "platform/application.h"
-#include "platform/easing.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/core/application.h"
+#include "platform/tween/easing.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
 
 void UIManager::DeclareOperations(platform::OperationTable& table) {
     table.Add("ClearUI", &UIManager::ClearUI);

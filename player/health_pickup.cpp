@@ -2,16 +2,16 @@
 
 #include <vector>
 
-#include "platform/arrow_projectile.h"
-#include "platform/body_mover.h"
-#include "platform/camera_rig.h"
-#include "platform/character_controller.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/kit_effects.h"
-#include "platform/physics.h"
-#include "platform/weapon_fx.h"
+#include "platform/kits/shooter/arrow_projectile.h"
+#include "platform/kits/shooter/body_mover.h"
+#include "platform/kits/shooter/camera_rig.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/kits/shooter/kit_effects.h"
+#include "platform/physics/physics.h"
+#include "platform/kits/shooter/weapon_fx.h"
 #include "player/fps_player.h"
 
 namespace {

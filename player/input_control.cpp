@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/touch_input.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/input/touch_input.h"
 #include "player/fps_player.h"
 
 using namespace platform;

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "platform/body_mover.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/script.h"
+#include "platform/kits/shooter/body_mover.h"
+#include "platform/base/math.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/core/script.h"
 
 class FPSPlayer;
 

@@ -3,15 +3,15 @@
 #include <string>
 #include <utility>
 
-#include "platform/animation.h"
-#include "platform/body_turner.h"
-#include "platform/camera.h"
-#include "platform/character_controller.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/ui.h"
+#include "platform/animation/animation.h"
+#include "platform/kits/weapon_rig/body_turner.h"
+#include "platform/view/camera.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input.h"
+#include "platform/ui/ui.h"
 
 namespace {
 

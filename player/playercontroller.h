@@ -3,13 +3,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/damage.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/physics.h"
-#include "platform/script.h"
-#include "platform/weapon_rack.h"
+#include "platform/audio/audio.h"
+#include "platform/kits/combat/damage.h"
+#include "platform/base/math.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
+#include "platform/core/script.h"
+#include "platform/kits/weapon_rig/weapon_rack.h"
 
 namespace platform {
 class Animator;

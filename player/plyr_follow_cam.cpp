@@ -1,6 +1,6 @@
 #include "player/plyr_follow_cam.h"
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 void PlyrFollowCam::LateUpdate() {
     const platform::GameObject* followed = target.Get();

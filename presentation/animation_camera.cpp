@@ -2,10 +2,10 @@
 
 #include "mission/game_manager.h"
 #include "mission/objectives_handler.h"
-#include "platform/animation.h"
-#include "platform/game_object.h"
-#include "platform/ui.h"
-#include "platform/weapon_inventory.h"
+#include "platform/animation/animation.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/ui.h"
+#include "platform/kits/shooter/weapon_inventory.h"
 #include "state/level_manegs.h"
 
 namespace {

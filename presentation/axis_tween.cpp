@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/tween.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/tween/tween.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/easing.h"
+#include "platform/core/behaviour.h"
+#include "platform/tween/easing.h"
 
 /// Shared by the endless back-and-forth motions along one local axis (HorizontalMovement,
 /// VerticalMovement, HorizontalRotation, VerticalRotation): from where the object is to `value`

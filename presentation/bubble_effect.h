@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/script.h"
+#include "platform/core/script.h"
 
 /// A gentle pulse of a button's scale that starts before the first frame and never stops, on
 /// real time. Hiding the button does not stop it.

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/script.h"
+#include "platform/core/script.h"
 
 /// A strong pulse of a button's scale while it is enabled, on real time: switching the
 /// component on and off is how other screens start and stop a button's pulse. Disabling leaves

@@ -1,7 +1,7 @@
 #include "presentation/bubble_fast.h"
 
-#include "platform/engine.h"
-#include "platform/tween.h"
+#include "platform/core/engine.h"
+#include "platform/tween/tween.h"
 #include "presentation/scale_pulse.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/script.h"
+#include "platform/core/script.h"
 
 /// A quick, small pulse of a button's scale while it is enabled, on real time, beginning with
 /// the shrink step. Disabling leaves the scale where it is, and the next pulse starts from there.

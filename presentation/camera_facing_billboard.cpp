@@ -1,7 +1,7 @@
 #include "presentation/camera_facing_billboard.h"
 
-#include "platform/game_object.h"
-#include "platform/tween.h"
+#include "platform/core/game_object.h"
+#include "platform/tween/tween.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/camera.h"
-#include "platform/object.h"
-#include "platform/script.h"
+#include "platform/view/camera.h"
+#include "platform/core/object.h"
+#include "platform/core/script.h"
 
 /// A label in the world that always faces the way the camera looks, and (when `Tweening`)
 /// floats up two units shortly after it appears, as a score or damage number does.

@@ -1,6 +1,6 @@
 #include "presentation/destroy_itt.h"
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 void DestroyItt::Start() {
     platform::Destroy(&GetGameObject(), time);

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/script.h"
+#include "platform/core/script.h"
 
 /// Removes its own object `time` seconds of game time after its first frame begins: shells,
 /// debris and effects that should not pile up.

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/script.h"
+#include "platform/core/script.h"
 
 /// Each time the object is shown, replays its two scene-made tween animations, "rotate" and
 /// then "shake", from their start.

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/script.h"
+#include "platform/core/script.h"
 
 /// Rolls its object about its own forward axis by `speed` × 30 degrees every frame. The step is
 /// per frame, not per second, so it keeps turning while the game is paused (loading spinners).

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/script.h"
+#include "platform/core/script.h"
 
 /// Turns a showcased gun about its own vertical axis at `speed` × 30 degrees per second of
 /// game time.

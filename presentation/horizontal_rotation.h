@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/script.h"
+#include "platform/core/script.h"
 #include "presentation/axis_tween.h"
 
 /// Turns the object about one local axis to an angle and back, for ever.

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/base/math.h"
 
 namespace {
 

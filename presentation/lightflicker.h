@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/camera.h"
-#include "platform/object.h"
-#include "platform/script.h"
+#include "platform/view/camera.h"
+#include "platform/core/object.h"
+#include "platform/core/script.h"
 
 /// Makes the light on its object flicker smoothly between two intensities, following noise over
 /// game time, so it flickers only while the game runs.

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "platform/animation.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/script.h"
+#include "platform/animation/animation.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/core/script.h"
 
 /// The lobby's intro clip, played forwards and then backwards, three real seconds each way. It
 /// starts once, before the first frame: hiding the object ends it for good.

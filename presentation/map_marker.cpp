@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 std::vector<platform::Handle<MapMarker>>& MapMarker::List() {
     // Kept by handle: a marker whose scene went away drops out instead of dangling.

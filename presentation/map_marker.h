@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/script.h"
+#include "platform/base/math.h"
+#include "platform/core/object.h"
+#include "platform/core/script.h"
 
 /// Puts its object on the mini-map while enabled: a mission switches a target's marker on when
 /// the player is meant to go after it. The mini-map draws `Shown()` each frame.

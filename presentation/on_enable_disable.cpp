@@ -1,6 +1,6 @@
 #include "presentation/on_enable_disable.h"
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 void OnEnableDisable::OnEnable() {
     platform::SetActive(TempObj, true);

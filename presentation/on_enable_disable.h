@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/object.h"
-#include "platform/script.h"
+#include "platform/core/object.h"
+#include "platform/core/script.h"
 
 /// Shows up to two other objects while this one is shown, and hides them with it.
 class OnEnableDisable : public platform::Script<OnEnableDisable> {

@@ -1,7 +1,7 @@
 #include "presentation/own_tween.h"
 
-#include "platform/engine.h"
-#include "platform/tween.h"
+#include "platform/core/engine.h"
+#include "platform/tween/tween.h"
 
 bool OwnTween::IsRunning() const {
     const auto* service = platform::Engine::Current().Find<platform::TweenSystem>();

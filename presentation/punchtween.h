@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/math.h"
-#include "platform/script.h"
-#include "platform/tween.h"
+#include "platform/base/math.h"
+#include "platform/core/script.h"
+#include "platform/tween/tween.h"
 #include "presentation/own_tween.h"
 
 /// A jolt of the object's scale each time it is shown, on real time. At the end it sends

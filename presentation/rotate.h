@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/math.h"
-#include "platform/script.h"
+#include "platform/base/math.h"
+#include "platform/core/script.h"
 
 /// Turns its object about the world's vertical axis at 100 degrees per second of game time,
 /// keeping whatever tilt the scene gave it.

@@ -1,6 +1,6 @@
 #include "presentation/rotator.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 void Rotator::Start() {
     target = &GetTransform();

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/script.h"
+#include "platform/core/game_object.h"
+#include "platform/base/math.h"
+#include "platform/core/object.h"
+#include "platform/core/script.h"
 
 /// Spins its object about its own axes at `dir` × `speed` degrees per second of game time:
 /// showcase weapons, props and icons, which freeze with the game when it is paused.

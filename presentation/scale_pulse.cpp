@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/game_object.h"
-#include "platform/tween.h"
+#include "platform/core/game_object.h"
+#include "platform/tween/tween.h"
 
 int StartScalePulseStep(platform::Behaviour& owner, float factor, float seconds,
                         std::function<void()> next) {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 /// One step of a button's endless pulse: scales the owner's object from its scale now to that
 /// scale times `factor` over `seconds` of real time (easeInOutSine), then runs `next`, which

@@ -1,6 +1,6 @@
 #include "presentation/showcube.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 void showcube::DeclareOperations(platform::OperationTable& table) {
     table.Add("sShowcube", &showcube::sShowcube);

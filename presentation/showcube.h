@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "platform/game_object.h"
-#include "platform/object.h"
-#include "platform/operations.h"
-#include "platform/script.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object.h"
+#include "platform/core/operations.h"
+#include "platform/core/script.h"
 
 /// A control that reveals a hidden object.
 class showcube : public platform::Script<showcube> {

@@ -1,7 +1,7 @@
 #include "presentation/sky_box_rotation.h"
 
-#include "platform/engine.h"
-#include "platform/render_settings.h"
+#include "platform/core/engine.h"
+#include "platform/view/render_settings.h"
 
 void SkyBoxRotation::Update() {
     // From the clock, not summed per frame, so the sky never drifts; the product is taken in

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/script.h"
+#include "platform/core/script.h"
 
 /// Turns the sky at `Speed` degrees per second of game time.
 class SkyBoxRotation : public platform::Script<SkyBoxRotation> {

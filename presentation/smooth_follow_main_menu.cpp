@@ -1,8 +1,8 @@
 #include "presentation/smooth_follow_main_menu.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/base/math.h"
 
 namespace {
 

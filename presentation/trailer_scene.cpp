@@ -3,10 +3,10 @@
 #include <string>
 
 #include "companion/aggrasive_dog_pet.h"
-#include "platform/audio.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/audio/audio.h"
+#include "platform/physics/collider.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "state/scene_flow.h"
 
 namespace {

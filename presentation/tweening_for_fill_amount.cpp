@@ -1,8 +1,8 @@
 #include "presentation/tweening_for_fill_amount.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/tween.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/tween/tween.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/object.h"
-#include "platform/script.h"
-#include "platform/ui.h"
+#include "platform/core/object.h"
+#include "platform/core/script.h"
+#include "platform/ui/ui.h"
 #include "presentation/own_tween.h"
 
 /// A bar that empties when shown and fills up to the amount it was designed with. The fill

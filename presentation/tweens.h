@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/easing.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/script.h"
+#include "platform/tween/easing.h"
+#include "platform/base/math.h"
+#include "platform/core/object.h"
+#include "platform/core/script.h"
 #include "presentation/own_tween.h"
 
 /// Where a sliding panel comes in from.

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <utility>
 
-#include "platform/audio.h"
-#include "platform/game_object.h"
+#include "platform/audio/audio.h"
+#include "platform/core/game_object.h"
 
 namespace {
 

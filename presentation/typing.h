@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/object.h"
-#include "platform/operations.h"
-#include "platform/routine.h"
-#include "platform/script.h"
-#include "platform/ui.h"
+#include "platform/core/object.h"
+#include "platform/core/operations.h"
+#include "platform/core/routine.h"
+#include "platform/core/script.h"
+#include "platform/ui/ui.h"
 
 /// Types a message into the label on its object as if on a typewriter: after a wait the text
 /// grows one character a step while the typing sound plays and the backing panel (the image on

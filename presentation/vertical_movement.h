@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/script.h"
+#include "platform/core/script.h"
 #include "presentation/axis_tween.h"
 
 /// Bobs the object's local position along one axis and back, for ever.

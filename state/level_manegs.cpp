@@ -1,6 +1,6 @@
 #include "state/level_manegs.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 void LevelManegs::ResetStatics() {
     Levelindex = 0;

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/script.h"
+#include "platform/core/script.h"
 
 /// Holder of the process-wide level values. It has no behaviour of its own; only its static
 /// fields are used. They live as long as the process and are never saved.

@@ -1,6 +1,6 @@
 #include "state/saved_keys.h"
 
-#include "platform/prefs_store.h"
+#include "platform/store/prefs_store.h"
 
 namespace keys {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace scene_flow {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/routine.h"
+#include "platform/core/routine.h"
 
 /// The scene names and build indices that several screens share, the waits before a load and
 /// the one loading routine every screen uses.

@@ -1,6 +1,6 @@
 #include "state/splash.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "state/scene_flow.h"
 
 void Splash::DeclareOperations(platform::OperationTable& table) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/script.h"
+#include "platform/core/script.h"
 
 /// The first scene's script: after two seconds of game time it opens the lobby.
 class Splash : public platform::Script<Splash> {

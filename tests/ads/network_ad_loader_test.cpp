@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "ads/network_ad_loader.h"
-#include "platform/ads.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/ads/ads.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "audio/sound_controller_l1.h"
 #include "audio/sound_manager.h"
 #include "audio/sound_manger.h"
-#include "platform/audio.h"
-#include "platform/collider.h"
+#include "platform/audio/audio.h"
+#include "platform/physics/collider.h"
 #include "platform/test_fixture.h"
 #include "state/saved_keys.h"
 

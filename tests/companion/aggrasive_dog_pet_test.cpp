@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "companion/dog_fixture.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "state/saved_keys.h"
 
 namespace companion::test {

@@ -8,13 +8,13 @@
 
 #include "companion/damage_giver.h"
 #include "companion/level_manager.h"
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/collider.h"
-#include "platform/navigation.h"
-#include "platform/npc_damage.h"
+#include "platform/animation/animation.h"
+#include "platform/audio/audio.h"
+#include "platform/physics/collider.h"
+#include "platform/navigation/navigation.h"
+#include "platform/kits/npc/npc_damage.h"
 #include "platform/test_fixture.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "state/process_state.h"
 
 namespace companion::test {

@@ -7,9 +7,9 @@
 
 #include "companion/aggrasive_dog_pet.h"
 #include "companion/dog_pet.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/test_fixture.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "state/level_manegs.h"
 #include "state/process_state.h"
 #include "state/saved_keys.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "presentation/smooth_follow_main_menu.h"
 #include "state/process_state.h"
 

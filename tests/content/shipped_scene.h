@@ -2,8 +2,8 @@
 
 // Helpers of the tests that play the shipped scenes.
 
-#include "platform/damage.h"
-#include "platform/game_object.h"
+#include "platform/kits/combat/damage.h"
+#include "platform/core/game_object.h"
 
 namespace content::test {
 

@@ -10,10 +10,10 @@
 
 #include "content/scenes.h"
 #include "frontend/main_menu_script.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/prefs_store.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/store/prefs_store.h"
+#include "platform/ui/ui.h"
 #include "state/process_state.h"
 #include "state/saved_keys.h"
 

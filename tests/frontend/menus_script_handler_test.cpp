@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "audio/sound_manager.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/prefs_store.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input.h"
+#include "platform/store/prefs_store.h"
 #include "platform/test_fixture.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "state/saved_keys.h"
 
 using platform::GameObject;

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/prefs_store.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input.h"
+#include "platform/store/prefs_store.h"
+#include "platform/core/scene.h"
 #include "platform/test_fixture.h"
 #include "state/saved_keys.h"
 

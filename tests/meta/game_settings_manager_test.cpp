@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/camera.h"
+#include "platform/audio/audio.h"
+#include "platform/view/camera.h"
 #include "platform/test_fixture.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "state/saved_keys.h"
 
 namespace platform::test {

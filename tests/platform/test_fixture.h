@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/scene.h"
-#include "platform/script.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/base/math.h"
+#include "platform/core/scene.h"
+#include "platform/core/script.h"
 
 namespace platform::test {
 

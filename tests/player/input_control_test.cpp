@@ -5,12 +5,12 @@
 #include <cmath>
 #include <string>
 
-#include "platform/body_mover.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/scene.h"
-#include "platform/touch_input.h"
+#include "platform/kits/shooter/body_mover.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/base/math.h"
+#include "platform/core/scene.h"
+#include "platform/input/touch_input.h"
 #include "player/fps_player.h"
 
 using namespace platform;

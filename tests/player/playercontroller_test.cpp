@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/body_turner.h"
-#include "platform/camera.h"
-#include "platform/character_controller.h"
-#include "platform/collider.h"
-#include "platform/input.h"
-#include "platform/recoil_camera.h"
+#include "platform/animation/animation.h"
+#include "platform/audio/audio.h"
+#include "platform/kits/weapon_rig/body_turner.h"
+#include "platform/view/camera.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/input/input.h"
+#include "platform/kits/weapon_rig/recoil_camera.h"
 #include "platform/test_fixture.h"
-#include "platform/ui.h"
-#include "platform/weapon_rack.h"
+#include "platform/ui/ui.h"
+#include "platform/kits/weapon_rig/weapon_rack.h"
 #include "player/plyr_follow_cam.h"
 
 namespace platform::test {

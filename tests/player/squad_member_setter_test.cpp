@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/squad.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/kits/tactical/squad.h"
 
 using namespace platform;
 

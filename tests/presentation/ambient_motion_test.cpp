@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/render_settings.h"
+#include "platform/view/camera.h"
+#include "platform/view/render_settings.h"
 #include "platform/test_fixture.h"
 #include "presentation/destroy_itt.h"
 #include "presentation/frame_rotator.h"

@@ -7,10 +7,10 @@
 #include "frontend/level_selection_script.h"
 #include "mission/game_manager.h"
 #include "mission/objectives_handler.h"
-#include "platform/animation.h"
-#include "platform/camera.h"
+#include "platform/animation/animation.h"
+#include "platform/view/camera.h"
 #include "platform/test_fixture.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "state/level_manegs.h"
 #include "state/process_state.h"
 

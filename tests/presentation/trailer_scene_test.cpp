@@ -9,8 +9,8 @@
 #include <string>
 
 #include "companion/aggrasive_dog_pet.h"
-#include "platform/audio.h"
-#include "platform/collider.h"
+#include "platform/audio/audio.h"
+#include "platform/physics/collider.h"
 #include "platform/test_fixture.h"
 #include "state/process_state.h"
 

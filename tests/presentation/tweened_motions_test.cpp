@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation.h"
-#include "platform/camera.h"
+#include "platform/animation/animation.h"
+#include "platform/view/camera.h"
 #include "platform/test_fixture.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
 #include "presentation/bubble_effect.h"
 #include "presentation/bubble_effect_big.h"
 #include "presentation/bubble_fast.h"

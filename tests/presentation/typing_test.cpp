@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "platform/test_fixture.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace platform::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "frontend/level_selection_script.h"
 #include "frontend/main_menu_script.h"
 #include "mission/game_manager.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "state/level_manegs.h"
 #include "state/scene_flow.h"
 

@@ -10,7 +10,7 @@
 #include "frontend/main_menu_script.h"
 #include "meta/daily_reward.h"
 #include "mission/time_controller.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "state/level_manegs.h"
 #include "state/process_state.h"
 #include "state/saved_keys.h"

@@ -1,0 +1,226 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/application.h"
+#include "platform/base/date_time.h"
+#include "platform/base/log.h"
+#include "platform/core/object.h"
+#include "platform/store/prefs_store.h"
+#include "platform/base/random.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+
+namespace platform {
+
+class Behaviour;
+class GameObject;
+
+struct EngineConfig {
+    /// The saved store's file; empty keeps the store in memory.
+    std::filesystem::path storeFile;
+    std::uint64_t seed = 1;
+    /// The device clock at start; unset uses the machine's clock.
+    std::optional<DateTime> clockStart;
+    /// Real seconds per frame of a headless run.
+    double frameDelta = 1.0 / 60.0;
+    /// Echo log lines to stderr.
+    bool echoLog = false;
+};
+
+/// Where systems outside the core plug into the frame.
+enum class FramePhase { FixedStep, Input, UiEvents, Tweens, Render };
+
+/// A per-engine system beyond the core (input, tweens, audio, adverts, ...). Each is made on
+/// first use with `Engine::Get<T>()`; its constructor takes the engine and may add frame hooks.
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+};
+
+/// The running game: services, the object lifecycle and the frame loop. One engine is current
+/// at a time; game code reaches it through the accessors at the end of this header.
+///
+/// Frame order: time -> fixed steps (fixed update, physics, triggers) -> input -> UI events ->
+/// start for new scripts, update -> delayed calls -> step routines -> tweens -> late update ->
+/// end-of-frame destruction -> pending scene switch -> render.
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    /// Runs one frame of `frameDelta` real seconds (or `realDelta` when given).
+    void Frame(std::optional<double> realDelta = std::nullopt);
+    void Frames(int count);
+
+    void AddFrameHook(FramePhase phase, std::function<void()> hook);
+
+    /// The engine's instance of service T, made on first use.
+    template <typename T>
+    T& Get();
+    /// The instance of service T when it has been made, else null.
+    template <typename T>
+    T* Find() const;
+
+    Log log;
+    Time time;
+    Random random;
+    Application application;
+    Analytics analytics;
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<PrefsStore> prefs;
+    SceneManager scenes;
+
+    const EngineConfig& Config() const { return config_; }
+
+private:
+    friend class Behaviour;
+    friend class GameObject;
+    friend class SceneManager;
+    friend class Transform;
+    friend void Destroy(GameObject*, float);
+    friend void Destroy(Behaviour*, float);
+    friend GameObject* Instantiate(const GameObject&, GameObject*);
+    friend void DontDestroyOnLoad(GameObject*);
+
+    // --- lifecycle (engine.cpp)
+    void GoLive(Scene& scene);
+    void ActivateTree(GameObject& object);
+    void DeactivateTree(GameObject& object);
+    void EnableBehaviour(Behaviour& b);
+    void DisableBehaviour(Behaviour& b);
+    void ComponentAdded(Behaviour& b);
+    void ComponentEnabledChanged(Behaviour& b);
+    void FlushStarts();
+    void DestroyNow(GameObject& object);
+    void DestroyNow(Behaviour& b);
+    void RunDestroyQueue();
+    void UnloadScene(Scene& scene);
+    void QueueDestroy(Object* target, bool isObject, float delay);
+
+    // --- delayed calls
+    struct DelayedCall {
+        Handle<Behaviour> owner;
+        std::string operation;
+        double due;
+        float repeat;
+        unsigned long long sequence;
+        bool cancelled = false;
+    };
+    void AddDelayedCall(Behaviour& owner, std::string_view operation, float delay, float repeat);
+    void CancelDelayedCalls(const Behaviour& owner, std::optional<std::string_view> operation);
+    bool HasDelayedCall(const Behaviour& owner, std::optional<std::string_view> operation) const;
+    void RunDelayedCalls();
+
+    // --- step routines
+    struct RoutineEntry {
+        unsigned long long id;
+        Handle<Behaviour> owner;
+        std::string name;
+        Routine::HandleType handle;
+        Routine::WaitKind wait = Routine::WaitKind::None;
+        double until = 0.0;
+        std::shared_ptr<AsyncOperation> load;
+        long long suspendFrame = 0;
+        bool running = false;
+        bool stopped = false;
+    };
+    RoutineRef StartRoutine(Behaviour& owner, Routine routine, std::string name);
+    void StopRoutines(const Behaviour& owner, std::optional<std::string_view> name);
+    void StopRoutine(const Behaviour& owner, RoutineRef ref);
+    void Step(RoutineEntry& entry);
+    void RunRoutines();
+    void PruneRoutines();
+
+    // --- per-frame lists
+    class BehaviourList {
+    public:
+        explicit BehaviourList(int slot) : slot_(slot) {}
+        void Add(Behaviour& b);
+        void Remove(Behaviour& b);
+        template <typename F>
+        void Walk(F&& visit);
+
+    private:
+        void Settle();
+        int slot_;
+        bool walking_ = false;
+        std::size_t holes_ = 0;
+        std::vector<Behaviour*> items_;
+        std::vector<Behaviour*> pending_;
+    };
+
+    EngineConfig config_;
+    BehaviourList updates_{0};
+    BehaviourList lateUpdates_{1};
+    BehaviourList fixedUpdates_{2};
+    std::vector<Handle<Behaviour>> pendingStarts_;
+
+    std::vector<DelayedCall> delayedCalls_;
+    unsigned long long nextSequence_ = 1;
+    bool runningDelayedCalls_ = false;
+
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    unsigned long long nextRoutineId_ = 1;
+    bool runningRoutines_ = false;
+
+    struct DestroyRequest {
+        std::shared_ptr<ObjectToken> target;
+        bool isObject;
+        double due;
+    };
+    std::vector<DestroyRequest> destroyQueue_;
+
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
+    std::vector<Handle<GameObject>> wakeWithScene_;  // kept across loads from inside a builder
+    struct FrameHook {
+        FramePhase phase;
+        std::function<void()> run;
+    };
+    // Held by pointer: a service made inside a hook adds its own hooks while the list is walked.
+    std::vector<std::unique_ptr<FrameHook>> hooks_;
+    Engine* previous_ = nullptr;
+    static Engine* current_;
+};
+
+template <typename T>
+T& Engine::Get() {
+    static_assert(std::is_base_of_v<EngineService, T>);
+    if (T* found = Find<T>()) return *found;
+    auto made = std::make_unique<T>(*this);
+    T& ref = *made;
+    services_.emplace_back(std::type_index(typeid(T)), std::move(made));
+    return ref;
+}
+
+template <typename T>
+T* Engine::Find() const {
+    for (const auto& [type, service] : services_) {
+        if (type == std::type_index(typeid(T))) return static_cast<T*>(service.get());
+    }
+    return nullptr;
+}
+
+// Accessors for game code.
+inline Time& GameTime() { return Engine::Current().time; }
+inline PrefsStore& Prefs() { return *Engine::Current().prefs; }
+inline SceneManager& Scenes() { return Engine::Current().scenes; }
+inline Log& Logger() { return Engine::Current().log; }
+inline Random& Rng() { return Engine::Current().random; }
+inline Application& App() { return Engine::Current().application; }
+inline Clock& DeviceClock() { return *Engine::Current().clock; }
+
+}  // namespace platform

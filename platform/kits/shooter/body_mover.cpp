@@ -1,0 +1,155 @@
+#include "platform/kits/shooter/body_mover.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/physics.h"
+#include "platform/input/touch_input.h"
+
+namespace platform {
+
+ShooterInput ReadShooterInput(const GameObject* player) {
+    if (player) {
+        for (const auto& component : player->Components()) {
+            if (auto* source = dynamic_cast<const ShooterInputSource*>(component.get())) {
+                return source->ShooterInputs();
+            }
+        }
+    }
+    TouchInput& touch = Engine::Current().Get<TouchInput>();
+    auto axisFromButtons = [&](std::string_view negative, std::string_view positive) {
+        return (touch.GetButton(positive) ? 1.0f : 0.0f) - (touch.GetButton(negative) ? 1.0f : 0.0f);
+    };
+    ShooterInput in;
+    in.moveX = std::clamp(axisFromButtons("Left", "Right") + touch.GetAxis("Joystick Move X"),
+                          -1.0f, 1.0f);
+    in.moveY = std::clamp(axisFromButtons("Back", "Forward") + touch.GetAxis("Joystick Move Y"),
+                          -1.0f, 1.0f);
+    in.lookX = touch.GetAxisRaw("Joystick Look X");
+    in.lookY = touch.GetAxisRaw("Joystick Look Y");
+    in.fireHold = touch.GetButton("Fire");
+    in.firePress = touch.GetButtonDown("Fire");
+    in.reloadPress = touch.GetButtonDown("Reload");
+    in.jumpPress = touch.GetButtonDown("Jump");
+    in.crouchHold = touch.GetButton("Crouch");
+    in.proneHold = touch.GetButton("Prone");
+    in.sprintHold = touch.GetButton("Sprint");
+    in.zoomHold = touch.GetButton("Zoom");
+    in.meleePress = touch.GetButtonDown("Melee Attack");
+    in.grenadeHold = touch.GetButton("Throw Grenade");
+    in.deadzonePress = touch.GetButtonDown("Toggle Deadzone Aiming");
+    in.selectNextPress = touch.GetButtonDown("Select Next Weapon");
+    in.selectPrevPress = touch.GetButtonDown("Select Previous Weapon");
+    in.selectGrenPress = touch.GetButtonDown("Select Next Grenade");
+    for (int i = 0; i < 10; ++i) {
+        in.selectWeapPress[static_cast<std::size_t>(i)] =
+            touch.GetButtonDown("Select Weapon " + std::to_string(i));
+    }
+    return in;
+}
+
+void BodyMover::Awake() {
+    capsule = GetComponent<CharacterController>();
+    if (capsule) {
+        standingHeight_ = capsule->height;
+        standingCenter_ = capsule->center;
+    } else {
+        Logger().Error("BodyMover on " + GetGameObject().Path() + " has no CharacterController");
+    }
+}
+
+bool BodyMover::CanStand(float height) const {
+    CharacterController* body = capsule.Get();
+    if (!body || height <= body->height) return true;
+    Transform& t = GetTransform();
+    Vec3 feet = t.Position() + body->center - Vec3::Up() * (body->height * 0.5f);
+    Vec3 from = feet + Vec3::Up() * body->radius;
+    float reach = height - body->radius + body->skinWidth;
+    return !PhysicsWorld().Raycast(from, Vec3::Up(), reach, Physics::kDefaultRaycastLayers);
+}
+
+void BodyMover::UpdateStance(const ShooterInput& in) {
+    CharacterController* body = capsule.Get();
+    if (!body) return;
+    bool wantProne = in.proneHold;
+    bool wantCrouch = in.crouchHold && !wantProne;
+    float target = wantProne ? proneHeight : wantCrouch ? crouchHeight : standingHeight_;
+    // Getting up under a low ceiling keeps the lower stance until there is room.
+    if (target > body->height && !CanStand(target)) {
+        target = body->height;
+    } else {
+        proneMove = wantProne;
+        crouched = wantCrouch;
+    }
+    if (target != body->height) {
+        body->height = target;
+        // The feet stay where they are; only the head comes down.
+        body->center = standingCenter_ - Vec3::Up() * ((standingHeight_ - target) * 0.5f);
+    }
+    playerHeightMod = body->height - standingHeight_;
+}
+
+void BodyMover::Update() {
+    CharacterController* body = capsule.Get();
+    const float dt = GameTime().deltaTime;
+    if (!body || dt <= 0.0f) return;
+    const float now = static_cast<float>(GameTime().time);
+
+    ShooterInput in = ReadShooterInput(&GetGameObject());
+    inputX = in.moveX;
+    inputY = in.moveY;
+
+    if (holdingBreath) {
+        if (underwaterSince_ < 0.0f) underwaterSince_ = now;
+        drowning = now - underwaterSince_ > holdBreathDuration;
+    } else {
+        underwaterSince_ = -1.0f;
+        drowning = false;
+    }
+
+    UpdateStance(in);
+
+    if (!in.sprintHold) cancelSprint = false;
+    bool run = in.sprintHold && inputY > 0.0f && !crouched && !proneMove && !cancelSprint;
+    if (canRun && !run) sprintStopTime = now;
+    canRun = run;
+
+    float speed = proneMove ? proneSpeed : crouched ? crouchSpeed : canRun ? runSpeed : walkSpeed;
+    Transform& t = GetTransform();
+    Vec3 forward = t.Forward();
+    forward.y = 0.0f;
+    Vec3 right = t.Right();
+    right.y = 0.0f;
+    Vec3 wish = Vec3::ClampMagnitude(right.Normalized() * inputX + forward.Normalized() * inputY, 1.0f);
+    Vec3 horizontal = wish * (speed * moveSpeedMult);
+
+    bool grounded = body->isGrounded;
+    if (grounded && verticalSpeed < 0.0f) {
+        verticalSpeed = 0.0f;
+        jumping = false;
+    }
+    if (in.jumpPress && grounded && !crouched && !proneMove) {
+        verticalSpeed = jumpSpeed;
+        jumping = true;
+        if (jumpfx) {
+            if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(jumpfx, 1.0f);
+        }
+    }
+    verticalSpeed -= gravity * dt;
+
+    Vec3 motion = (horizontal + Vec3::Up() * verticalSpeed) * dt;
+    if (grounded && verticalSpeed <= 0.0f) {
+        // The capsule rests a skin above the ground: press down past it every frame, so the
+        // controller keeps finding the ground (and follows it down slopes and steps).
+        motion.y = std::min(motion.y, -2.0f * body->skinWidth);
+    }
+    CollisionFlags flags = body->Move(motion);
+    if (HasFlags(flags, CollisionFlags::Above) && verticalSpeed > 0.0f) verticalSpeed = 0.0f;
+    Vec3 v = body->velocity;
+    v.y = 0.0f;
+    moving = body->isGrounded && v.Magnitude() > 0.1f;
+}
+
+}  // namespace platform

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/math.h"
+#include "platform/core/object.h"
+#include "platform/core/operations.h"
+#include "platform/core/script.h"
+
+// The interface widgets. Headless they keep only the state a player would see and the bindings
+// a touch would fire; a window build draws them from these fields later.
+
+namespace platform {
+
+/// The root of an interface: marks the objects below it as screen widgets.
+class Canvas : public Script<Canvas> {
+public:
+    static constexpr std::string_view kTypeName = "Canvas";
+
+    /// Higher draws on top of lower.
+    int sortingOrder = 0;
+};
+
+/// The screen rectangle of a widget. The anchored position is the object's local position: one
+/// value, so a tween of the local position and a rectangle move are the same thing, and the
+/// Transform keeps rotation and scale as for any object.
+class RectTransform : public Script<RectTransform> {
+public:
+    static constexpr std::string_view kTypeName = "RectTransform";
+
+    /// Offset of the pivot from the anchors (z is usually 0).
+    Vec3 AnchoredPosition() const;
+    void SetAnchoredPosition(Vec3 position);
+
+    /// Fractions of the parent rectangle the corners hang from.
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    /// Size beyond the distance between the anchors.
+    Vec2 sizeDelta{100.0f, 100.0f};
+    /// The point of the rectangle that sits on its position, as fractions of its size.
+    Vec2 pivot{0.5f, 0.5f};
+};
+
+/// What a touch or a change runs: an operation by name on a component of another object.
+struct UiBinding {
+    Handle<GameObject> target;
+    /// The component class on the target, e.g. "MainMenuScript".
+    std::string typeName;
+    std::string operation;
+    /// The argument passed. Change bindings of sliders and drop-downs that leave it empty get
+    /// the new value instead.
+    Arg argument;
+};
+
+/// Shared by everything drawn with a colour: texts and images. Colour tweens work on this.
+class Graphic : public Behaviour {
+public:
+    Color color = Color::White();
+};
+
+class Text : public Script<Text, Graphic> {
+public:
+    static constexpr std::string_view kTypeName = "Text";
+
+    std::string text;
+    /// Tint of the font material, separate from the label's own colour.
+    Color materialColor = Color::White();
+};
+
+/// A sprite, optionally shown only in part (a filling ring or bar). Disabling the component
+/// hides the image.
+class Image : public Script<Image, Graphic> {
+public:
+    static constexpr std::string_view kTypeName = "Image";
+
+    float FillAmount() const { return fillAmount_; }
+    /// Clamped to [0, 1]; NaN is refused and the fill stays as it was.
+    void SetFillAmount(float amount);
+
+    std::string sprite;
+
+private:
+    float fillAmount_ = 1.0f;
+};
+
+/// A texture drawn as it is, without sprite slicing.
+class RawImage : public Script<RawImage, Graphic> {
+public:
+    static constexpr std::string_view kTypeName = "RawImage";
+
+    std::string texture;
+};
+
+class Button : public Script<Button> {
+public:
+    static constexpr std::string_view kTypeName = "Button";
+
+    /// What a touch on the button does. Only a button that is enabled, on an object active in
+    /// the hierarchy and interactable is pressed; then each click binding runs in order. A
+    /// binding that cannot run (its target gone, no component of its type there, no such
+    /// operation) logs an error and the others still run. Returns whether it was pressed.
+    bool Press();
+
+    void AddClick(GameObject* target, std::string_view typeName, std::string_view operation,
+                  Arg argument = {});
+
+    bool interactable = true;
+    std::vector<UiBinding> onClick;
+};
+
+class Slider : public Script<Slider> {
+public:
+    static constexpr std::string_view kTypeName = "Slider";
+
+    /// The value within the range as it is now.
+    float Value() const;
+    /// Clamps into [minValue, maxValue] (and rounds when `wholeNumbers`); when that changes the
+    /// value, runs the change bindings with it as a float. NaN is refused with an error line.
+    void SetValue(float value);
+    /// The same without running the bindings: for screens that show a saved setting.
+    void SetValueWithoutNotify(float value);
+
+    void AddChange(GameObject* target, std::string_view typeName, std::string_view operation,
+                   Arg argument = {});
+
+    float minValue = 0.0f;
+    float maxValue = 1.0f;
+    bool wholeNumbers = false;
+    std::vector<UiBinding> onValueChanged;
+
+private:
+    float Fit(float value) const;
+    bool Store(float value);
+
+    float value_ = 0.0f;
+};
+
+/// A horizontal scroll view; only where it is scrolled to.
+class ScrollRect : public Script<ScrollRect> {
+public:
+    static constexpr std::string_view kTypeName = "ScrollRect";
+
+    /// 0 is the left end, 1 the right end.
+    float HorizontalNormalizedPosition() const { return horizontalNormalizedPosition_; }
+    /// Clamped to [0, 1]; NaN is refused.
+    void SetHorizontalNormalizedPosition(float position);
+
+private:
+    float horizontalNormalizedPosition_ = 0.0f;
+};
+
+class Dropdown : public Script<Dropdown> {
+public:
+    static constexpr std::string_view kTypeName = "Dropdown";
+
+    /// The selected entry, within the options as they are now (0 when there are none).
+    int Value() const;
+    /// Clamps to the options; when that changes the selection, runs the change bindings with
+    /// the index as an int.
+    void SetValue(int index);
+    void SetValueWithoutNotify(int index);
+    /// The selected entry's text; empty when there are no options.
+    std::string SelectedText() const;
+
+    void AddChange(GameObject* target, std::string_view typeName, std::string_view operation,
+                   Arg argument = {});
+
+    std::vector<std::string> options;
+    std::vector<UiBinding> onValueChanged;
+
+private:
+    int Fit(int index) const;
+
+    int value_ = 0;
+};
+
+}  // namespace platform

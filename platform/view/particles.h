@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/script.h"
+
+namespace platform {
+
+/// An emitter. Headless, it counts the particles it would have made; nothing is drawn. While
+/// playing it emits `emissionRate` particles a second, stepped once a frame in the engine's
+/// tween phase (after scripts' Update, before LateUpdate).
+class ParticleSystem : public Script<ParticleSystem> {
+public:
+    static constexpr std::string_view kTypeName = "ParticleSystem";
+    static void DeclareOperations(OperationTable& table);
+
+    ParticleSystem() = default;
+    /// A copy takes the settings, stopped and with nothing emitted.
+    ParticleSystem(const ParticleSystem& other);
+
+    /// Particles a second while playing; a negative rate emits nothing.
+    float emissionRate = 10.0f;
+    /// Starts playing each time it becomes active and enabled (a loading screen's fire shows
+    /// the moment its object is switched on).
+    bool playOnAwake = true;
+    /// Emits on real time, so it keeps going while the game is paused.
+    bool useUnscaledTime = false;
+
+    /// Ignored (with a warning) when not active and enabled.
+    void Play();
+    void Stop();
+    bool IsPlaying() const { return playing_; }
+    /// A burst of `count` particles at once, playing or not; nothing while not active and
+    /// enabled, since nothing would show.
+    void Emit(int count);
+
+    /// Every particle emitted since the component was made.
+    long long EmittedCount() const { return emitted_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class ParticleSimulation;
+    void Advance(double seconds);
+
+    bool playing_ = false;
+    double owed_ = 0.0;  // the fraction of a particle carried to the next frame
+    long long emitted_ = 0;
+};
+
+/// Steps every active emitter once a frame.
+class ParticleSimulation : public EngineService {
+public:
+    explicit ParticleSimulation(Engine& engine);
+
+private:
+    friend class ParticleSystem;
+    void Step();
+
+    Engine& engine_;
+    std::vector<Handle<ParticleSystem>> systems_;
+};
+
+}  // namespace platform
