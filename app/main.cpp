@@ -19,7 +19,8 @@ constexpr const char* kUsage = R"(soldier - a war shooter for touch-screen phone
 usage:
   soldier [play] [options]          run the game (headless: splash into the lobby)
   soldier run SCENARIO... [options] run scenario files headless, each on a fresh store
-  soldier tree [SCENE] [options]    print a scene's object tree (name or build index)
+  soldier tree [SCENE] [options]    print a scene's object tree (name or build index) and
+                                    what each button, slider and drop-down calls
   soldier --help                    this text
 
 options:

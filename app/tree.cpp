@@ -1,7 +1,27 @@
 #include "app/tree.h"
 
+#include <sstream>
+#include <variant>
+
+#include "platform/ui/ui.h"
+
 namespace app {
 namespace {
+
+// The argument as a scenario's `call` would write it, so a line can be copied into one.
+std::string ArgumentText(const platform::WidgetBinding& binding) {
+    const platform::Arg& arg = binding.binding->argument;
+    if (const float* f = std::get_if<float>(&arg)) {
+        std::ostringstream text;
+        text << *f;
+        // Shown as a float even when whole, since the kind decides what the operation gets.
+        if (text.str().find_first_of(".e") == std::string::npos) text << ".0";
+        return text.str();
+    }
+    if (arg.index() != 0) return platform::ArgText(arg);
+    if (binding.passed == platform::ArgKind::None) return "";
+    return "the " + std::string(platform::ArgKindName(binding.passed)) + " value";
+}
 
 void PrintRecursive(std::ostream& out, const platform::GameObject& object) {
     PrintObject(out, object);
@@ -21,6 +41,36 @@ void PrintObject(std::ostream& out, const platform::GameObject& object) {
         first = false;
     }
     out << "]\n";
+    for (const platform::WidgetBinding& binding : platform::BindingsOf(object)) {
+        out << "    " << BindingLine(binding) << "\n";
+    }
+}
+
+std::string BindingLine(const platform::WidgetBinding& binding) {
+    const platform::UiBinding& b = *binding.binding;
+    const platform::GameObject* target = b.target.Get();
+    std::string line = "on " + std::string(binding.event) + " -> " +
+                       (target ? target->Path() : std::string("(no target)")) + " @" +
+                       b.typeName + "." + b.operation + "(" + ArgumentText(binding) + ")";
+    const std::string problem = platform::BindingProblem(binding);
+    if (!problem.empty()) line += "  !! " + problem;
+    return line;
+}
+
+std::vector<std::string> BrokenBindings(const platform::Scene& scene) {
+    std::vector<std::string> broken;
+    const auto walk = [&](const platform::GameObject& object, auto& self) -> void {
+        for (const platform::WidgetBinding& binding : platform::BindingsOf(object)) {
+            const std::string problem = platform::BindingProblem(binding);
+            if (!problem.empty()) {
+                broken.push_back(object.Path() + " " + std::string(binding.widget->TypeName()) +
+                                 " " + BindingLine(binding));
+            }
+        }
+        for (const auto& child : object.Children()) self(*child, self);
+    };
+    for (const auto& root : scene.Roots()) walk(*root, walk);
+    return broken;
 }
 
 void PrintTree(std::ostream& out, const platform::Scene& scene) {

@@ -35,6 +35,11 @@ std::string ArgText(const Arg& arg) {
     return "";
 }
 
+bool ArgFits(ArgKind parameter, ArgKind given) {
+    if (parameter == ArgKind::Float && given == ArgKind::Int) return true;
+    return parameter == given;
+}
+
 const Operation* OperationTable::Find(std::string_view name) const {
     for (const Operation& op : operations_) {
         if (op.name == name) return &op;

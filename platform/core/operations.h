@@ -26,6 +26,10 @@ enum class CallStatus { Ok, NoSuchOperation, ArgumentMismatch, NotARoutine, Refu
 std::string_view ArgKindName(ArgKind kind);
 ArgKind KindOf(const Arg& arg);
 std::string ArgText(const Arg& arg);
+/// Whether an operation whose parameter is `parameter` runs with an argument of `given`: the
+/// same rule as the call itself (a whole number is a fine float). An object argument is only
+/// checked for its kind: the component a pointer parameter needs is found when it is called.
+bool ArgFits(ArgKind parameter, ArgKind given);
 
 /// One entry of a script class's table of operations callable by name.
 struct Operation {

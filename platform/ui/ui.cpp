@@ -14,19 +14,14 @@ namespace {
 // silent dead button is the hardest fault to find on a phone.
 void RunBinding(const UiBinding& binding, const Arg& argument, const Behaviour& widget,
                 std::string_view event, std::size_t index) {
-    const auto fail = [&](const std::string& why) {
+    const BindingTarget found = ResolveBinding(binding);
+    if (!found.problem.empty()) {
         Logger().Error(std::string(widget.TypeName()) + " " + widget.GetGameObject().Path() +
                        ": " + std::string(event) + " binding " + std::to_string(index) + " (" +
-                       binding.typeName + "." + binding.operation + ") " + why);
-    };
-    GameObject* target = binding.target.Get();
-    if (!target) return fail("has no target: it is unset or gone");
-    Behaviour* component = target->GetComponent(binding.typeName);
-    if (!component) return fail("finds no " + binding.typeName + " on " + target->Path());
-    if (!component->Operations().Find(binding.operation)) {
-        return fail("names an operation " + binding.typeName + " does not have");
+                       binding.typeName + "." + binding.operation + ") " + found.problem);
+        return;
     }
-    component->CallOperation(binding.operation, argument);
+    found.component->CallOperation(binding.operation, argument);
 }
 
 void RunBindings(const std::vector<UiBinding>& bindings, const Arg& value,
@@ -53,6 +48,59 @@ void RefuseNaN(const Behaviour& widget, std::string_view what) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- Bindings
+
+BindingTarget ResolveBinding(const UiBinding& binding) {
+    BindingTarget found;
+    found.target = binding.target.Get();
+    if (!found.target) {
+        found.problem = "has no target: it is unset or gone";
+        return found;
+    }
+    found.component = found.target->GetComponent(binding.typeName);
+    if (!found.component) {
+        found.problem = "finds no " + binding.typeName + " on " + found.target->Path();
+        return found;
+    }
+    found.operation = found.component->Operations().Find(binding.operation);
+    if (!found.operation) {
+        found.problem = "names an operation " + binding.typeName + " does not have";
+    }
+    return found;
+}
+
+std::vector<WidgetBinding> BindingsOf(const GameObject& object) {
+    std::vector<WidgetBinding> found;
+    const auto add = [&](const Behaviour& widget, std::string_view event,
+                         const std::vector<UiBinding>& bindings, ArgKind value) {
+        for (std::size_t i = 0; i < bindings.size(); ++i) {
+            const ArgKind own = KindOf(bindings[i].argument);
+            found.push_back({&widget, event, i, &bindings[i], own != ArgKind::None ? own : value});
+        }
+    };
+    for (const auto& component : object.Components()) {
+        if (const auto* button = dynamic_cast<const Button*>(component.get())) {
+            add(*button, "click", button->onClick, ArgKind::None);
+        } else if (const auto* slider = dynamic_cast<const Slider*>(component.get())) {
+            add(*slider, "value change", slider->onValueChanged, ArgKind::Float);
+        } else if (const auto* dropdown = dynamic_cast<const Dropdown*>(component.get())) {
+            add(*dropdown, "value change", dropdown->onValueChanged, ArgKind::Int);
+        }
+    }
+    return found;
+}
+
+std::string BindingProblem(const WidgetBinding& binding) {
+    const BindingTarget found = ResolveBinding(*binding.binding);
+    if (!found.problem.empty()) return found.problem;
+    if (!ArgFits(found.operation->argKind, binding.passed)) {
+        return "calls " + binding.binding->typeName + "." + binding.binding->operation +
+               ", which takes " + std::string(ArgKindName(found.operation->argKind)) +
+               ", with " + std::string(ArgKindName(binding.passed));
+    }
+    return {};
+}
 
 // ---------------------------------------------------------------- RectTransform
 

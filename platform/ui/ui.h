@@ -54,6 +54,35 @@ struct UiBinding {
     Arg argument;
 };
 
+/// What a binding reaches on its target, or why it would not run. The one rule for a press, a
+/// printed tree and the test of the shipped scenes, so none of them can disagree on a binding.
+struct BindingTarget {
+    GameObject* target = nullptr;
+    Behaviour* component = nullptr;
+    const Operation* operation = nullptr;
+    /// Empty when the binding reaches an operation; otherwise the reason, as the log words it.
+    std::string problem;
+};
+BindingTarget ResolveBinding(const UiBinding& binding);
+
+/// One binding of a widget, with what the widget's event hands its operation.
+struct WidgetBinding {
+    const Behaviour* widget = nullptr;
+    /// "click" or "value change".
+    std::string_view event;
+    std::size_t index = 0;
+    const UiBinding* binding = nullptr;
+    /// The binding's own argument when it has one, else what the event passes: nothing for a
+    /// click, the float value of a slider, the int index of a drop-down.
+    ArgKind passed = ArgKind::None;
+};
+/// The bindings of every widget on the object, in component order, then binding order.
+std::vector<WidgetBinding> BindingsOf(const GameObject& object);
+/// Empty when the binding would run its operation with an argument the operation takes;
+/// otherwise why not. Pressing never gets this far with an argument mismatch: the call itself
+/// refuses it with its own log line.
+std::string BindingProblem(const WidgetBinding& binding);
+
 /// Shared by everything drawn with a colour: texts and images. Colour tweens work on this.
 class Graphic : public Behaviour {
 public:
