@@ -19,6 +19,7 @@ constexpr const char* kUsage = R"(soldier - a war shooter for touch-screen phone
 usage:
   soldier [play] [options]          run the game (headless: splash into the lobby)
   soldier run SCENARIO... [options] run scenario files headless, each on a fresh store
+  soldier run --help                the commands a scenario file may hold
   soldier tree [SCENE] [options]    print a scene's object tree (name or build index) and
                                     what each button, slider and drop-down calls
   soldier --help                    this text
@@ -144,7 +145,12 @@ int main(int argc, char** argv) {
             return std::string(argv[++i]);
         };
         if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
+            // After `run`, the help a scenario writer needs: the commands a file may hold.
+            if (options.command == "run") {
+                app::ScenarioRunner::PrintCommands(std::cout);
+            } else {
+                std::cout << kUsage;
+            }
             return 0;
         } else if (arg == "--data-dir") {
             auto v = value();

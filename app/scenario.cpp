@@ -1,5 +1,6 @@
 #include "app/scenario.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -144,108 +145,218 @@ bool ScenarioRunner::RunText(std::string_view text, std::string_view fileName) {
     return true;
 }
 
-std::string ScenarioRunner::Run(const std::vector<Word>& w) {
-    Engine& engine = session_.Engine();
-    const std::string& command = w[0].text;
-    const auto argc = w.size() - 1;
+// The commands in the order `soldier run --help` lists them. The README's table of scenario
+// commands follows this one.
+const std::vector<ScenarioRunner::Command>& ScenarioRunner::Commands() {
+    static const std::vector<Command> commands = {
+        {"frames", "N", "run N frames of 1/60 s", &ScenarioRunner::Frames},
+        {"wait", "SECONDS", "run that many real seconds as frames of 1/60 s", &ScenarioRunner::Wait},
+        {"load", "SCENE", "load a scene by name or build index, at once", &ScenarioRunner::Load},
+        {"mode", "career [INDEX]|story [INDEX]|survival",
+         "what the level and story screens set before a game scene loads: the mode flags and "
+         "the level index (0 if left out; survival always plays 8)",
+         &ScenarioRunner::Mode},
+        {"call", "TARGET OPERATION [ARG]",
+         "run a public operation by name; ARG is an int, a float, a quoted string or a PATH",
+         &ScenarioRunner::Call},
+        {"clock", "+DURATION", "move the device clock: +24h, +90m, -1h, +2d", &ScenarioRunner::Clock},
+        {"click", "PATH",
+         "press a button the way a touch does (an inactive or non-interactable button does "
+         "nothing)",
+         &ScenarioRunner::Click},
+        {"press", "NAME", "hold a virtual button of the touch layer down", &ScenarioRunner::Press},
+        {"release", "NAME", "let a virtual button of the touch layer go", &ScenarioRunner::Release},
+        {"axis", "NAME VALUE", "set a virtual axis of the touch layer", &ScenarioRunner::Axis},
+        {"key", "NAME", "a key went down this frame (Escape is the back key)", &ScenarioRunner::Key},
+        {"ads", "fill|nofill|watch|skip",
+         "how the advert network behaves from now on: adverts filled or not, videos watched to "
+         "the end or skipped",
+         &ScenarioRunner::Ads},
+        {"expect", "WHAT ...", "an expectation (below); a failed one ends the scenario",
+         &ScenarioRunner::Expect},
+        {"until", "SECONDS WHAT ...",
+         "run frames until that expectation holds (until 60 active /Panels/FailedPanel true); "
+         "fails if it has not after SECONDS",
+         &ScenarioRunner::Until},
+        {"print", "PATH|tree|prefs|log",
+         "show an object, the scene tree, the save or the log lines written since the last "
+         "print log",
+         &ScenarioRunner::Print},
+    };
+    return commands;
+}
 
-    if (command == "frames") {
-        const auto n = argc == 1 ? ParseInt(w[1].text) : std::nullopt;
-        if (!n || *n < 0) return "error: frames takes a whole number of frames";
-        engine.Frames(*n);
-        return {};
-    }
-    if (command == "wait") {
-        const auto seconds = argc == 1 ? ParseNumber(w[1].text) : std::nullopt;
-        if (!seconds || *seconds < 0) return "error: wait takes a number of seconds";
-        const double frames = *seconds / engine.Config().frameDelta;
-        engine.Frames(static_cast<int>(std::llround(frames)));
-        return {};
-    }
-    if (command == "load") {
-        if (argc != 1) return "error: load takes a scene name or build index";
-        const auto index = w[1].quoted ? std::nullopt : ParseInt(w[1].text);
-        const bool taken = index ? engine.scenes.LoadScene(*index) : engine.scenes.LoadScene(w[1].text);
-        if (!taken) return "error: no scene " + Quote(w[1].text) + " in the build list";
-        engine.scenes.ApplyPendingSwitch();
-        return {};
-    }
-    if (command == "mode") {
-        // What the level and story screens hand a game scene: the mode flags and the index.
-        const auto index = argc == 2 ? ParseInt(w[2].text) : std::nullopt;
-        const std::string& mode = argc >= 1 ? w[1].text : command;
-        const bool known = mode == "career" || mode == "story" || mode == "survival";
-        if (!known || (argc == 2 && (!index || mode == "survival")) || argc > 2) {
-            return "error: mode takes career or story with an optional level index, or survival";
+// What `expect` and `until` check, by the word after them.
+const std::vector<ScenarioRunner::Command>& ScenarioRunner::Expectations() {
+    static const std::vector<Command> expectations = {
+        {"pref", "KEY VALUE|absent",
+         "a saved key, compared with its stored type: 42, 0.5, \"text\"; or that it is absent",
+         &ScenarioRunner::ExpectPref},
+        {"active", "PATH true|false", "whether an object is active in the hierarchy",
+         &ScenarioRunner::ExpectActive},
+        {"scene", "NAME", "the active scene", &ScenarioRunner::ExpectScene},
+        {"scene-index", "N", "the active scene's build index", &ScenarioRunner::ExpectSceneIndex},
+        {"timescale", "VALUE", "the time scale", &ScenarioRunner::ExpectTimescale},
+        {"log", "\"SUBSTRING\"", "a diagnostic log line since the start", &ScenarioRunner::ExpectLog},
+        {"text", "PATH \"TEXT\"", "a label's text", &ScenarioRunner::ExpectText},
+    };
+    return expectations;
+}
+
+void ScenarioRunner::PrintCommands(std::ostream& out) {
+    const auto usage = [](std::string_view prefix, const Command& c) {
+        return std::string(prefix) + std::string(c.name) + " " + std::string(c.arguments);
+    };
+    std::size_t width = 0;
+    for (const Command& c : Commands()) width = std::max(width, usage("", c).size());
+    for (const Command& c : Expectations()) width = std::max(width, usage("expect ", c).size());
+    // Help wrapped at 100 columns, continued under itself, so a terminal shows a table.
+    const auto row = [&](const std::string& left, std::string_view help) {
+        const std::size_t indent = width + 4;
+        out << "  " << left << std::string(width + 2 - left.size(), ' ');
+        std::size_t column = indent;
+        while (!help.empty()) {
+            const std::size_t space = help.find(' ');
+            const std::string_view word = help.substr(0, space);
+            if (column > indent && column + 1 + word.size() > 100) {
+                out << "\n" << std::string(indent, ' ');
+                column = indent;
+            } else if (column > indent) {
+                out << ' ';
+                ++column;
+            }
+            out << word;
+            column += word.size();
+            help = space == std::string_view::npos ? std::string_view() : help.substr(space + 1);
         }
-        LevelSelectionScript::StoryMode = mode != "career";
-        LevelSelectionScript::SurvivalMode = mode == "survival";
-        // The arena always plays index 8.
-        LevelManegs::Levelindex = mode == "survival" ? 8 : index.value_or(0);
-        return {};
+        out << "\n";
+    };
+    out << "scenario commands, one a line (# starts a comment):\n";
+    for (const Command& c : Commands()) row(usage("", c), c.help);
+    out << "\nexpectations, after expect or after until SECONDS:\n";
+    for (const Command& c : Expectations()) row(usage("expect ", c), c.help);
+    out << "\nPATH is an object path from the scene root (/LobbyCanvas/Panels/StoryPanel); TARGET is\n"
+           "a PATH or @Type, the first object carrying a component of that type.\n";
+}
+
+std::string ScenarioRunner::Run(const std::vector<Word>& w) {
+    for (const Command& c : Commands()) {
+        if (c.name == w[0].text) return (this->*c.handler)(w);
     }
-    if (command == "call") return Call(w);
-    if (command == "clock") {
-        const auto span = argc == 1 ? platform::ParseDuration(w[1].text) : std::nullopt;
-        if (!span) return "error: clock takes a duration such as +24h, +90m, -1h or +2d";
-        auto* manual = dynamic_cast<platform::ManualClock*>(engine.clock.get());
-        if (!manual) return "error: the device clock of this run cannot be moved";
-        manual->Advance(*span);
-        return {};
+    return "error: unknown command " + Quote(w[0].text);
+}
+
+std::string ScenarioRunner::Frames(const std::vector<Word>& w) {
+    const auto n = w.size() == 2 ? ParseInt(w[1].text) : std::nullopt;
+    if (!n || *n < 0) return "error: frames takes a whole number of frames";
+    session_.Engine().Frames(*n);
+    return {};
+}
+
+std::string ScenarioRunner::Wait(const std::vector<Word>& w) {
+    Engine& engine = session_.Engine();
+    const auto seconds = w.size() == 2 ? ParseNumber(w[1].text) : std::nullopt;
+    if (!seconds || *seconds < 0) return "error: wait takes a number of seconds";
+    const double frames = *seconds / engine.Config().frameDelta;
+    engine.Frames(static_cast<int>(std::llround(frames)));
+    return {};
+}
+
+std::string ScenarioRunner::Load(const std::vector<Word>& w) {
+    Engine& engine = session_.Engine();
+    if (w.size() != 2) return "error: load takes a scene name or build index";
+    const auto index = w[1].quoted ? std::nullopt : ParseInt(w[1].text);
+    const bool taken = index ? engine.scenes.LoadScene(*index) : engine.scenes.LoadScene(w[1].text);
+    if (!taken) return "error: no scene " + Quote(w[1].text) + " in the build list";
+    engine.scenes.ApplyPendingSwitch();
+    return {};
+}
+
+std::string ScenarioRunner::Mode(const std::vector<Word>& w) {
+    const auto argc = w.size() - 1;
+    // What the level and story screens hand a game scene: the mode flags and the index.
+    const auto index = argc == 2 ? ParseInt(w[2].text) : std::nullopt;
+    const std::string& mode = argc >= 1 ? w[1].text : w[0].text;
+    const bool known = mode == "career" || mode == "story" || mode == "survival";
+    if (!known || (argc == 2 && (!index || mode == "survival")) || argc > 2) {
+        return "error: mode takes career or story with an optional level index, or survival";
     }
-    if (command == "press" || command == "release") {
-        if (argc != 1) return "error: " + command + " takes the name of a virtual button";
-        auto& touch = engine.Get<platform::TouchInput>();
-        command == "press" ? touch.SetButtonDown(w[1].text) : touch.SetButtonUp(w[1].text);
-        return {};
+    LevelSelectionScript::StoryMode = mode != "career";
+    LevelSelectionScript::SurvivalMode = mode == "survival";
+    // The arena always plays index 8.
+    LevelManegs::Levelindex = mode == "survival" ? 8 : index.value_or(0);
+    return {};
+}
+
+std::string ScenarioRunner::Clock(const std::vector<Word>& w) {
+    const auto span = w.size() == 2 ? platform::ParseDuration(w[1].text) : std::nullopt;
+    if (!span) return "error: clock takes a duration such as +24h, +90m, -1h or +2d";
+    auto* manual = dynamic_cast<platform::ManualClock*>(session_.Engine().clock.get());
+    if (!manual) return "error: the device clock of this run cannot be moved";
+    manual->Advance(*span);
+    return {};
+}
+
+std::string ScenarioRunner::Press(const std::vector<Word>& w) {
+    if (w.size() != 2) return "error: press takes the name of a virtual button";
+    session_.Engine().Get<platform::TouchInput>().SetButtonDown(w[1].text);
+    return {};
+}
+
+std::string ScenarioRunner::Release(const std::vector<Word>& w) {
+    if (w.size() != 2) return "error: release takes the name of a virtual button";
+    session_.Engine().Get<platform::TouchInput>().SetButtonUp(w[1].text);
+    return {};
+}
+
+std::string ScenarioRunner::Axis(const std::vector<Word>& w) {
+    const auto value = w.size() == 3 ? ParseNumber(w[2].text) : std::nullopt;
+    if (!value) return "error: axis takes a virtual axis name and a number";
+    session_.Engine().Get<platform::TouchInput>().SetAxis(w[1].text, static_cast<float>(*value));
+    return {};
+}
+
+std::string ScenarioRunner::Key(const std::vector<Word>& w) {
+    const auto key = w.size() == 2 ? platform::KeyFromName(w[1].text) : std::nullopt;
+    if (!key) return "error: key takes a key name such as Escape";
+    session_.Engine().Get<platform::Input>().QueueKeyTap(*key);
+    return {};
+}
+
+std::string ScenarioRunner::Ads(const std::vector<Word>& w) {
+    if (w.size() != 2 || !session_.Engine().Get<platform::AdNetwork>().ApplyCommand(w[1].text)) {
+        return "error: ads takes fill, nofill, watch or skip";
     }
-    if (command == "axis") {
-        const auto value = argc == 2 ? ParseNumber(w[2].text) : std::nullopt;
-        if (!value) return "error: axis takes a virtual axis name and a number";
-        engine.Get<platform::TouchInput>().SetAxis(w[1].text, static_cast<float>(*value));
-        return {};
+    return {};
+}
+
+std::string ScenarioRunner::Until(const std::vector<Word>& w) {
+    Engine& engine = session_.Engine();
+    // "until SECONDS <expectation>": run frames until the expectation holds, so a scenario
+    // waits for what the game does rather than for a guessed moment.
+    const auto seconds = w.size() >= 3 ? ParseNumber(w[1].text) : std::nullopt;
+    if (!seconds || *seconds < 0) return "error: until takes seconds and an expectation";
+    std::vector<Word> expectation(w.begin() + 1, w.end());
+    expectation[0].text = "expect";
+    const int frames = static_cast<int>(std::llround(*seconds / engine.Config().frameDelta));
+    std::string failure = Expect(expectation);
+    for (int i = 0; i < frames && !failure.empty(); ++i) {
+        if (failure.rfind("error:", 0) == 0) return failure;
+        engine.Frame();
+        failure = Expect(expectation);
     }
-    if (command == "key") {
-        const auto key = argc == 1 ? platform::KeyFromName(w[1].text) : std::nullopt;
-        if (!key) return "error: key takes a key name such as Escape";
-        engine.Get<platform::Input>().QueueKeyTap(*key);
-        return {};
-    }
-    if (command == "ads") {
-        if (argc != 1 || !engine.Get<platform::AdNetwork>().ApplyCommand(w[1].text)) {
-            return "error: ads takes fill, nofill, watch or skip";
-        }
-        return {};
-    }
-    if (command == "expect") return Expect(w);
-    if (command == "until") {
-        // "until SECONDS <expectation>": run frames until the expectation holds, so a scenario
-        // waits for what the game does rather than for a guessed moment.
-        const auto seconds = argc >= 2 ? ParseNumber(w[1].text) : std::nullopt;
-        if (!seconds || *seconds < 0) return "error: until takes seconds and an expectation";
-        std::vector<Word> expectation(w.begin() + 1, w.end());
-        expectation[0].text = "expect";
-        const int frames = static_cast<int>(std::llround(*seconds / engine.Config().frameDelta));
-        std::string failure = Expect(expectation);
-        for (int i = 0; i < frames && !failure.empty(); ++i) {
-            if (failure.rfind("error:", 0) == 0) return failure;
-            engine.Frame();
-            failure = Expect(expectation);
-        }
-        return failure.empty() ? "" : failure + " after " + w[1].text + " s";
-    }
-    if (command == "print") return Print(w);
-    if (command == "click") {
-        if (argc != 1) return "error: click takes the path of a button";
-        GameObject* object = FindByPath(engine.scenes, w[1].text);
-        if (!object) return "error: no object at " + w[1].text;
-        auto* button = object->GetComponent<platform::Button>();
-        if (!button) return "error: " + w[1].text + " has no button";
-        // The same path a touch takes: an inactive or disabled button does nothing.
-        if (!button->Press()) out_ << "click " << w[1].text << ": the button is not pressable now\n";
-        return {};
-    }
-    return "error: unknown command " + Quote(command);
+    return failure.empty() ? "" : failure + " after " + w[1].text + " s";
+}
+
+std::string ScenarioRunner::Click(const std::vector<Word>& w) {
+    if (w.size() != 2) return "error: click takes the path of a button";
+    GameObject* object = FindByPath(session_.Engine().scenes, w[1].text);
+    if (!object) return "error: no object at " + w[1].text;
+    auto* button = object->GetComponent<platform::Button>();
+    if (!button) return "error: " + w[1].text + " has no button";
+    // The same path a touch takes: an inactive or disabled button does nothing.
+    if (!button->Press()) out_ << "click " << w[1].text << ": the button is not pressable now\n";
+    return {};
 }
 
 std::string ScenarioRunner::Call(const std::vector<Word>& w) {
@@ -309,88 +420,95 @@ std::string ScenarioRunner::Call(const std::vector<Word>& w) {
 }
 
 std::string ScenarioRunner::Expect(const std::vector<Word>& w) {
-    Engine& engine = session_.Engine();
     if (w.size() < 3) return "error: expect needs what to check and the expected value";
-    const std::string& what = w[1].text;
+    for (const Command& c : Expectations()) {
+        if (c.name == w[1].text) return (this->*c.handler)(w);
+    }
+    return "error: unknown expectation " + Quote(w[1].text);
+}
 
-    if (what == "pref") {
-        if (w.size() != 4) return "error: expect pref KEY VALUE|absent";
-        const std::string& key = w[2].text;
-        const Word& value = w[3];
-        platform::PrefsStore& prefs = *engine.prefs;
-        std::string stored = "absent";
-        std::optional<platform::PrefsStore::Type> type;
-        for (const auto& entry : prefs.Entries()) {
-            if (entry.key != key) continue;
-            type = entry.type;
-            switch (entry.type) {
-                case platform::PrefsStore::Type::Int: stored = std::to_string(entry.intValue); break;
-                case platform::PrefsStore::Type::Float: stored = FloatText(entry.floatValue) + " (float)"; break;
-                case platform::PrefsStore::Type::String: stored = Quote(entry.stringValue); break;
-            }
+std::string ScenarioRunner::ExpectPref(const std::vector<Word>& w) {
+    if (w.size() != 4) return "error: expect pref KEY VALUE|absent";
+    const std::string& key = w[2].text;
+    const Word& value = w[3];
+    platform::PrefsStore& prefs = *session_.Engine().prefs;
+    std::string stored = "absent";
+    std::optional<platform::PrefsStore::Type> type;
+    for (const auto& entry : prefs.Entries()) {
+        if (entry.key != key) continue;
+        type = entry.type;
+        switch (entry.type) {
+            case platform::PrefsStore::Type::Int: stored = std::to_string(entry.intValue); break;
+            case platform::PrefsStore::Type::Float: stored = FloatText(entry.floatValue) + " (float)"; break;
+            case platform::PrefsStore::Type::String: stored = Quote(entry.stringValue); break;
         }
-        const std::string expected = "pref " + Quote(key) + " ";
-        if (!value.quoted && value.text == "absent") {
-            return type ? "expected " + expected + "absent, got " + stored : "";
-        }
-        if (value.quoted) {
-            const bool ok = type == platform::PrefsStore::Type::String &&
-                            prefs.GetString(key) == value.text;
-            return ok ? "" : "expected " + expected + Quote(value.text) + ", got " + stored;
-        }
-        if (auto i = ParseInt(value.text)) {
-            const bool ok = type == platform::PrefsStore::Type::Int && prefs.GetInt(key) == *i;
-            return ok ? "" : "expected " + expected + value.text + ", got " + stored;
-        }
-        if (auto f = ParseNumber(value.text)) {
-            const bool ok = type == platform::PrefsStore::Type::Float &&
-                            SameFloat(prefs.GetFloat(key), *f);
-            return ok ? "" : "expected " + expected + value.text + " (float), got " + stored;
-        }
-        return "error: expected value " + Quote(value.text) +
-               " is not an int, a float, a quoted string or absent";
     }
-    if (what == "active") {
-        if (w.size() != 4 || (w[3].text != "true" && w[3].text != "false")) {
-            return "error: expect active PATH true|false";
-        }
-        GameObject* object = FindByPath(engine.scenes, w[2].text);
-        if (!object) return "error: no object at " + w[2].text;
-        const bool expected = w[3].text == "true";
-        const bool actual = object->ActiveInHierarchy();
-        if (expected == actual) return {};
-        return "expected active " + w[2].text + " " + w[3].text + ", got " +
-               (actual ? "true" : "false") +
-               (object->ActiveSelf() && !actual ? " (a parent is inactive)" : "");
+    const std::string expected = "pref " + Quote(key) + " ";
+    if (!value.quoted && value.text == "absent") {
+        return type ? "expected " + expected + "absent, got " + stored : "";
     }
-    if (what == "scene") {
-        const std::string& name = engine.scenes.ActiveScene().Name();
-        return name == w[2].text ? "" : "expected scene " + Quote(w[2].text) + ", got " + Quote(name);
+    if (value.quoted) {
+        const bool ok = type == platform::PrefsStore::Type::String &&
+                        prefs.GetString(key) == value.text;
+        return ok ? "" : "expected " + expected + Quote(value.text) + ", got " + stored;
     }
-    if (what == "scene-index") {
-        const auto index = ParseInt(w[2].text);
-        if (!index) return "error: expect scene-index takes a whole number";
-        const int actual = engine.scenes.ActiveBuildIndex();
-        return actual == *index ? "" : "expected scene-index " + w[2].text + ", got " + std::to_string(actual);
+    if (auto i = ParseInt(value.text)) {
+        const bool ok = type == platform::PrefsStore::Type::Int && prefs.GetInt(key) == *i;
+        return ok ? "" : "expected " + expected + value.text + ", got " + stored;
     }
-    if (what == "timescale") {
-        const auto value = ParseNumber(w[2].text);
-        if (!value) return "error: expect timescale takes a number";
-        const double actual = engine.time.TimeScale();
-        return SameFloat(actual, *value) ? "" : "expected timescale " + w[2].text + ", got " + FloatText(actual);
+    if (auto f = ParseNumber(value.text)) {
+        const bool ok = type == platform::PrefsStore::Type::Float &&
+                        SameFloat(prefs.GetFloat(key), *f);
+        return ok ? "" : "expected " + expected + value.text + " (float), got " + stored;
     }
-    if (what == "log") {
-        return engine.log.Contains(w[2].text) ? "" : "expected log " + Quote(w[2].text) + ", got no such line";
+    return "error: expected value " + Quote(value.text) +
+           " is not an int, a float, a quoted string or absent";
+}
+
+std::string ScenarioRunner::ExpectActive(const std::vector<Word>& w) {
+    if (w.size() != 4 || (w[3].text != "true" && w[3].text != "false")) {
+        return "error: expect active PATH true|false";
     }
-    if (what == "text") {
-        if (w.size() != 4) return "error: expect text PATH \"TEXT\"";
-        GameObject* object = FindByPath(engine.scenes, w[2].text);
-        if (!object) return "error: no object at " + w[2].text;
-        auto* label = object->GetComponent<platform::Text>();
-        if (!label) return "error: " + w[2].text + " has no text";
-        return label->text == w[3].text ? "" : "expected text " + w[2].text + " " + Quote(w[3].text) + ", got " + Quote(label->text);
-    }
-    return "error: unknown expectation " + Quote(what);
+    GameObject* object = FindByPath(session_.Engine().scenes, w[2].text);
+    if (!object) return "error: no object at " + w[2].text;
+    const bool expected = w[3].text == "true";
+    const bool actual = object->ActiveInHierarchy();
+    if (expected == actual) return {};
+    return "expected active " + w[2].text + " " + w[3].text + ", got " +
+           (actual ? "true" : "false") +
+           (object->ActiveSelf() && !actual ? " (a parent is inactive)" : "");
+}
+
+std::string ScenarioRunner::ExpectScene(const std::vector<Word>& w) {
+    const std::string& name = session_.Engine().scenes.ActiveScene().Name();
+    return name == w[2].text ? "" : "expected scene " + Quote(w[2].text) + ", got " + Quote(name);
+}
+
+std::string ScenarioRunner::ExpectSceneIndex(const std::vector<Word>& w) {
+    const auto index = ParseInt(w[2].text);
+    if (!index) return "error: expect scene-index takes a whole number";
+    const int actual = session_.Engine().scenes.ActiveBuildIndex();
+    return actual == *index ? "" : "expected scene-index " + w[2].text + ", got " + std::to_string(actual);
+}
+
+std::string ScenarioRunner::ExpectTimescale(const std::vector<Word>& w) {
+    const auto value = ParseNumber(w[2].text);
+    if (!value) return "error: expect timescale takes a number";
+    const double actual = session_.Engine().time.TimeScale();
+    return SameFloat(actual, *value) ? "" : "expected timescale " + w[2].text + ", got " + FloatText(actual);
+}
+
+std::string ScenarioRunner::ExpectLog(const std::vector<Word>& w) {
+    return session_.Engine().log.Contains(w[2].text) ? "" : "expected log " + Quote(w[2].text) + ", got no such line";
+}
+
+std::string ScenarioRunner::ExpectText(const std::vector<Word>& w) {
+    if (w.size() != 4) return "error: expect text PATH \"TEXT\"";
+    GameObject* object = FindByPath(session_.Engine().scenes, w[2].text);
+    if (!object) return "error: no object at " + w[2].text;
+    auto* label = object->GetComponent<platform::Text>();
+    if (!label) return "error: " + w[2].text + " has no text";
+    return label->text == w[3].text ? "" : "expected text " + w[2].text + " " + Quote(w[3].text) + ", got " + Quote(label->text);
 }
 
 std::string ScenarioRunner::Print(const std::vector<Word>& w) {

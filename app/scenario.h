@@ -26,6 +26,10 @@ public:
     /// \\ escapes), `#` outside quotes ends the line. Nothing on a quote left open.
     static std::optional<std::vector<std::string>> Tokenize(std::string_view line);
 
+    /// The commands and expectations with their arguments and a line of help each, as
+    /// `soldier run --help` shows them.
+    static void PrintCommands(std::ostream& out);
+
 private:
     struct Word {
         std::string text;
@@ -33,11 +37,42 @@ private:
     };
     static std::optional<std::vector<Word>> Split(std::string_view line);
 
-    /// Runs one command; an empty result means it passed, otherwise the failure text.
+    /// A command (or, after `expect`, what it checks): its word, what follows it, the line of
+    /// help, and what runs it. Each handler gets the whole line and returns empty when it
+    /// passed, otherwise the failure text.
+    struct Command {
+        std::string_view name;
+        std::string_view arguments;
+        std::string_view help;
+        std::string (ScenarioRunner::*handler)(const std::vector<Word>& words);
+    };
+    static const std::vector<Command>& Commands();
+    static const std::vector<Command>& Expectations();
+
+    /// Runs one command through the table; a word not in it is an error.
     std::string Run(const std::vector<Word>& words);
-    std::string Expect(const std::vector<Word>& words);
-    std::string Print(const std::vector<Word>& words);
+    std::string Frames(const std::vector<Word>& words);
+    std::string Wait(const std::vector<Word>& words);
+    std::string Load(const std::vector<Word>& words);
+    std::string Mode(const std::vector<Word>& words);
     std::string Call(const std::vector<Word>& words);
+    std::string Clock(const std::vector<Word>& words);
+    std::string Click(const std::vector<Word>& words);
+    std::string Press(const std::vector<Word>& words);
+    std::string Release(const std::vector<Word>& words);
+    std::string Axis(const std::vector<Word>& words);
+    std::string Key(const std::vector<Word>& words);
+    std::string Ads(const std::vector<Word>& words);
+    std::string Expect(const std::vector<Word>& words);
+    std::string Until(const std::vector<Word>& words);
+    std::string Print(const std::vector<Word>& words);
+    std::string ExpectPref(const std::vector<Word>& words);
+    std::string ExpectActive(const std::vector<Word>& words);
+    std::string ExpectScene(const std::vector<Word>& words);
+    std::string ExpectSceneIndex(const std::vector<Word>& words);
+    std::string ExpectTimescale(const std::vector<Word>& words);
+    std::string ExpectLog(const std::vector<Word>& words);
+    std::string ExpectText(const std::vector<Word>& words);
 
     Session& session_;
     std::ostream& out_;
