@@ -1024,7 +1024,8 @@ void FPSPlayer::UseRayMissed(const InputControl& input) {
     Collider* collider = found ? found->collider.Get() : nullptr;
     if (!collider) return;
     hit2 = *found;
-    if (collider->GetGameObject().Layer() == game_layers::Ground && pickUpBtnState && input.useHold) {
+    if (collider->GetGameObject().Layer() == game_layers::Ground && pickUpBtnState &&
+        input.useHold) {
         if (NpcRoster* roster = NpcRosterComponent.Get()) roster->MoveFolowingNpcs(hit2.point);
         moveCommandedTime = now;
         pickUpBtnState = false;

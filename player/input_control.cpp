@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <utility>
 
 #include "platform/core/engine.h"
@@ -126,7 +125,8 @@ void InputControl::Update() {
     if (touch.GetAxisRaw(names::RightTrigger) > kTriggerThreshold || touch.GetButton(names::Fire)) {
         fireHold = true;
     }
-    zoomHold = touch.GetAxisRaw(names::LeftTrigger) > kTriggerThreshold || touch.GetButton(names::Zoom);
+    zoomHold =
+        touch.GetAxisRaw(names::LeftTrigger) > kTriggerThreshold || touch.GetButton(names::Zoom);
 
     ReadDpad(touch.GetAxis(names::DpadX), xboxDpadRightHold, xboxDpadLeftHold, xboxDpadRightPress,
              xboxDpadLeftPress, xbdpRstate, xbdpLstate);

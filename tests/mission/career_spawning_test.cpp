@@ -336,8 +336,9 @@ TEST_F(CareerSpawningTest, EnemiesTellTheDogButtonWhenTheyAreClose) {
     EXPECT_EQ(Prefs().GetInt(keys::DogBtnValue), 5);
     CurrentKitRules().onTargetRange(*brain, false);
     EXPECT_EQ(Prefs().GetInt(keys::DogBtnValue), 0);
-    for (auto reset : {std::function<void()>([&] { CurrentKitRules().onAttack(*brain); }),
-                       std::function<void()>([&] { CurrentKitRules().onAnyCorpseRemoved(*damage); })}) {
+    KitRules& rules = CurrentKitRules();
+    for (auto reset : {std::function<void()>([&] { rules.onAttack(*brain); }),
+                       std::function<void()>([&] { rules.onAnyCorpseRemoved(*damage); })}) {
         Prefs().SetInt(keys::DogBtnValue, 5);
         reset();
         EXPECT_EQ(Prefs().GetInt(keys::DogBtnValue), 0);

@@ -70,7 +70,7 @@ public:
     float attackRange = 10.0f;
     /// Seconds between shots.
     float fireRate = 0.5f;
-    /// Base damage of a shot (the game's rule may change it per shot, see KitRules::shotDamageRule).
+    /// Base damage of a shot (the game's rule may change it per shot: KitRules::shotDamageRule).
     float damage = 10.0f;
     /// Push given to the body a killing shot hits.
     float shotForce = 2.0f;
