@@ -10,8 +10,6 @@ namespace app {
 
 Session::Session(const SessionOptions& options) {
     ResetProcessState();
-    // The game's rules for who counts a death, enemy toughness and damage by level.
-    kit_rules::Install();
     platform::EngineConfig config;
     config.storeFile = options.storeFile;
     config.seed = options.seed;
@@ -22,6 +20,9 @@ Session::Session(const SessionOptions& options) {
         config.clockStart = platform::SystemClock().Now();
     }
     engine_ = std::make_unique<platform::Engine>(config);
+    // The game's rules for who counts a death, enemy toughness and damage by level, and the
+    // control names and layers the kits read.
+    kit_rules::Install(*engine_);
     engine_->scenes.SetBuildList(content::BuildList());
     engine_->scenes.LoadScene(0);
     engine_->scenes.ApplyPendingSwitch();

@@ -14,6 +14,7 @@
 #include "platform/kits/npc/npc_damage.h"
 #include "platform/kits/npc/npc_hit_zone.h"
 #include "platform/kits/npc/npc_roster.h"
+#include "player/game_layers.h"
 #include "platform/core/script.h"
 
 namespace {
@@ -62,7 +63,7 @@ void AddEnemy(Vec3 at) {
     enemy->AddComponent<platform::NpcDamage>();
     platform::GameObject* chest = platform::GameObject::Create("Chest", enemy);
     chest->GetTransform().SetLocalPosition({0.0f, 1.2f, 0.0f});
-    chest->SetLayer(platform::NpcHitZone::kLayer);
+    chest->SetLayer(game_layers::NpcBody);
     chest->SetTag("Flesh");
     chest->AddComponent<platform::BoxCollider>()->size = {0.6f, 0.8f, 0.4f};
     chest->AddComponent<platform::NpcHitZone>();

@@ -34,8 +34,8 @@ BENCHMARK(BM_LobbyFrame);
 
 void BM_CareerLevelFrame(benchmark::State& state) {
     ResetProcessState();
-    kit_rules::Install();
     platform::Engine engine;
+    kit_rules::Install(engine);
     // Position 4: six soldiers, three at a time.
     LevelSelectionScript::StoryMode = false;
     LevelManegs::Levelindex = 4;
@@ -44,7 +44,6 @@ void BM_CareerLevelFrame(benchmark::State& state) {
     auto* player = platform::GameObject::Find("Player")->GetComponent<FPSPlayer>();
     player->invulnerable = true;
     for (auto _ : state) engine.Frame();
-    kit_rules::Remove();
     ResetProcessState();
 }
 BENCHMARK(BM_CareerLevelFrame);

@@ -15,6 +15,7 @@
 #include "platform/view/particles.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
+#include "player/game_layers.h"
 #include "presentation/bubble_effect_big.h"
 #include "presentation/destroy_itt.h"
 #include "presentation/typing.h"
@@ -123,7 +124,7 @@ void BuildGameScene(platform::Scene& scene) {
     };
 
     GameObject* canvas = Node("UiCanvas");
-    canvas->SetLayer(5);
+    canvas->SetLayer(game_layers::Ui);
     canvas->AddComponent<platform::Canvas>();
     GameObject* pauseButton = press("PauseButton", canvas, "OnPause");
     GameObject* gameplay = Node("Gameplay", canvas);
@@ -146,7 +147,7 @@ void BuildGameScene(platform::Scene& scene) {
     manager->TotalEnemyCount = counter->GetComponent<Text>();
 
     GameObject* panels = Node("Panels");
-    panels->SetLayer(5);
+    panels->SetLayer(game_layers::Ui);
     panels->AddComponent<platform::Canvas>();
 
     // Pause: its rows, the three buttons and the look-sensitivity slider.

@@ -15,6 +15,7 @@
 #include "platform/view/particles.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
+#include "player/game_layers.h"
 #include "presentation/smooth_follow_main_menu.h"
 
 namespace content {
@@ -286,7 +287,7 @@ void PrivacyPolicyPanel(platform::GameObject* panel, MainMenuScript& menu) {
 
 void BuildLobby(platform::Scene&) {
     platform::GameObject* canvas = Node("LobbyCanvas");
-    canvas->SetLayer(5);
+    canvas->SetLayer(game_layers::Ui);
     canvas->AddComponent<platform::Canvas>();
     platform::GameObject* panels = Node("Panels", canvas);
     // In the order of the lobby's menu list; the story mission list is entry 8. The privacy

@@ -9,6 +9,7 @@
 #include "platform/kits/npc/npc_damage.h"
 #include "platform/kits/npc/npc_hit_zone.h"
 #include "platform/ui/ui.h"
+#include "player/game_layers.h"
 
 namespace content {
 
@@ -92,13 +93,13 @@ platform::GameObject* EnemySoldier(std::string_view name, platform::GameObject* 
     platform::GameObject* hips = platform::GameObject::Create("Hips", enemy);
     platform::GameObject* chest = platform::GameObject::Create("Chest", hips);
     chest->GetTransform().SetLocalPosition({0.0f, 1.2f, 0.0f});
-    chest->SetLayer(platform::NpcHitZone::kLayer);
+    chest->SetLayer(game_layers::NpcBody);
     chest->SetTag("Flesh");
     chest->AddComponent<platform::BoxCollider>()->size = {0.6f, 0.9f, 0.4f};
     chest->AddComponent<platform::NpcHitZone>();
     platform::GameObject* head = platform::GameObject::Create("Head", chest);
     head->GetTransform().SetLocalPosition({0.0f, 0.6f, 0.0f});
-    head->SetLayer(platform::NpcHitZone::kLayer);
+    head->SetLayer(game_layers::NpcBody);
     head->SetTag("Flesh");
     head->AddComponent<platform::SphereCollider>()->radius = 0.15f;
     head->AddComponent<platform::NpcHitZone>()->damageMultiplier = 2.0f;

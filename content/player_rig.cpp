@@ -25,6 +25,7 @@
 #include "platform/kits/shooter/weapon_inventory.h"
 #include "platform/kits/shooter/weapon_unit.h"
 #include "player/fps_player.h"
+#include "player/game_layers.h"
 #include "player/input_control.h"
 #include "state/saved_keys.h"
 
@@ -38,10 +39,6 @@ using platform::Text;
 using platform::Vec3;
 using platform::WeaponKind;
 
-/// The player's own body; FPSPlayer's start-up keeps it out of the enemy bodies (13) and the
-/// weapon layers.
-constexpr int kPlayerLayer = 8;
-constexpr int kUiLayer = 5;
 /// Eyes level with the enemy soldiers' eyes, so a level shot meets a chest.
 constexpr float kEyeHeight = 1.6f;
 
@@ -120,7 +117,7 @@ GameObject* Readout(std::string_view name, GameObject* parent) {
 GameObject* BuildBody(GameObject* root) {
     GameObject* player = GameObject::Create("Player", root);
     player->SetTag("Player");
-    player->SetLayer(kPlayerLayer);
+    player->SetLayer(game_layers::Player);
     auto* body = player->AddComponent<platform::CharacterController>();
     body->center = {0.0f, body->height * 0.5f, 0.0f};
     // Ahead of everything that reads the controls on this object, so they see this frame's.
@@ -145,7 +142,7 @@ GameObject* BuildBody(GameObject* root) {
     fps->enterBulletTimeFx = platform::MakeClip("SlowMotionIn", 0.8f);
     fps->exitBulletTimeFx = platform::MakeClip("SlowMotionOut", 0.8f);
     // The rays start at the eyes, inside the player's own capsule.
-    fps->rayMask = platform::Physics::kDefaultRaycastLayers & ~(1u << kPlayerLayer);
+    fps->rayMask = platform::Physics::kDefaultRaycastLayers & ~(1u << game_layers::Player);
     // The first is otherfx (pain, death), the second hitmarkfx (the hit marker's tick).
     QuietSource(player);
     QuietSource(player);
@@ -181,7 +178,7 @@ GameObject* BuildEffects(GameObject* root, platform::WeaponFx& fx, GameObject*& 
 void BuildWeapons(GameObject* weapons, platform::WeaponInventory& inventory, GameObject* grenade) {
     // The shots start at the camera, inside the player's own capsule: never let it take them.
     const platform::LayerMask shotMask =
-        platform::Physics::kDefaultRaycastLayers & ~(1u << kPlayerLayer);
+        platform::Physics::kDefaultRaycastLayers & ~(1u << game_layers::Player);
     const int equipped = ShopEntry();
     for (std::size_t i = 0; i < kWeaponOrder.size(); ++i) {
         const WeaponRow& row = kWeaponOrder[i];
@@ -269,7 +266,7 @@ GameObject* BuildCamera(GameObject* root, GameObject* player, GameObject*& weapo
 /// the revival offer.
 GameObject* BuildCanvas(GameObject* root, FPSPlayer& fps, GameObject* player) {
     GameObject* canvas = GameObject::Create("PlayerCanvas", root);
-    canvas->SetLayer(kUiLayer);
+    canvas->SetLayer(game_layers::Ui);
     canvas->AddComponent<platform::Canvas>()->sortingOrder = 1;
     fps.canvasObj = canvas;
 

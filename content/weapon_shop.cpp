@@ -11,6 +11,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/ui.h"
+#include "player/game_layers.h"
 
 namespace content {
 namespace {
@@ -21,7 +22,6 @@ using platform::Image;
 using platform::Text;
 using Shop = GunSelectionScript1;
 
-constexpr int kUiLayer = 5;
 /// Over the in-game canvas, which stays up behind the overlay.
 constexpr int kOverlayOrder = 2;
 /// The shop's M1991 is entry 2 of the player's weapon order, the other guns follow in shop order.
@@ -123,7 +123,7 @@ void BuildWeaponRow(GameObject* overlay, GameObject* scripts, SelectedWeapons& r
 
 void WeaponShop(GameManager& manager, GameObject* gameplay) {
     GameObject* overlay = Node("GunsCanvas", nullptr, false);
-    overlay->SetLayer(kUiLayer);
+    overlay->SetLayer(game_layers::Ui);
     overlay->AddComponent<platform::Canvas>()->sortingOrder = kOverlayOrder;
 
     // The scripts sit outside the overlay so that the notice's timer outlives closing it: the

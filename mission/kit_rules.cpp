@@ -5,12 +5,15 @@
 #include "mission/game_manager.h"
 #include "mission/objectives_handler.h"
 #include "platform/kits/combat/damage.h"
+#include "platform/kits/combat/kit_rules.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/kits/npc/npc_brain.h"
 #include "platform/kits/npc/npc_damage.h"
 #include "platform/kits/tactical/tactical_ai.h"
+#include "player/control_names.h"
 #include "player/fps_player.h"
+#include "player/game_layers.h"
 #include "state/level_manegs.h"
 #include "state/saved_keys.h"
 
@@ -110,28 +113,20 @@ void CountEnemyDeath() {
     }
 }
 
-void Install() {
-    platform::NpcDamage::onAnyDeath = OnNpcDeath;
-    platform::NpcDamage::onAnyCorpseRemoved = [](platform::NpcDamage&) { SetDogButton(0); };
-    platform::NpcBrain::onTargetRange = [](platform::NpcBrain&, bool within) {
+void Install(platform::Engine& engine) {
+    platform::KitRules& rules = engine.Get<platform::KitRules>();
+    rules.onAnyDeath = OnNpcDeath;
+    rules.onAnyCorpseRemoved = [](platform::NpcDamage&) { SetDogButton(0); };
+    rules.onTargetRange = [](platform::NpcBrain&, bool within) {
         SetDogButton(within ? kEnemyClose : 0);
     };
-    platform::NpcBrain::onAttack = [](platform::NpcBrain&) { SetDogButton(0); };
-    platform::NpcBrain::shotDamageRule = OnShot;
-    platform::TacticalHealth::creationHealth = OnTacticalCreation;
-    platform::TacticalHealth::onAnyKill = OnTacticalKill;
-    platform::TacticalBullet::bulletDamageRule = OnBulletHit;
-}
-
-void Remove() {
-    platform::NpcDamage::onAnyDeath = nullptr;
-    platform::NpcDamage::onAnyCorpseRemoved = nullptr;
-    platform::NpcBrain::onTargetRange = nullptr;
-    platform::NpcBrain::onAttack = nullptr;
-    platform::NpcBrain::shotDamageRule = nullptr;
-    platform::TacticalHealth::creationHealth = nullptr;
-    platform::TacticalHealth::onAnyKill = nullptr;
-    platform::TacticalBullet::bulletDamageRule = nullptr;
+    rules.onAttack = [](platform::NpcBrain&) { SetDogButton(0); };
+    rules.shotDamageRule = OnShot;
+    rules.creationHealth = OnTacticalCreation;
+    rules.onAnyKill = OnTacticalKill;
+    rules.bulletDamageRule = OnBulletHit;
+    rules.input = KitControlNames();
+    rules.layers = KitLayerTable();
 }
 
 }  // namespace kit_rules

@@ -1,13 +1,16 @@
 #pragma once
 
+namespace platform {
+class Engine;
+}
+
 /// The game's rules inside the enemy kits: who counts a death, the death effect, the dog
-/// button's "enemy is close" key, and how health and damage grow with the level. The kits call
-/// these through their static hooks, so they are installed once when the game starts.
+/// button's "enemy is close" key, and how health and damage grow with the level.
 namespace kit_rules {
 
-void Install();
-/// Empties every hook again (the kits fall back to their own defaults).
-void Remove();
+/// Installs the rules above, the player's control names and the game's layers into the
+/// engine's KitRules; they go with the engine.
+void Install(platform::Engine& engine);
 
 /// The health an enemy of the tactical kit starts with at the current level.
 float EnemyCreationHealth();

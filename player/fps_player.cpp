@@ -29,6 +29,7 @@
 #include "platform/kits/shooter/weapon_inventory.h"
 #include "platform/kits/shooter/weapon_unit.h"
 #include "player/health_pickup.h"
+#include "player/game_layers.h"
 #include "player/input_control.h"
 #include "state/level_manegs.h"
 #include "state/saved_keys.h"
@@ -50,10 +51,16 @@ constexpr RevivalStep kRevivalSteps[] = {
     {0.7f, 0.2f}, {0.75f, 0.2f}, {0.8f, 0.2f}, {0.85f, 0.2f}, {0.98f, 0.5f},
 };
 
-/// Pairs of physics layers that never touch: the player's own pieces, the enemy bodies (13) and
-/// the weapon layers of the scene's layer table.
-constexpr int kIgnoredLayerPairs[][2] = {{11, 12}, {12, 12}, {8, 2}, {8, 13},
-                                         {8, 12},  {8, 11},  {8, 10}};
+/// Pairs of physics layers that never touch: the player's own pieces, the enemy bodies and the
+/// weapon layers of the scene's layer table (10 to 12).
+constexpr int kIgnoredLayerPairs[][2] = {
+    {11, 12},
+    {12, 12},
+    {game_layers::Player, platform::Physics::kIgnoreRaycastLayer},
+    {game_layers::Player, game_layers::NpcBody},
+    {game_layers::Player, 12},
+    {game_layers::Player, 11},
+    {game_layers::Player, 10}};
 
 constexpr float kPainFlashSeconds = 0.75f;
 constexpr float kFadeToBlackSeconds = 1.2f;
@@ -705,8 +712,6 @@ constexpr float kMoveCommandInterval = 0.5f;
 constexpr float kCommandRayLength = 500.0f;
 /// How fast the time scale eases into and out of slow motion, per second.
 constexpr float kBulletTimeEase = 3.0f;
-/// Physics layers the use ray tells apart: the ground orders go to, the bodies of the NPCs.
-constexpr int kGroundLayer = 0;
 
 float Now() {
     return static_cast<float>(GameTime().time);
@@ -716,7 +721,7 @@ float Now() {
 /// its hit zone. `isNpc` says whether the object is an NPC body at all.
 NpcBrain* BrainOf(GameObject& object, bool& isNpc) {
     isNpc = false;
-    if (object.Layer() != NpcHitZone::kLayer) return nullptr;
+    if (object.Layer() != game_layers::NpcBody) return nullptr;
     if (NpcBrain* brain = object.GetComponent<NpcBrain>()) {
         isNpc = true;
         return brain;
@@ -1019,7 +1024,8 @@ void FPSPlayer::UseRayMissed(const InputControl& input) {
     Collider* collider = found ? found->collider.Get() : nullptr;
     if (!collider) return;
     hit2 = *found;
-    if (collider->GetGameObject().Layer() == kGroundLayer && pickUpBtnState && input.useHold) {
+    if (collider->GetGameObject().Layer() == game_layers::Ground && pickUpBtnState &&
+        input.useHold) {
         if (NpcRoster* roster = NpcRosterComponent.Get()) roster->MoveFolowingNpcs(hit2.point);
         moveCommandedTime = now;
         pickUpBtnState = false;

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/touch_input.h"
+#include "player/control_names.h"
 #include "player/fps_player.h"
 
 using namespace platform;
+namespace names = control_names;
 
 namespace {
 
@@ -97,19 +98,19 @@ void InputControl::Update() {
     }
     TouchInput& touch = Touch();
 
-    leftHold = touch.GetButton("Left");
-    rightHold = touch.GetButton("Right");
-    forwardHold = touch.GetButton("Forward");
-    backHold = touch.GetButton("Back");
+    leftHold = touch.GetButton(names::Left);
+    rightHold = touch.GetButton(names::Right);
+    forwardHold = touch.GetButton(names::Forward);
+    backHold = touch.GetButton(names::Back);
 
     if (fireHoldButton) fireHold = true;
 
     moveXButton = ButtonAxis(leftHold, rightHold);
     moveYButton = ButtonAxis(backHold, forwardHold);
 
-    moveInput = ApplyDeadzone({touch.GetAxis("Joystick Move X"), touch.GetAxis("Joystick Move Y")},
+    moveInput = ApplyDeadzone({touch.GetAxis(names::MoveX), touch.GetAxis(names::MoveY)},
                               deadzone);
-    lookInput = ApplyDeadzone({touch.GetAxis("Joystick Look X"), touch.GetAxis("Joystick Look Y")},
+    lookInput = ApplyDeadzone({touch.GetAxis(names::LookX), touch.GetAxis(names::LookY)},
                               deadzone);
 
     moveX = moveXButton + moveInput.x;
@@ -118,54 +119,55 @@ void InputControl::Update() {
     if (buttonMoveY_ != 0.0f) moveY = buttonMoveY_;
 
     const float smoothDelta = GameTime().smoothDeltaTime;
-    lookX = touch.GetAxisRaw("Mouse X") + Accelerate(lookInput.x, smoothDelta);
-    lookY = touch.GetAxisRaw("Mouse Y") + Accelerate(lookInput.y, smoothDelta);
+    lookX = touch.GetAxisRaw(names::MouseX) + Accelerate(lookInput.x, smoothDelta);
+    lookY = touch.GetAxisRaw(names::MouseY) + Accelerate(lookInput.y, smoothDelta);
 
-    if (touch.GetAxisRaw("Xbox R Trigger") > kTriggerThreshold || touch.GetButton("Fire")) {
+    if (touch.GetAxisRaw(names::RightTrigger) > kTriggerThreshold || touch.GetButton(names::Fire)) {
         fireHold = true;
     }
-    zoomHold = touch.GetAxisRaw("Xbox L Trigger") > kTriggerThreshold || touch.GetButton("Zoom");
+    zoomHold =
+        touch.GetAxisRaw(names::LeftTrigger) > kTriggerThreshold || touch.GetButton(names::Zoom);
 
-    ReadDpad(touch.GetAxis("Xbox Dpad X"), xboxDpadRightHold, xboxDpadLeftHold, xboxDpadRightPress,
+    ReadDpad(touch.GetAxis(names::DpadX), xboxDpadRightHold, xboxDpadLeftHold, xboxDpadRightPress,
              xboxDpadLeftPress, xbdpRstate, xbdpLstate);
-    ReadDpad(touch.GetAxis("Xbox Dpad Y"), xboxDpadUpHold, xboxDpadDownHold, xboxDpadUpPress,
+    ReadDpad(touch.GetAxis(names::DpadY), xboxDpadUpHold, xboxDpadDownHold, xboxDpadUpPress,
              xboxDpadDownPress, xbdpUstate, xbdpDstate);
 
-    mouseWheel = touch.GetAxis("Mouse Scroll Wheel");
+    mouseWheel = touch.GetAxis(names::MouseScrollWheel);
 
-    firePress = touch.GetButtonDown("Fire");
-    zoomPress = touch.GetButtonDown("Zoom");
-    reloadPress = touch.GetButtonDown("Reload") || std::exchange(buttonReload_, false);
-    fireModePress = touch.GetButtonDown("Fire Mode");
-    jumpPress = touch.GetButtonDown("Jump") || std::exchange(buttonJump_, false);
-    crouchHold = touch.GetButton("Crouch");
-    proneHold = touch.GetButton("Prone");
-    sprintHold = touch.GetButton("Sprint") || buttonSprint_;
-    leanLeftHold = touch.GetButton("Lean Left");
-    leanRightHold = touch.GetButton("Lean Right");
-    useHold = touch.GetButton("Use");
-    usePress = touch.GetButtonDown("Use");
-    usePressUp = touch.GetButtonUp("Use");
-    grenadeHold = touch.GetButton("Throw Grenade");
-    meleePress = touch.GetButtonDown("Melee Attack");
-    flashlightPress = touch.GetButtonDown("Toggle Flashlight");
-    holsterPress = touch.GetButtonDown("Holster Weapon");
-    dropPress = touch.GetButtonDown("Drop Weapon");
-    bulletTimePress = touch.GetButtonDown("Bullet Time");
-    deadzonePress = touch.GetButtonDown("Toggle Deadzone Aiming");
-    helpPress = touch.GetButtonDown("Help");
-    menuPress = touch.GetButtonDown("Main Menu");
-    pausePress = touch.GetButtonDown("Pause");
-    selectNextPress = touch.GetButtonDown("Select Next Weapon");
-    selectPrevPress = touch.GetButtonDown("Select Previous Weapon");
-    selectGrenPress = touch.GetButtonDown("Select Next Grenade");
+    firePress = touch.GetButtonDown(names::Fire);
+    zoomPress = touch.GetButtonDown(names::Zoom);
+    reloadPress = touch.GetButtonDown(names::Reload) || std::exchange(buttonReload_, false);
+    fireModePress = touch.GetButtonDown(names::FireMode);
+    jumpPress = touch.GetButtonDown(names::Jump) || std::exchange(buttonJump_, false);
+    crouchHold = touch.GetButton(names::Crouch);
+    proneHold = touch.GetButton(names::Prone);
+    sprintHold = touch.GetButton(names::Sprint) || buttonSprint_;
+    leanLeftHold = touch.GetButton(names::LeanLeft);
+    leanRightHold = touch.GetButton(names::LeanRight);
+    useHold = touch.GetButton(names::Use);
+    usePress = touch.GetButtonDown(names::Use);
+    usePressUp = touch.GetButtonUp(names::Use);
+    grenadeHold = touch.GetButton(names::ThrowGrenade);
+    meleePress = touch.GetButtonDown(names::MeleeAttack);
+    flashlightPress = touch.GetButtonDown(names::ToggleFlashlight);
+    holsterPress = touch.GetButtonDown(names::HolsterWeapon);
+    dropPress = touch.GetButtonDown(names::DropWeapon);
+    bulletTimePress = touch.GetButtonDown(names::BulletTime);
+    deadzonePress = touch.GetButtonDown(names::ToggleDeadzoneAiming);
+    helpPress = touch.GetButtonDown(names::Help);
+    menuPress = touch.GetButtonDown(names::MainMenu);
+    pausePress = touch.GetButtonDown(names::Pause);
+    selectNextPress = touch.GetButtonDown(names::SelectNextWeapon);
+    selectPrevPress = touch.GetButtonDown(names::SelectPreviousWeapon);
+    selectGrenPress = touch.GetButtonDown(names::SelectNextGrenade);
     bool* const numbered[] = {&selectWeap1Press, &selectWeap2Press, &selectWeap3Press,
                               &selectWeap4Press, &selectWeap5Press, &selectWeap6Press,
                               &selectWeap7Press, &selectWeap8Press, &selectWeap9Press};
     for (int i = 0; i < 9; ++i) {
-        *numbered[i] = touch.GetButtonDown("Select Weapon " + std::to_string(i + 1));
+        *numbered[i] = touch.GetButtonDown(names::SelectWeapon[static_cast<std::size_t>(i) + 1]);
     }
-    selectWeap0Press = touch.GetButtonDown("Select Weapon 0");
+    selectWeap0Press = touch.GetButtonDown(names::SelectWeapon[0]);
 }
 
 void InputControl::ForwardPointerDown() {

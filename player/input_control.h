@@ -11,9 +11,9 @@
 class FPSPlayer;
 
 /// The player's controls as plain fields: every frame it reads the touch layer's virtual sticks
-/// and buttons (and a gamepad's, where one is mapped) by name, and the heads-up display's
-/// on-screen buttons call its handlers. The shooter kit reads it as the player's input source,
-/// the player's frame loop reads the fields directly.
+/// and buttons (and a gamepad's, where one is mapped) by their names in control_names.h, and
+/// the heads-up display's on-screen buttons call its handlers. The shooter kit reads it as the
+/// player's input source, the player's frame loop reads the fields directly.
 class InputControl : public platform::Script<InputControl>, public platform::ShooterInputSource {
 public:
     static constexpr std::string_view kTypeName = "InputControl";

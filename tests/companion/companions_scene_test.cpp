@@ -28,11 +28,10 @@ protected:
 
     CompanionsScene() {
         ResetProcessState();
-        kit_rules::Install();
+        kit_rules::Install(engine);
         engine.scenes.SetBuildList(content::BuildList());
     }
     ~CompanionsScene() override {
-        kit_rules::Remove();
         ResetProcessState();
     }
 

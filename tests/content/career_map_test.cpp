@@ -38,11 +38,10 @@ protected:
 
     CareerMapTest() {
         ResetProcessState();
-        kit_rules::Install();
+        kit_rules::Install(engine);
         engine.scenes.SetBuildList(content::BuildList());
     }
     ~CareerMapTest() override {
-        kit_rules::Remove();
         ResetProcessState();
     }
 

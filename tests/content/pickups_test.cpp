@@ -48,13 +48,12 @@ class PickupsScene : public ::testing::Test {
 protected:
     PickupsScene() {
         ResetProcessState();
-        kit_rules::Install();
+        kit_rules::Install(engine);
         engine.scenes.SetBuildList(content::BuildList());
         // The player's own shots would take kills these tests count.
         engine.prefs->SetInt(keys::AutoShootingValue, 0);
     }
     ~PickupsScene() override {
-        kit_rules::Remove();
         ResetProcessState();
     }
 

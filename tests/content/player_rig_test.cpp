@@ -56,21 +56,16 @@ void LoadCareerLevel(platform::Engine& engine) {
     engine.Frames(2);
 }
 
-/// The game's process-wide values and kit rules, as the app starts them, for one test.
+/// The game's process-wide values at their start values, for one test.
 struct FreshProcess {
-    FreshProcess() {
-        ResetProcessState();
-        kit_rules::Install();
-    }
-    ~FreshProcess() {
-        kit_rules::Remove();
-        ResetProcessState();
-    }
+    FreshProcess() { ResetProcessState(); }
+    ~FreshProcess() { ResetProcessState(); }
 };
 
 class PlayerRigLevel : public ::testing::Test {
 protected:
     PlayerRigLevel() {
+        kit_rules::Install(engine);
         LoadCareerLevel(engine);
         manager = GameManager::instance.Get();
         player = manager ? manager->Fpsplayer.Get() : nullptr;
@@ -299,6 +294,7 @@ TEST(PlayerRigWeapons, StartsWithTheGunLastChosenInTheShop) {
         SCOPED_TRACE("GunIndex " + std::to_string(c.gunIndex) + (c.owned ? " owned" : ""));
         FreshProcess process;
         platform::Engine engine;
+        kit_rules::Install(engine);
         if (c.gunIndex != -100) engine.prefs->SetInt(keys::GunIndex, c.gunIndex);
         if (c.owned && c.gunIndex >= 1 && c.gunIndex <= 8) {
             engine.prefs->SetInt(keys::ShopWeapons[static_cast<std::size_t>(c.gunIndex - 1)], 1);

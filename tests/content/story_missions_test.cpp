@@ -63,11 +63,10 @@ protected:
 
     StoryMissionsTest() {
         ResetProcessState();
-        kit_rules::Install();
+        kit_rules::Install(engine);
         engine.scenes.SetBuildList(content::BuildList());
     }
     ~StoryMissionsTest() override {
-        kit_rules::Remove();
         ResetProcessState();
     }
 

@@ -33,11 +33,10 @@ protected:
 
     LevelSelectionScriptTest() {
         ResetProcessState();
-        kit_rules::Install();
+        kit_rules::Install(engine);
         engine.scenes.SetBuildList(content::BuildList());
     }
     ~LevelSelectionScriptTest() override {
-        kit_rules::Remove();
         ResetProcessState();
     }
 

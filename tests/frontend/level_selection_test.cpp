@@ -39,11 +39,10 @@ protected:
 
     LevelSelectionTest() {
         ResetProcessState();
-        kit_rules::Install();
+        kit_rules::Install(engine);
         engine.scenes.SetBuildList(content::BuildList());
     }
     ~LevelSelectionTest() override {
-        kit_rules::Remove();
         ResetProcessState();
     }
 

@@ -58,7 +58,7 @@ class ShopLevel {
 public:
     explicit ShopLevel(const std::function<void(platform::PrefsStore&)>& prepare = {}) {
         ResetProcessState();
-        kit_rules::Install();
+        kit_rules::Install(engine);
         if (prepare) prepare(*engine.prefs);
         LevelSelectionScript::StoryMode = false;
         LevelSelectionScript::SurvivalMode = false;
@@ -77,7 +77,6 @@ public:
         }
     }
     ~ShopLevel() {
-        kit_rules::Remove();
         ResetProcessState();
     }
 

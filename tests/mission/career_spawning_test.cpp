@@ -10,6 +10,7 @@
 #include "mission/game_manager.h"
 #include "mission/kit_rules.h"
 #include "mission/objectives_handler.h"
+#include "platform/kits/combat/kit_rules.h"
 #include "platform/kits/npc/npc_brain.h"
 #include "platform/kits/npc/npc_damage.h"
 #include "platform/kits/tactical/tactical_ai.h"
@@ -39,7 +40,6 @@ protected:
         LiveScene();
     }
     ~CareerSpawningTest() override {
-        kit_rules::Remove();
         ResetProcessState();
     }
 
@@ -238,7 +238,7 @@ struct HealthCase {
 };
 
 TEST_F(CareerSpawningTest, TacticalEnemiesStartWithHealthByLevel) {
-    kit_rules::Install();
+    kit_rules::Install(engine);
     for (const HealthCase c :
          {HealthCase{true, 8, 122}, HealthCase{false, 0, 50}, HealthCase{false, 23, 257},
           HealthCase{false, 24, 158}, HealthCase{false, 30, 185}}) {
@@ -258,7 +258,7 @@ TEST_F(CareerSpawningTest, TacticalEnemiesStartWithHealthByLevel) {
 }
 
 TEST_F(CareerSpawningTest, BulletsHitThePlayerHarderByMode) {
-    kit_rules::Install();
+    kit_rules::Install(engine);
     GameObject* playerObject = Obj("Player", Vec3::Zero(), false);
     playerObject->AddComponent<FPSPlayer>();
     GameObject* wall = Obj("Wall");
@@ -275,30 +275,30 @@ TEST_F(CareerSpawningTest, BulletsHitThePlayerHarderByMode) {
         LevelSelectionScript::StoryMode = c.story;
         LevelManegs::Levelindex = c.level;
         bullet->damage = 10.0f;
-        EXPECT_NEAR(TacticalBullet::bulletDamageRule(*bullet, *c.hit), c.damage, 1e-4f);
+        EXPECT_NEAR(CurrentKitRules().bulletDamageRule(*bullet, *c.hit), c.damage, 1e-4f);
     }
 }
 
 TEST_F(CareerSpawningTest, ShooterKitShotsGrowWithEveryShotOnlyInCareer) {
-    kit_rules::Install();
+    kit_rules::Install(engine);
     auto* brain = Obj("Npc", Vec3::Zero(), false)->AddComponent<NpcBrain>();
     LevelManegs::Levelindex = 30;  // 8 enemies: + 0.21 per shot
     LevelSelectionScript::StoryMode = false;
     float previousBase = brain->damage;
     for (int shot = 0; shot < 5; ++shot) {
-        const float amount = NpcBrain::shotDamageRule(*brain);
+        const float amount = CurrentKitRules().shotDamageRule(*brain);
         EXPECT_NEAR(brain->damage, previousBase + 0.21f, 1e-4f);
         EXPECT_GE(amount, brain->damage);
         EXPECT_LE(amount, 2.0f * brain->damage);
         previousBase = brain->damage;
     }
     LevelSelectionScript::StoryMode = true;
-    EXPECT_FLOAT_EQ(NpcBrain::shotDamageRule(*brain), previousBase);
+    EXPECT_FLOAT_EQ(CurrentKitRules().shotDamageRule(*brain), previousBase);
     EXPECT_FLOAT_EQ(brain->damage, previousBase);
 }
 
 TEST_F(CareerSpawningTest, DeathsAreCountedByTheRunningModeWithTheEffectWhereTheEnemyFell) {
-    kit_rules::Install();
+    kit_rules::Install(engine);
     GameControllerMap* map = MakeCareer(5, MixedPoints());
     auto* objectives = Obj("Objectives")->AddComponent<ObjectivesHandler>();
     const int storyBefore = objectives->TotalEnemies3;
@@ -328,16 +328,17 @@ TEST_F(CareerSpawningTest, DeathsAreCountedByTheRunningModeWithTheEffectWhereThe
 }
 
 TEST_F(CareerSpawningTest, EnemiesTellTheDogButtonWhenTheyAreClose) {
-    kit_rules::Install();
+    kit_rules::Install(engine);
     auto* npc = Obj("Npc", Vec3::Zero(), false);
     auto* brain = npc->AddComponent<NpcBrain>();
     auto* damage = npc->AddComponent<NpcDamage>();
-    NpcBrain::onTargetRange(*brain, true);
+    CurrentKitRules().onTargetRange(*brain, true);
     EXPECT_EQ(Prefs().GetInt(keys::DogBtnValue), 5);
-    NpcBrain::onTargetRange(*brain, false);
+    CurrentKitRules().onTargetRange(*brain, false);
     EXPECT_EQ(Prefs().GetInt(keys::DogBtnValue), 0);
-    for (auto reset : {std::function<void()>([&] { NpcBrain::onAttack(*brain); }),
-                       std::function<void()>([&] { NpcDamage::onAnyCorpseRemoved(*damage); })}) {
+    KitRules& rules = CurrentKitRules();
+    for (auto reset : {std::function<void()>([&] { rules.onAttack(*brain); }),
+                       std::function<void()>([&] { rules.onAnyCorpseRemoved(*damage); })}) {
         Prefs().SetInt(keys::DogBtnValue, 5);
         reset();
         EXPECT_EQ(Prefs().GetInt(keys::DogBtnValue), 0);

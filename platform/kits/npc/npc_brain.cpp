@@ -9,6 +9,7 @@
 #include "platform/animation/animation.h"
 #include "platform/physics/collider.h"
 #include "platform/kits/combat/damage.h"
+#include "platform/kits/combat/kit_rules.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/navigation/navigation.h"
@@ -308,7 +309,7 @@ void NpcBrain::UpdateChase() {
     NavMeshAgent* agent = agent_.Get();
     if (!target) return;
     const float distance = Vec3::Distance(GetTransform().Position(), target->GetTransform().Position());
-    if (auto rule = onTargetRange) rule(*this, distance < attackRange);
+    if (auto rule = CurrentKitRules().onTargetRange) rule(*this, distance < attackRange);
     if (targetVisible_ && distance <= attackRange) {
         SetState(NpcState::Attack);
         UpdateAttack();
@@ -327,7 +328,7 @@ void NpcBrain::UpdateAttack() {
     if (!target) return;
     const Vec3 targetPosition = target->GetTransform().Position();
     const float distance = Vec3::Distance(GetTransform().Position(), targetPosition);
-    if (auto rule = onTargetRange) rule(*this, distance < attackRange);
+    if (auto rule = CurrentKitRules().onTargetRange) rule(*this, distance < attackRange);
     if (!targetVisible_ || distance > attackRange) {
         SetState(NpcState::Chase);
         return;
@@ -362,8 +363,9 @@ void NpcBrain::Shoot() {
         return;
     }
     nextFireTime_ = GameTime().time + fireRate;
-    if (auto rule = onAttack) rule(*this);
-    const float amount = shotDamageRule ? shotDamageRule(*this) : damage;
+    if (auto rule = CurrentKitRules().onAttack) rule(*this);
+    const auto shotRule = CurrentKitRules().shotDamageRule;
+    const float amount = shotRule ? shotRule(*this) : damage;
     ++shotsFired;
     GameObject& struck = hit ? hit->collider->GetGameObject() : *target;
     if (Damageable* receiver = FindDamageable(struck)) {

@@ -70,7 +70,7 @@ public:
     float attackRange = 10.0f;
     /// Seconds between shots.
     float fireRate = 0.5f;
-    /// Base damage of a shot (the game's rule may change it per shot, see shotDamageRule).
+    /// Base damage of a shot (the game's rule may change it per shot: KitRules::shotDamageRule).
     float damage = 10.0f;
     /// Push given to the body a killing shot hits.
     float shotForce = 2.0f;
@@ -90,14 +90,6 @@ public:
 
     /// Shots fired since wake-up.
     int shotsFired = 0;
-
-    /// Rules for every NPC, installed by the game.
-    /// Called whenever the NPC measures its target against its attack range.
-    static inline std::function<void(NpcBrain&, bool withinAttackRange)> onTargetRange;
-    /// Called at each pass of the attack routine, before its shot.
-    static inline std::function<void(NpcBrain&)> onAttack;
-    /// The damage of one shot; by default `damage`.
-    static inline std::function<float(NpcBrain&)> shotDamageRule;
 
     static void DeclareOperations(OperationTable& table);
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/kits/combat/kit_rules.h"
 #include "platform/kits/npc/npc_brain.h"
 #include "platform/physics/rigidbody.h"
 
@@ -59,12 +60,12 @@ void NpcDamage::Die(const DamageInfo& hit) {
     Logger().Info("NpcDamage " + GetGameObject().Path() + ": killed");
     // Copies: a hook may replace the hooks (or destroy this object) while it runs.
     if (auto own = onDeath) own(*this, hit);
-    if (auto every = onAnyDeath) every(*this, hit);
+    if (auto every = CurrentKitRules().onAnyDeath) every(*this, hit);
     if (removeCorpseTime >= 0.0f) Invoke("RemoveCorpse", removeCorpseTime);
 }
 
 void NpcDamage::RemoveCorpse() {
-    if (auto every = onAnyCorpseRemoved) every(*this);
+    if (auto every = CurrentKitRules().onAnyCorpseRemoved) every(*this);
     Destroy(&GetGameObject());
 }
 

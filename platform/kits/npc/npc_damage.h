@@ -27,12 +27,8 @@ public:
     /// Seconds from death to the corpse remover; below 0 keeps the corpse.
     float removeCorpseTime = 20.0f;
 
-    /// Rules for every NPC, installed by the game (kill counting, death effects, praise). Called
-    /// once per death, after the per-character hook.
-    static inline std::function<void(NpcDamage&, const DamageInfo&)> onAnyDeath;
-    /// Called by the corpse remover before the corpse goes, for every NPC.
-    static inline std::function<void(NpcDamage&)> onAnyCorpseRemoved;
-    /// This character's own death hook, called once.
+    /// This character's own death hook, called once, before the rule for every NPC (the
+    /// engine's KitRules::onAnyDeath).
     std::function<void(NpcDamage&, const DamageInfo&)> onDeath;
 
     static void DeclareOperations(OperationTable& table);

@@ -3,13 +3,19 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/kits/combat/kit_rules.h"
 #include "platform/kits/npc/npc_brain.h"
 #include "platform/kits/npc/npc_damage.h"
 #include "platform/physics/rigidbody.h"
 
 namespace platform {
 
-void NpcHitZone::Awake() { owner_ = FindOwner(); }
+void NpcHitZone::Awake() {
+    owner_ = FindOwner();
+    // The player's shots and use ray tell body parts apart by their layer.
+    const int layer = CurrentKitRules().layers.npcBody;
+    if (layer >= 0) GetGameObject().SetLayer(layer);
+}
 
 NpcDamage* NpcHitZone::FindOwner() const { return GetGameObject().GetComponentInParent<NpcDamage>(); }
 

@@ -11,13 +11,11 @@ namespace platform {
 class NpcBrain;
 class NpcDamage;
 
-/// A hit box on an NPC's body part (layer 13, tagged "Flesh" or "HitBox"). A hit on it is
-/// scaled by the part's multiplier and handed to the NpcDamage on the part or above it.
+/// A hit box on an NPC's body part, on the kit layers' `npcBody` layer. A hit on it is scaled by
+/// the part's multiplier and handed to the NpcDamage on the part or above it.
 class NpcHitZone : public Script<NpcHitZone>, public Damageable {
 public:
     static constexpr std::string_view kTypeName = "NpcHitZone";
-    /// The layer the kit's body-part colliders sit on.
-    static constexpr int kLayer = 13;
 
     /// 2 for a head, below 1 for limbs.
     float damageMultiplier = 1.0f;

@@ -1,12 +1,12 @@
 #include "platform/kits/shooter/body_mover.h"
 
 #include <algorithm>
-#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics.h"
 #include "platform/input/touch_input.h"
+#include "platform/kits/combat/kit_rules.h"
 
 namespace platform {
 
@@ -19,33 +19,33 @@ ShooterInput ReadShooterInput(const GameObject* player) {
         }
     }
     TouchInput& touch = Engine::Current().Get<TouchInput>();
+    const KitInputMap& names = CurrentKitRules().input;
     auto axisFromButtons = [&](std::string_view negative, std::string_view positive) {
         return (touch.GetButton(positive) ? 1.0f : 0.0f) - (touch.GetButton(negative) ? 1.0f : 0.0f);
     };
     ShooterInput in;
-    in.moveX = std::clamp(axisFromButtons("Left", "Right") + touch.GetAxis("Joystick Move X"),
+    in.moveX = std::clamp(axisFromButtons(names.left, names.right) + touch.GetAxis(names.moveX),
                           -1.0f, 1.0f);
-    in.moveY = std::clamp(axisFromButtons("Back", "Forward") + touch.GetAxis("Joystick Move Y"),
+    in.moveY = std::clamp(axisFromButtons(names.back, names.forward) + touch.GetAxis(names.moveY),
                           -1.0f, 1.0f);
-    in.lookX = touch.GetAxisRaw("Joystick Look X");
-    in.lookY = touch.GetAxisRaw("Joystick Look Y");
-    in.fireHold = touch.GetButton("Fire");
-    in.firePress = touch.GetButtonDown("Fire");
-    in.reloadPress = touch.GetButtonDown("Reload");
-    in.jumpPress = touch.GetButtonDown("Jump");
-    in.crouchHold = touch.GetButton("Crouch");
-    in.proneHold = touch.GetButton("Prone");
-    in.sprintHold = touch.GetButton("Sprint");
-    in.zoomHold = touch.GetButton("Zoom");
-    in.meleePress = touch.GetButtonDown("Melee Attack");
-    in.grenadeHold = touch.GetButton("Throw Grenade");
-    in.deadzonePress = touch.GetButtonDown("Toggle Deadzone Aiming");
-    in.selectNextPress = touch.GetButtonDown("Select Next Weapon");
-    in.selectPrevPress = touch.GetButtonDown("Select Previous Weapon");
-    in.selectGrenPress = touch.GetButtonDown("Select Next Grenade");
-    for (int i = 0; i < 10; ++i) {
-        in.selectWeapPress[static_cast<std::size_t>(i)] =
-            touch.GetButtonDown("Select Weapon " + std::to_string(i));
+    in.lookX = touch.GetAxisRaw(names.lookX);
+    in.lookY = touch.GetAxisRaw(names.lookY);
+    in.fireHold = touch.GetButton(names.fire);
+    in.firePress = touch.GetButtonDown(names.fire);
+    in.reloadPress = touch.GetButtonDown(names.reload);
+    in.jumpPress = touch.GetButtonDown(names.jump);
+    in.crouchHold = touch.GetButton(names.crouch);
+    in.proneHold = touch.GetButton(names.prone);
+    in.sprintHold = touch.GetButton(names.sprint);
+    in.zoomHold = touch.GetButton(names.zoom);
+    in.meleePress = touch.GetButtonDown(names.melee);
+    in.grenadeHold = touch.GetButton(names.throwGrenade);
+    in.deadzonePress = touch.GetButtonDown(names.toggleDeadzone);
+    in.selectNextPress = touch.GetButtonDown(names.selectNextWeapon);
+    in.selectPrevPress = touch.GetButtonDown(names.selectPreviousWeapon);
+    in.selectGrenPress = touch.GetButtonDown(names.selectNextGrenade);
+    for (std::size_t i = 0; i < in.selectWeapPress.size(); ++i) {
+        in.selectWeapPress[i] = touch.GetButtonDown(names.selectWeapon[i]);
     }
     return in;
 }
@@ -67,7 +67,9 @@ bool BodyMover::CanStand(float height) const {
     Vec3 feet = t.Position() + body->center - Vec3::Up() * (body->height * 0.5f);
     Vec3 from = feet + Vec3::Up() * body->radius;
     float reach = height - body->radius + body->skinWidth;
-    return !PhysicsWorld().Raycast(from, Vec3::Up(), reach, Physics::kDefaultRaycastLayers);
+    const LayerMask mask =
+        KitLayers::Without(Physics::kDefaultRaycastLayers, CurrentKitRules().layers.player);
+    return !PhysicsWorld().Raycast(from, Vec3::Up(), reach, mask);
 }
 
 void BodyMover::UpdateStance(const ShooterInput& in) {

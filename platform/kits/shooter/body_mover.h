@@ -33,12 +33,12 @@ struct ShooterInput {
     bool selectNextPress = false;
     bool selectPrevPress = false;
     bool selectGrenPress = false;
-    /// "Select Weapon 0" ... "Select Weapon 9".
+    /// By number, 0 to 9.
     std::array<bool, 10> selectWeapPress{};
 };
 
 /// A component on the player object that hands the kit its controls (the game's touch-control
-/// reader). Without one the kit reads the touch layer's virtual inputs by their names.
+/// reader). Without one the kit reads the touch layer's virtual inputs by the game's names.
 class ShooterInputSource {
 public:
     virtual ~ShooterInputSource() = default;
@@ -46,9 +46,9 @@ public:
 };
 
 /// The controls for the player `player`: its input source when it has one, else the touch
-/// layer ("Forward"/"Back"/"Left"/"Right" and "Joystick Move X/Y" to move, "Joystick Look X/Y"
-/// to look, "Fire", "Reload", "Jump", "Crouch", "Prone", "Sprint", "Zoom", "Melee Attack",
-/// "Throw Grenade", "Select Next Weapon", "Select Weapon N", ...).
+/// layer's virtual inputs named by the engine's KitInputMap (the four direction buttons plus the
+/// move stick to move, the look stick, fire, reload, jump, stances, zoom, melee, grenades and
+/// the weapon choice).
 ShooterInput ReadShooterInput(const GameObject* player);
 
 /// The player's body: walks, sprints, crouches, goes prone and jumps on the CharacterController

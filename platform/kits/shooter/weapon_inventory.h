@@ -18,7 +18,7 @@ class GameObject;
 /// (`haveWeapon`) can be selected. Only the current weapon's object is active. A switch puts the
 /// current weapon away at once and brings the new one out `switchTime` seconds later, with
 /// `switching` set in between. The controls select the next or previous carried weapon, a
-/// weapon by number or the grenades, and throw a grenade while "Throw Grenade" is held.
+/// weapon by number or the grenades, and throw a grenade while the grenade control is held.
 class WeaponInventory : public Script<WeaponInventory> {
 public:
     static constexpr std::string_view kTypeName = "WeaponInventory";

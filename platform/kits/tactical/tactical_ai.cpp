@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/kits/combat/ai_target.h"
+#include "platform/kits/combat/kit_rules.h"
 #include "platform/physics/collider.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -56,7 +57,7 @@ bool Alive(GameObject& object) {
 // --- TacticalHealth
 
 void TacticalHealth::Awake() {
-    if (auto rule = creationHealth) {
+    if (auto rule = CurrentKitRules().creationHealth) {
         startHealth = rule(*this);
         health = startHealth;
     }
@@ -95,7 +96,7 @@ void TacticalHealth::Kill(const DamageInfo& hit) {
     if (auto* soldier = GetComponent<TacticalSoldier>()) soldier->Die();
     Logger().Info("TacticalHealth " + GetGameObject().Path() + ": killed");
     if (auto own = onKilled) own(*this, hit);
-    if (auto every = onAnyKill) every(*this, hit);
+    if (auto every = CurrentKitRules().onAnyKill) every(*this, hit);
     if (removeDelay >= 0.0f) Destroy(&GetGameObject(), removeDelay);
 }
 
@@ -268,7 +269,8 @@ void TacticalBullet::Update() {
         GameObject& struck = hit->collider->GetGameObject();
         if (Damageable* receiver = FindDamageable(struck)) {
             DamageInfo info;
-            info.amount = bulletDamageRule ? bulletDamageRule(*this, struck) : damage;
+            const auto rule = CurrentKitRules().bulletDamageRule;
+            info.amount = rule ? rule(*this, struck) : damage;
             info.direction = forward;
             info.attackerPosition = shooter ? shooter->GetTransform().Position() : transform.Position();
             info.attacker = shooter;
@@ -343,7 +345,7 @@ void TacticalGrenade::Explode() {
         info.pushForce = damage;
         receiver->ApplyDamage(info);
     }
-    if (auto every = onAnyExplosion) every(*this, centre);
+    if (auto every = CurrentKitRules().onAnyExplosion) every(*this, centre);
     Destroy(&GetGameObject());
 }
 

@@ -29,10 +29,8 @@ public:
     /// Seconds from the kill to the removal of the body; below 0 keeps it.
     float removeDelay = 10.0f;
 
-    /// The health every enemy starts with, installed by the game (it grows with the level).
-    static inline std::function<float(TacticalHealth&)> creationHealth;
-    /// The kill routine's rule for every enemy (who counts the kill), called once per kill.
-    static inline std::function<void(TacticalHealth&, const DamageInfo&)> onAnyKill;
+    /// This enemy's own kill hook; the rules for every enemy (start health, who counts the
+    /// kill) are the engine's KitRules.
     std::function<void(TacticalHealth&, const DamageInfo&)> onKilled;
 
     void Awake() override;
@@ -123,10 +121,6 @@ public:
     /// Never hit: the soldier that fired it.
     Handle<GameObject> shooter;
 
-    /// The damage a bullet does to what it hit, installed by the game (bullets hit the player
-    /// harder as the level grows). By default the bullet's `damage`.
-    static inline std::function<float(TacticalBullet&, GameObject& hit)> bulletDamageRule;
-
     void Update() override;
 
 private:
@@ -146,9 +140,6 @@ public:
     Vec3 velocity = Vec3::Zero();
     LayerMask mask = Physics::kDefaultRaycastLayers;
     Handle<GameObject> thrower;
-
-    /// Called at every blast, for the game's effects and sounds.
-    static inline std::function<void(TacticalGrenade&, Vec3 position)> onAnyExplosion;
 
     void Update() override;
     /// The blast, at once.

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
+#include "platform/kits/combat/kit_rules.h"
 
 namespace platform {
 
@@ -18,7 +19,9 @@ void BodyTurner::Update() {
                                              climbTurnSpeed * time.deltaTime));
         return;
     }
-    const float turn = Engine::Current().Get<Input>().GetAxisRaw(lookAxis) * sensitivity;
+    const std::string& look = CurrentKitRules().input.rigTurn;
+    if (look.empty()) return;
+    const float turn = Engine::Current().Get<Input>().GetAxisRaw(look) * sensitivity;
     if (turn != 0.0f) body.Rotate({0.0f, turn, 0.0f}, true);
 }
 

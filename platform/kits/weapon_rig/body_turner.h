@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "platform/base/math.h"
@@ -14,9 +13,7 @@ class BodyTurner : public Script<BodyTurner> {
 public:
     static constexpr std::string_view kTypeName = "BodyTurner";
 
-    /// The input axis read each frame; "Mouse X" is the movement since the last frame.
-    std::string lookAxis = "Mouse X";
-    /// Degrees of turn per unit of the look axis.
+    /// Degrees of turn per unit of the look axis (the kit input map's `rigTurn`).
     float sensitivity = 3.0f;
     /// On a ladder: the look input is ignored and the body turns to `ladderForward`.
     bool climbing = false;

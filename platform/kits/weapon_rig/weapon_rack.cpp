@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/kits/combat/kit_rules.h"
 
 namespace platform {
 namespace {
@@ -49,7 +50,8 @@ void WeaponRack::Update() {
             return;
         }
     }
-    const float wheel = input.GetAxisRaw("Mouse ScrollWheel");
+    const std::string& scroll = CurrentKitRules().input.rigWeaponScroll;
+    const float wheel = scroll.empty() ? 0.0f : input.GetAxisRaw(scroll);
     if (wheel > 0.0f) NextWeapon();
     if (wheel < 0.0f) PreviousWeapon();
 }

@@ -39,7 +39,8 @@ public:
     /// Index into `weapons` of the weapon that is out, or coming out during a switch.
     int currentWeapon = 0;
     float switchTime = 0.4f;
-    /// Number keys 1 to 9 pick weapons 0 to 8 and the scroll wheel steps through them.
+    /// Number keys 1 to 9 pick weapons 0 to 8 and the kit input map's `rigWeaponScroll` axis
+    /// steps through them.
     bool selectByInput = true;
     /// Keeps the carrier from walking while a weapon is being changed.
     bool holdCarrierWhileSwitching = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/physics/collider.h"
+#include "platform/kits/combat/kit_rules.h"
 #include "platform/kits/combat/damage.h"
 #include "platform/navigation/navigation.h"
 #include "platform/kits/npc/npc_brain.h"
@@ -14,6 +15,7 @@
 #include "platform/kits/npc/npc_hit_zone.h"
 #include "platform/kits/npc/npc_roster.h"
 #include "platform/test_fixture.h"
+#include "platform/kits/kit_test_names.h"
 
 namespace platform::test {
 namespace {
@@ -45,13 +47,7 @@ protected:
         LiveScene();
         AddBox("Floor", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
     }
-    void TearDown() override {
-        NpcDamage::onAnyDeath = nullptr;
-        NpcDamage::onAnyCorpseRemoved = nullptr;
-        NpcBrain::onTargetRange = nullptr;
-        NpcBrain::onAttack = nullptr;
-        NpcBrain::shotDamageRule = nullptr;
-    }
+    KitRules& Rules() { return engine.Get<KitRules>(); }
 
     void Bake() { ASSERT_TRUE(engine.Get<NavMesh>().Bake()); }
 
@@ -76,7 +72,7 @@ protected:
         GameObject* hips = GameObject::Create("Hips", npc);
         GameObject* chest = GameObject::Create("Chest", hips);
         chest->GetTransform().SetLocalPosition({0.0f, 1.2f, 0.0f});
-        chest->SetLayer(NpcHitZone::kLayer);
+        chest->SetLayer(kGameLikeBodyLayer);
         chest->SetTag("Flesh");
         chest->AddComponent<BoxCollider>()->size = {0.6f, 0.8f, 0.4f};
         chest->AddComponent<NpcHitZone>();
@@ -183,11 +179,11 @@ TEST_F(NpcTest, DeathRunsTheHooksOnceStopsTheNpcAndRemovesTheCorpse) {
         ++own;
         EXPECT_TRUE(hit.fromPlayer);
     };
-    NpcDamage::onAnyDeath = [&](NpcDamage& d, const DamageInfo&) {
+    Rules().onAnyDeath = [&](NpcDamage& d, const DamageInfo&) {
         ++every;
         EXPECT_EQ(&d, damage);
     };
-    NpcDamage::onAnyCorpseRemoved = [&](NpcDamage&) { ++corpses; };
+    Rules().onAnyCorpseRemoved = [&](NpcDamage&) { ++corpses; };
     Bake();
     ASSERT_TRUE(RunUntil([&] { return enemy->shotsFired > 0; }, 2.0f));
 
@@ -317,11 +313,11 @@ TEST_F(NpcTest, GameRulesSeeTheRangeAndSetTheShotDamage) {
     NpcBrain* enemy = Npc("Enemy", {0.0f, 0.0f, -10.0f});
     std::vector<bool> ranges;
     int attacks = 0;
-    NpcBrain::onTargetRange = [&](NpcBrain&, bool within) {
+    Rules().onTargetRange = [&](NpcBrain&, bool within) {
         if (ranges.empty() || ranges.back() != within) ranges.push_back(within);
     };
-    NpcBrain::onAttack = [&](NpcBrain&) { ++attacks; };
-    NpcBrain::shotDamageRule = [](NpcBrain& b) { return b.damage += 5.0f; };
+    Rules().onAttack = [&](NpcBrain&) { ++attacks; };
+    Rules().shotDamageRule = [](NpcBrain& b) { return b.damage += 5.0f; };
     Bake();
     ASSERT_TRUE(RunUntil([&] { return target->HitPoints() <= 0.0f; }, 20.0f));
 

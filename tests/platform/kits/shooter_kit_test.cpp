@@ -2,6 +2,7 @@
 // camera into damage receivers, reloads, the empty state, switching, grenades and pickups.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/kits/shooter/arrow_projectile.h"
@@ -15,6 +16,7 @@
 #include "platform/kits/shooter/pickups.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/test_fixture.h"
+#include "platform/kits/kit_test_names.h"
 #include "platform/input/touch_input.h"
 #include "platform/kits/shooter/weapon_fx.h"
 #include "platform/kits/npc/npc_damage.h"
@@ -43,6 +45,7 @@ public:
 class ShooterKitTest : public EngineTest {
 protected:
     ShooterKitTest() {
+        engine.Get<KitRules>().input = GameLikeInputMap();
         LiveScene();
         Box("Floor", {0, -0.5f, 0}, {60, 1, 60});
 
@@ -320,7 +323,7 @@ TEST_F(ShooterKitTest, KitEnemyShotInItsHeadZoneDiesAfterTheHitsItsMultiplierCal
     health->hitPoints = 100.0f;
     GameObject* head = GameObject::Create("Head", GameObject::Create("Spine", enemy));
     head->GetTransform().SetPosition({0, 1.7f, 6});
-    head->SetLayer(NpcHitZone::kLayer);
+    head->SetLayer(kGameLikeBodyLayer);
     head->SetTag("Flesh");
     head->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
     head->AddComponent<NpcHitZone>()->damageMultiplier = 2.0f;
@@ -543,15 +546,21 @@ TEST_F(ShooterKitTest, BodyWalksSprintsCrouchesAndJumps) {
     EXPECT_TRUE(mover->capsule->isGrounded);
 }
 
-TEST_F(ShooterKitTest, CrouchedUnderALowCeilingStaysDown) {
-    Box("Ceiling", {0, 1.6f, 0}, {4, 0.2f, 4});
-    Touch().SetButtonDown("Crouch");
-    engine.Frames(3);
-    ASSERT_TRUE(mover->crouched);
-    Touch().SetButtonUp("Crouch");
-    engine.Frames(3);
-    EXPECT_TRUE(mover->crouched);
-    EXPECT_LT(mover->playerHeightMod, 0.0f);
+TEST_F(ShooterKitTest, CrouchedUnderALowCeilingStaysDownUnlessTheCeilingIsOnThePlayersLayer) {
+    constexpr int kPlayerLayer = 8;
+    engine.Get<KitRules>().layers.player = kPlayerLayer;
+    GameObject* ceiling = &Box("Ceiling", {0, 1.6f, 0}, {4, 0.2f, 4})->GetGameObject();
+    for (const auto& [layer, staysDown] : {std::pair{0, true}, std::pair{kPlayerLayer, false}}) {
+        SCOPED_TRACE("ceiling on layer " + std::to_string(layer));
+        ceiling->SetLayer(layer);
+        Touch().SetButtonDown("Crouch");
+        engine.Frames(3);
+        ASSERT_TRUE(mover->crouched);
+        Touch().SetButtonUp("Crouch");
+        engine.Frames(3);
+        EXPECT_EQ(mover->crouched, staysDown);
+        EXPECT_EQ(mover->playerHeightMod < 0.0f, staysDown);
+    }
 }
 
 TEST_F(ShooterKitTest, CameraRigFollowsTheEyesAndPullsBackInThirdPerson) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kits/combat/kit_rules.h"
 #include "platform/kits/combat/ai_target.h"
 #include "platform/physics/collider.h"
 #include "platform/kits/combat/damage.h"
@@ -36,12 +37,7 @@ protected:
         floor->GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
         floor->AddComponent<BoxCollider>()->size = {40.0f, 1.0f, 40.0f};
     }
-    void TearDown() override {
-        TacticalHealth::creationHealth = nullptr;
-        TacticalHealth::onAnyKill = nullptr;
-        TacticalBullet::bulletDamageRule = nullptr;
-        TacticalGrenade::onAnyExplosion = nullptr;
-    }
+    KitRules& Rules() { return engine.Get<KitRules>(); }
 
     /// A unit cube that takes damage, standing on the floor at (x, 0, z).
     Crate* AddCrate(std::string_view name, Vec3 at, bool marked = false) {
@@ -85,7 +81,7 @@ TEST_F(TacticalTest, GrenadeDamagesByDistanceOnceEachAfterItsFuse) {
     g->damage = 60.0f;
     int blasts = 0;
     Vec3 blastAt;
-    TacticalGrenade::onAnyExplosion = [&](TacticalGrenade&, Vec3 at) {
+    Rules().onAnyExplosion = [&](TacticalGrenade&, Vec3 at) {
         ++blasts;
         blastAt = at;
     };
@@ -158,9 +154,9 @@ TEST_F(TacticalTest, WallBlocksTheSoldiersSight) {
 }
 
 TEST_F(TacticalTest, HealthAtCreationBarAndKillRoutine) {
-    TacticalHealth::creationHealth = [](TacticalHealth&) { return 158.0f; };
+    Rules().creationHealth = [](TacticalHealth&) { return 158.0f; };
     int kills = 0;
-    TacticalHealth::onAnyKill = [&](TacticalHealth&, const DamageInfo&) { ++kills; };
+    Rules().onAnyKill = [&](TacticalHealth&, const DamageInfo&) { ++kills; };
     GameObject* bar = GameObject::Create("Bar");
     bar->GetTransform().SetLocalScale({1.0f, 0.8f, 1.0f});
     TacticalSoldier* soldier = AddSoldier("Soldier", {0.0f, 0.0f, 0.0f});
@@ -184,7 +180,7 @@ TEST_F(TacticalTest, HealthAtCreationBarAndKillRoutine) {
 
 TEST_F(TacticalTest, BulletRuleSetsTheDamageOfWhatItHits) {
     Crate* target = AddCrate("Target", {0.0f, 0.0f, 5.0f});
-    TacticalBullet::bulletDamageRule = [](TacticalBullet& b, GameObject& hit) {
+    Rules().bulletDamageRule = [](TacticalBullet& b, GameObject& hit) {
         return hit.Name() == "Target" ? b.damage + 2.1f : b.damage;
     };
     GameObject* bullet = GameObject::Create("Bullet");

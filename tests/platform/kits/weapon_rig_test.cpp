@@ -9,6 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/kits/weapon_rig/recoil_camera.h"
 #include "platform/test_fixture.h"
+#include "platform/kits/kit_test_names.h"
 #include "platform/kits/weapon_rig/weapon_rack.h"
 
 namespace platform::test {
@@ -142,6 +143,7 @@ TEST_F(RecoilCameraTest, KickRidesOnARotationAnotherScriptSetsEachFrame) {
 class BodyTurnerTest : public EngineTest {
 protected:
     BodyTurnerTest() {
+        engine.Get<KitRules>().input = GameLikeInputMap();
         LiveScene();
         turner = GameObject::Create("Body")->AddComponent<BodyTurner>();
     }
@@ -189,6 +191,7 @@ TEST_F(BodyTurnerTest, OnALadderFacesItAndIgnoresTheLook) {
 class WeaponRackTest : public EngineTest {
 protected:
     WeaponRackTest() {
+        engine.Get<KitRules>().input = GameLikeInputMap();
         LiveScene();
         GameObject* body = GameObject::Create("Player");
         carrier = body->AddComponent<Carrier>();
