@@ -113,10 +113,10 @@ void MainMenuScript::Start() {
     isExit = false;
     engine.Get<platform::TouchInput>().cursorVisible = true;
 
-    if (OnStoryLevelSelection) {
+    if (LevelManegs::OnStoryLevelSelection) {
         SetActive(fog, false);
         if (GameObject* story = Panel(kStoryPanel)) EnableMenu(story);
-        OnStoryLevelSelection = false;
+        LevelManegs::OnStoryLevelSelection = false;
     }
     StartCoroutine("FPS_checking");
 }

@@ -1,6 +1,5 @@
 #include "mission/kit_rules.h"
 
-#include "frontend/level_selection_script.h"
 #include "mission/game_controller_map.h"
 #include "mission/game_manager.h"
 #include "mission/objectives_handler.h"
@@ -27,7 +26,7 @@ constexpr int kPraiseKills = 3;
 constexpr int kEnemyClose = 5;
 
 bool Career() {
-    return !LevelSelectionScript::StoryMode;
+    return CurrentGameMode() == GameMode::Career;
 }
 
 void SetDogButton(int value) {

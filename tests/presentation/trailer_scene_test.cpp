@@ -8,11 +8,11 @@
 
 #include <string>
 
+#include "app/process_state.h"
 #include "companion/aggrasive_dog_pet.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/collider.h"
 #include "platform/test_fixture.h"
-#include "state/process_state.h"
 
 namespace platform::test {
 namespace {
