@@ -8,6 +8,7 @@
 #include "content/pickups.h"
 #include "content/pieces.h"
 #include "content/scenes.h"
+#include "mission/animation_camera.h"
 #include "mission/checkpoint.h"
 #include "mission/checkpoint_anims.h"
 #include "mission/final_destination.h"
@@ -24,7 +25,6 @@
 #include "platform/kits/spline/spline_mover.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
-#include "presentation/animation_camera.h"
 #include "state/level_manegs.h"
 
 namespace content {

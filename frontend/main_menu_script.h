@@ -87,6 +87,8 @@ public:
 
     /// Shows one panel: every menu panel off, then `Obj` freshly enabled.
     void EnableMenu(platform::GameObject* Obj);
+    /// The lobby's side of a claimed daily reward (installed as `DailyReward::afterClaim`).
+    void AfterDailyReward();
     void AnimateMainMenu();
     void WarningMsg();
     void _RateUs();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "meta/game_settings_manager.h"
+#include "mission/mission_player.h"
 #include "mission/time_controller.h"
 #include "platform/ads/ads.h"
 #include "platform/kits/combat/ai_target.h"
@@ -17,7 +18,6 @@
 #include "platform/store/prefs_store.h"
 #include "platform/tween/tween.h"
 #include "platform/kits/shooter/weapon_inventory.h"
-#include "player/fps_player.h"
 #include "presentation/typing.h"
 #include "state/level_manegs.h"
 #include "state/saved_keys.h"
@@ -179,8 +179,8 @@ void GameManager::TurnOnGamePlaysound() {
 void GameManager::ShowCrosshair(bool shown) {
     platform::CameraRig* rig = platform::CameraRig::Main();
     GameObject* player = rig ? rig->playerObj.Get() : nullptr;
-    if (FPSPlayer* fpsPlayer = player ? player->GetComponent<FPSPlayer>() : nullptr) {
-        SetActive(fpsPlayer->crosshairUiObj, shown);
+    if (MissionPlayer* soldier = player ? player->GetComponent<MissionPlayer>() : nullptr) {
+        if (GameObject* crosshair = soldier->Crosshair()) crosshair->SetActive(shown);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "mission/game_controller_map.h"
 #include "mission/game_manager.h"
+#include "mission/mission_player.h"
 #include "mission/objectives_handler.h"
 #include "platform/kits/combat/damage.h"
 #include "platform/core/engine.h"
@@ -9,7 +10,6 @@
 #include "platform/kits/npc/npc_brain.h"
 #include "platform/kits/npc/npc_damage.h"
 #include "platform/kits/tactical/tactical_ai.h"
-#include "player/fps_player.h"
 #include "state/level_manegs.h"
 #include "state/saved_keys.h"
 
@@ -62,7 +62,7 @@ float OnTacticalCreation(platform::TacticalHealth& enemy) {
 }
 
 float OnBulletHit(platform::TacticalBullet& bullet, platform::GameObject& hit) {
-    if (!hit.GetComponent<FPSPlayer>()) return bullet.damage;
+    if (!hit.GetComponent<MissionPlayer>()) return bullet.damage;
     bullet.damage = BulletDamageToPlayer(bullet.damage);
     return bullet.damage;
 }

@@ -2,7 +2,7 @@
 // the ending told once when the dog first reaches the zone, with the game scene asked for
 // 11 s later.
 
-#include "presentation/trailer_scene.h"
+#include "companion/trailer_scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "presentation/animation_camera.h"
+#include "mission/animation_camera.h"
 
 #include <gtest/gtest.h>
 
