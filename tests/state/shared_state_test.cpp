@@ -29,13 +29,15 @@ TEST(ProcessState, ResetGivesEveryValueItsStartValue) {
     GunSelection::activeObjectIdx = 4;
     LevelSelection::startDate = platform::DateTime::Parse("2026-01-01");
     DailyReward::today = platform::DateTime::Parse("2026-01-02");
+    DailyReward::afterClaim = [] {};
 
     ResetProcessState();
 
     EXPECT_EQ(LevelManegs::Levelindex, 0);
     EXPECT_EQ(LevelManegs::TotalLevels, 24);
     EXPECT_FALSE(LevelManegs::analyticsOn);
-    EXPECT_EQ(CurrentGameMode(), GameMode::Career);
+    EXPECT_FALSE(LevelManegs::StoryMode);
+    EXPECT_FALSE(LevelManegs::SurvivalMode);
     EXPECT_FALSE(LevelManegs::OnStoryLevelSelection);
     EXPECT_FALSE(TimeController::isTimeOver);
     EXPECT_FALSE(TimeController::isGamePaused);
@@ -44,6 +46,7 @@ TEST(ProcessState, ResetGivesEveryValueItsStartValue) {
     EXPECT_EQ(GunSelection::activeObjectIdx, 0);
     EXPECT_FALSE(LevelSelection::startDate);
     EXPECT_FALSE(DailyReward::today);
+    EXPECT_FALSE(DailyReward::afterClaim);
 }
 
 TEST(ProcessState, AnalyticsEventsAreLoggedOnlyWhileTheSwitchIsOn) {
