@@ -152,7 +152,8 @@ void GameManager::Start() {
     // A game scene entered from a paused game starts running again.
     GameTime().SetTimeScale(1.0f);
     const std::string level = std::to_string(LevelManegs::Levelindex);
-    LogAnalyticsEvent((CurrentGameMode() != GameMode::Career ? "GPL_StartST_" : "GPL_Start_") + level);
+    const bool career = CurrentGameMode() == GameMode::Career;
+    LogAnalyticsEvent((career ? "GPL_Start_" : "GPL_StartST_") + level);
 
     const GameSettingsManager* settings = GameSettingsManager::instance.Get();
     if (settings && settings->CallLevelProps && !Effect.empty()) {
