@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "app/tree.h"
-#include "frontend/level_selection_script.h"
 #include "platform/ads/ads.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
@@ -281,8 +280,8 @@ std::string ScenarioRunner::Mode(const std::vector<Word>& w) {
     if (!known || (argc == 2 && (!index || mode == "survival")) || argc > 2) {
         return "error: mode takes career or story with an optional level index, or survival";
     }
-    LevelSelectionScript::StoryMode = mode != "career";
-    LevelSelectionScript::SurvivalMode = mode == "survival";
+    LevelManegs::StoryMode = mode != "career";
+    LevelManegs::SurvivalMode = mode == "survival";
     // The arena always plays index 8.
     LevelManegs::Levelindex = mode == "survival" ? 8 : index.value_or(0);
     return {};

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "app/process_state.h"
 #include "content/scenes.h"
 #include "mission/kit_rules.h"
-#include "state/process_state.h"
 
 namespace app {
 

@@ -14,7 +14,7 @@
 #include "platform/kits/npc/npc_damage.h"
 #include "platform/kits/npc/npc_hit_zone.h"
 #include "platform/kits/npc/npc_roster.h"
-#include "player/game_layers.h"
+#include "state/game_layers.h"
 #include "platform/core/script.h"
 
 namespace {

@@ -4,15 +4,14 @@
 // work must stay well under a millisecond a frame.
 #include <benchmark/benchmark.h>
 
+#include "app/process_state.h"
 #include "content/scenes.h"
-#include "frontend/level_selection_script.h"
 #include "mission/kit_rules.h"
 #include "player/fps_player.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "state/level_manegs.h"
-#include "state/process_state.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ void BM_CareerLevelFrame(benchmark::State& state) {
     platform::Engine engine;
     kit_rules::Install(engine);
     // Position 4: six soldiers, three at a time.
-    LevelSelectionScript::StoryMode = false;
+    LevelManegs::StoryMode = false;
     LevelManegs::Levelindex = 4;
     Load(engine, content::kDesertOutpost);
     // The player does not die, so the fight lasts the whole run.

@@ -8,7 +8,6 @@
 #include "companion/dog_pet.h"
 #include "companion/level_manager.h"
 #include "content/pieces.h"
-#include "frontend/level_selection_script.h"
 #include "mission/game_manager.h"
 #include "mission/objectives_handler.h"
 #include "platform/animation/animation.h"
@@ -119,7 +118,7 @@ Dog* DogBehaviour(GameObject* dog, GameObject* player, GameObject* sendButton,
 
 void Companions(std::string_view, GameManager& manager, GameObject*) {
     // Only story missions have dogs; the arena and the career levels play without.
-    if (!LevelSelectionScript::StoryMode || LevelSelectionScript::SurvivalMode) return;
+    if (CurrentGameMode() != GameMode::Story) return;
     GameObject* missions = StoryRoot(manager);
     if (!missions) return;
     const DogType played = DogOf(LevelManegs::Levelindex);

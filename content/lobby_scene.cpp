@@ -15,7 +15,7 @@
 #include "platform/view/particles.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
-#include "player/game_layers.h"
+#include "state/game_layers.h"
 #include "presentation/smooth_follow_main_menu.h"
 
 namespace content {

@@ -9,7 +9,7 @@
 #include "platform/kits/npc/npc_damage.h"
 #include "platform/kits/npc/npc_hit_zone.h"
 #include "platform/ui/ui.h"
-#include "player/game_layers.h"
+#include "state/game_layers.h"
 
 namespace content {
 

@@ -25,7 +25,7 @@
 #include "platform/kits/shooter/weapon_inventory.h"
 #include "platform/kits/shooter/weapon_unit.h"
 #include "player/fps_player.h"
-#include "player/game_layers.h"
+#include "state/game_layers.h"
 #include "player/input_control.h"
 #include "state/saved_keys.h"
 

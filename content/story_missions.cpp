@@ -8,7 +8,7 @@
 #include "content/pickups.h"
 #include "content/pieces.h"
 #include "content/scenes.h"
-#include "frontend/level_selection_script.h"
+#include "mission/animation_camera.h"
 #include "mission/checkpoint.h"
 #include "mission/checkpoint_anims.h"
 #include "mission/final_destination.h"
@@ -25,7 +25,6 @@
 #include "platform/kits/spline/spline_mover.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
-#include "presentation/animation_camera.h"
 #include "state/level_manegs.h"
 
 namespace content {
@@ -616,8 +615,8 @@ void StoryMissions(std::string_view scene, GameManager& manager, GameObject* wor
 
     // The mission being played gets its cover built switched on, so the walkable surface baked
     // with the scene goes around it; the other rows' cover would only stand in the way.
-    const bool story = LevelSelectionScript::StoryMode && !LevelSelectionScript::SurvivalMode;
-    const bool survival = LevelSelectionScript::StoryMode && LevelSelectionScript::SurvivalMode;
+    const bool story = CurrentGameMode() == GameMode::Story;
+    const bool survival = CurrentGameMode() == GameMode::Survival;
     const int playedRow = ObjectivesHandler::MissionRow(LevelManegs::Levelindex);
 
     GameObject* root = Inactive(GameObject::Create("StoryMissions"));

@@ -11,7 +11,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/ui.h"
-#include "player/game_layers.h"
+#include "state/game_layers.h"
 
 namespace content {
 namespace {

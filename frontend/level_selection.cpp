@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdio>
 
-#include "frontend/level_selection_script.h"
 #include "frontend/main_menu_script.h"
 #include "platform/ads/ads.h"
 #include "platform/core/engine.h"
@@ -135,8 +134,8 @@ int LevelSelection::GetDaysPassed() {
 }
 
 void LevelSelection::Start() {
-    LevelSelectionScript::StoryMode = false;
-    LevelSelectionScript::SurvivalMode = false;
+    LevelManegs::StoryMode = false;
+    LevelManegs::SurvivalMode = false;
     Add_Elements();
     platform::PrefsStore& prefs = Prefs();
     unlockMissionNum = prefs.GetInt(keys::UnlockedMission);

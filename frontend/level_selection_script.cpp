@@ -112,16 +112,16 @@ void LevelSelectionScript::SelectLevel(int index) {
 }
 
 void LevelSelectionScript::PlayInStoryMode() {
-    StoryMode = true;
-    SurvivalMode = false;
+    LevelManegs::StoryMode = true;
+    LevelManegs::SurvivalMode = false;
     SetActive(Fog, true);
     SetActive(Loading, true);
     Invoke("LoadingDelay2", scene_flow::kStoryDelay);
 }
 
 void LevelSelectionScript::PlayInSurvivalMode() {
-    StoryMode = true;
-    SurvivalMode = true;
+    LevelManegs::StoryMode = true;
+    LevelManegs::SurvivalMode = true;
     SetActive(Fog, true);
     SetActive(Loading, true);
     Invoke("LoadingDelay3", scene_flow::kSurvivalDelay);

@@ -10,21 +10,12 @@
 
 class MainMenuScript;
 
-/// The story and survival screen. Its two mode flags pick the mode of the next game scene:
-/// StoryMode false = career level; StoryMode and not SurvivalMode = story mission; both = arena.
+/// The story and survival screen. Its play buttons set the mode flags (`LevelManegs::StoryMode`,
+/// `LevelManegs::SurvivalMode`) for the next game scene.
 class LevelSelectionScript : public platform::Script<LevelSelectionScript> {
 public:
     static constexpr std::string_view kTypeName = "LevelSelectionScript";
     static void DeclareOperations(platform::OperationTable& table);
-
-    static inline bool StoryMode = false;
-    static inline bool SurvivalMode = false;
-
-    /// Back to the values a fresh process starts with.
-    static void ResetStatics() {
-        StoryMode = false;
-        SurvivalMode = false;
-    }
 
     /// The arena always plays this level index.
     static constexpr int kSurvivalLevel = 8;

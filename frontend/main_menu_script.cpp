@@ -1,8 +1,10 @@
 #include "frontend/main_menu_script.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
+#include "meta/daily_reward.h"
 #include "platform/ads/ads.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
@@ -90,6 +92,21 @@ void MainMenuScript::DeclareOperations(platform::OperationTable& table) {
 
 void MainMenuScript::Awake() {
     instance = this;
+    DailyReward::afterClaim = [] {
+        if (MainMenuScript* menu = instance.Get()) menu->AfterDailyReward();
+    };
+}
+
+void MainMenuScript::AfterDailyReward() {
+    const std::string coins = "$ " + std::to_string(Prefs().GetInt(keys::TotalEarning, 0));
+    if (EarningText) EarningText->text = coins;
+    if (GunPanelEarningText) GunPanelEarningText->text = coins;
+    // Opened from the main menu, the calendar was the only panel on screen; putting it away
+    // alone would leave the player with nothing to press.
+    const bool anyPanel = std::any_of(UIMenu.begin(), UIMenu.end(), [](const auto& panel) {
+        return panel && panel->ActiveSelf();
+    });
+    if (!anyPanel && !UIMenu.empty()) EnableMenu(UIMenu[0].Get());
 }
 
 void MainMenuScript::Start() {
@@ -113,10 +130,10 @@ void MainMenuScript::Start() {
     isExit = false;
     engine.Get<platform::TouchInput>().cursorVisible = true;
 
-    if (OnStoryLevelSelection) {
+    if (LevelManegs::OnStoryLevelSelection) {
         SetActive(fog, false);
         if (GameObject* story = Panel(kStoryPanel)) EnableMenu(story);
-        OnStoryLevelSelection = false;
+        LevelManegs::OnStoryLevelSelection = false;
     }
     StartCoroutine("FPS_checking");
 }

@@ -24,13 +24,7 @@ public:
 
     /// The lobby's controller, set before the first frame.
     static inline platform::Handle<MainMenuScript> instance;
-    /// Set when the player goes on from a won story mission: the next lobby start opens the
-    /// story mission list directly and clears it.
-    static inline bool OnStoryLevelSelection = false;
-    static void ResetStatics() {
-        instance.Reset();
-        OnStoryLevelSelection = false;
-    }
+    static void ResetStatics() { instance.Reset(); }
 
     static constexpr int kMainMenuPanel = 0;
     static constexpr int kPlayChoicePanel = 1;
@@ -93,6 +87,8 @@ public:
 
     /// Shows one panel: every menu panel off, then `Obj` freshly enabled.
     void EnableMenu(platform::GameObject* Obj);
+    /// The lobby's side of a claimed daily reward (installed as `DailyReward::afterClaim`).
+    void AfterDailyReward();
     void AnimateMainMenu();
     void WarningMsg();
     void _RateUs();

@@ -6,7 +6,6 @@
 #include <span>
 #include <string>
 
-#include "frontend/main_menu_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/store/prefs_store.h"
@@ -243,17 +242,7 @@ void DailyReward::Rewardsperday(int Day) {
 
 void DailyReward::AfterClaimedRewrd() {
     SetActive(RewardPanel, false);
-    MainMenuScript* menu = MainMenuScript::instance.Get();
-    if (!menu) return;
-    const std::string coins = "$ " + std::to_string(Prefs().GetInt(keys::TotalEarning, 0));
-    if (menu->EarningText) menu->EarningText->text = coins;
-    if (menu->GunPanelEarningText) menu->GunPanelEarningText->text = coins;
-    // Opened from the main menu, the calendar was the only panel on screen; putting it away
-    // alone would leave the player with nothing to press.
-    const bool anyPanel =
-        std::any_of(menu->UIMenu.begin(), menu->UIMenu.end(),
-                    [](const auto& panel) { return panel && panel->ActiveSelf(); });
-    if (!anyPanel && !menu->UIMenu.empty()) menu->EnableMenu(menu->UIMenu[0].Get());
+    if (afterClaim) afterClaim();
 }
 
 // ---- Tiles ------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -21,10 +22,16 @@ public:
     static inline std::optional<platform::DateTime> startDate;
     static inline std::optional<platform::DateTime> today;
 
+    /// What the lobby does once a claimed reward is put away: show the new coins and, when the
+    /// calendar was the only panel up, its main menu. The lobby controller sits above this
+    /// folder, so it installs the hook when it wakes; unset, nothing else happens.
+    static inline std::function<void()> afterClaim;
+
     /// Back to the values a fresh process starts with.
     static void ResetStatics() {
         startDate.reset();
         today.reset();
+        afterClaim = nullptr;
     }
 
     static constexpr int kDays = 16;

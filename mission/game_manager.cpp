@@ -6,9 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "frontend/level_selection_script.h"
-#include "frontend/main_menu_script.h"
 #include "meta/game_settings_manager.h"
+#include "mission/mission_player.h"
 #include "mission/time_controller.h"
 #include "platform/ads/ads.h"
 #include "platform/kits/combat/ai_target.h"
@@ -19,7 +18,6 @@
 #include "platform/store/prefs_store.h"
 #include "platform/tween/tween.h"
 #include "platform/kits/shooter/weapon_inventory.h"
-#include "player/fps_player.h"
 #include "presentation/typing.h"
 #include "state/level_manegs.h"
 #include "state/saved_keys.h"
@@ -127,21 +125,25 @@ void GameManager::DeclareOperations(platform::OperationTable& table) {
 void GameManager::Awake() {
     instance = this;
     if (TestingCarrerMode) {
-        LevelSelectionScript::StoryMode = true;
+        LevelManegs::StoryMode = true;
         LevelManegs::Levelindex = TestingCarrerIndex;
     }
-    if (!LevelSelectionScript::StoryMode) {
-        if (platform::Camera* camera = platform::Camera::Main()) {
-            if (auto* target = camera->GetGameObject().GetComponent<platform::AiTarget>()) {
-                target->SetEnabled(true);
+    switch (CurrentGameMode()) {
+        case GameMode::Career:
+            if (platform::Camera* camera = platform::Camera::Main()) {
+                if (auto* target = camera->GetGameObject().GetComponent<platform::AiTarget>()) {
+                    target->SetEnabled(true);
+                }
             }
-        }
-        SetAll(NormalLevelObj, true);
-    } else if (LevelSelectionScript::SurvivalMode) {
-        SetAll(SurvivalSceneObj, true);
-    } else {
-        StartCoroutine("startAnimation");
-        SetAll(StoryModeObj, true);
+            SetAll(NormalLevelObj, true);
+            break;
+        case GameMode::Survival:
+            SetAll(SurvivalSceneObj, true);
+            break;
+        case GameMode::Story:
+            StartCoroutine("startAnimation");
+            SetAll(StoryModeObj, true);
+            break;
     }
     InstallWeaponRules();
 }
@@ -150,7 +152,8 @@ void GameManager::Start() {
     // A game scene entered from a paused game starts running again.
     GameTime().SetTimeScale(1.0f);
     const std::string level = std::to_string(LevelManegs::Levelindex);
-    LogAnalyticsEvent((LevelSelectionScript::StoryMode ? "GPL_StartST_" : "GPL_Start_") + level);
+    const bool career = CurrentGameMode() == GameMode::Career;
+    LogAnalyticsEvent((career ? "GPL_Start_" : "GPL_StartST_") + level);
 
     const GameSettingsManager* settings = GameSettingsManager::instance.Get();
     if (settings && settings->CallLevelProps && !Effect.empty()) {
@@ -177,8 +180,8 @@ void GameManager::TurnOnGamePlaysound() {
 void GameManager::ShowCrosshair(bool shown) {
     platform::CameraRig* rig = platform::CameraRig::Main();
     GameObject* player = rig ? rig->playerObj.Get() : nullptr;
-    if (FPSPlayer* fpsPlayer = player ? player->GetComponent<FPSPlayer>() : nullptr) {
-        SetActive(fpsPlayer->crosshairUiObj, shown);
+    if (MissionPlayer* soldier = player ? player->GetComponent<MissionPlayer>() : nullptr) {
+        if (GameObject* crosshair = soldier->Crosshair()) crosshair->SetActive(shown);
     }
 }
 
@@ -329,7 +332,7 @@ void GameManager::OnSucess() {
     platform::Logger().Info("sucess");
     const int level = LevelManegs::Levelindex;
     std::string_view prefix;
-    if (LevelSelectionScript::StoryMode) {
+    if (CurrentGameMode() != GameMode::Career) {
         if (level + 1 >= Prefs().GetInt(keys::ObjectiveHandler, 0)) {
             Prefs().SetInt(keys::ObjectiveHandler, level + 1);
         }
@@ -355,7 +358,7 @@ void GameManager::OnFailed() {
     GameTime().SetTimeScale(0.0f);
     ClearGamePlayUI();
     SetActive(UiCanvas, false);
-    LogAnalyticsEvent((LevelSelectionScript::StoryMode ? "GPL_FailST_" : "GPL_Fail_") +
+    LogAnalyticsEvent((CurrentGameMode() != GameMode::Career ? "GPL_FailST_" : "GPL_Fail_") +
                       std::to_string(LevelManegs::Levelindex));
     // A lost mission always reaches its panel.
     SetActive(Failedpanel, true);
@@ -442,8 +445,8 @@ Routine GameManager::DelayLoadingLobbyBtn() {
 Routine GameManager::DelayLoadingNextBtn() {
     co_await WaitForSecondsRealtime{scene_flow::kMissionButtonWait};
     GameTime().SetTimeScale(1.0f);
-    if (LevelSelectionScript::StoryMode) {
-        MainMenuScript::OnStoryLevelSelection = true;
+    if (CurrentGameMode() != GameMode::Career) {
+        LevelManegs::OnStoryLevelSelection = true;
         Scenes().LoadScene(scene_flow::kLobbyIndex);
     } else {
         LevelManegs::Levelindex += 1;

@@ -1,8 +1,8 @@
 #include "mission/kit_rules.h"
 
-#include "frontend/level_selection_script.h"
 #include "mission/game_controller_map.h"
 #include "mission/game_manager.h"
+#include "mission/mission_player.h"
 #include "mission/objectives_handler.h"
 #include "platform/kits/combat/damage.h"
 #include "platform/kits/combat/kit_rules.h"
@@ -11,9 +11,8 @@
 #include "platform/kits/npc/npc_brain.h"
 #include "platform/kits/npc/npc_damage.h"
 #include "platform/kits/tactical/tactical_ai.h"
-#include "player/control_names.h"
-#include "player/fps_player.h"
-#include "player/game_layers.h"
+#include "state/control_names.h"
+#include "state/game_layers.h"
 #include "state/level_manegs.h"
 #include "state/saved_keys.h"
 
@@ -30,7 +29,7 @@ constexpr int kPraiseKills = 3;
 constexpr int kEnemyClose = 5;
 
 bool Career() {
-    return !LevelSelectionScript::StoryMode;
+    return CurrentGameMode() == GameMode::Career;
 }
 
 void SetDogButton(int value) {
@@ -66,7 +65,7 @@ float OnTacticalCreation(platform::TacticalHealth& enemy) {
 }
 
 float OnBulletHit(platform::TacticalBullet& bullet, platform::GameObject& hit) {
-    if (!hit.GetComponent<FPSPlayer>()) return bullet.damage;
+    if (!hit.GetComponent<MissionPlayer>()) return bullet.damage;
     bullet.damage = BulletDamageToPlayer(bullet.damage);
     return bullet.damage;
 }

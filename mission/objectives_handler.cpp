@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "frontend/level_selection_script.h"
 #include "mission/game_manager.h"
 #include "mission/time_controller.h"
 #include "platform/view/camera.h"
@@ -143,7 +142,7 @@ void ObjectivesHandler::Start() {
     TotalEnemies = target;
     TotalEnemies2 = target + 1;
 
-    if (LevelSelectionScript::SurvivalMode) {
+    if (CurrentGameMode() == GameMode::Survival) {
         if (Player) Player->GetTransform().SetPosition(GetGameObject().GetTransform().Position());
         if (enemycount) enemycount->text = " 0 ";
         if (TimeController* clock = TimeController::Instance.Get()) {
@@ -158,7 +157,7 @@ void ObjectivesHandler::Start() {
 }
 
 void ObjectivesHandler::Progressed() {
-    const bool survival = LevelSelectionScript::SurvivalMode;
+    const bool survival = CurrentGameMode() == GameMode::Survival;
     if (TotalEnemies != 0 && survival) {
         ++TotalEnemies3;
         Invoke("doenemycount", kCounterDelay);
@@ -344,7 +343,7 @@ void ObjectivesHandler::setplayer_postion(int /*level*/) {
 
 void ObjectivesHandler::doenemycount() {
     if (!enemycount) return;
-    if (LevelSelectionScript::SurvivalMode)
+    if (CurrentGameMode() == GameMode::Survival)
         enemycount->text = std::to_string(TotalEnemies3);
     else
         enemycount->text = std::to_string(TotalEnemies3) + " / " + std::to_string(TotalEnemies2);

@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "frontend/level_selection_script.h"
 #include "mission/game_controller_map.h"
 #include "mission/objectives_handler.h"
 #include "mission/time_controller.h"
@@ -14,6 +13,7 @@
 #include "platform/store/prefs_store.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
+#include "state/level_manegs.h"
 #include "state/saved_keys.h"
 
 namespace result_rows {
@@ -33,7 +33,7 @@ void MoveIn(const platform::Handle<platform::GameObject>& row, platform::Ease ea
 }  // namespace
 
 int KillCount(bool storyTarget) {
-    if (LevelSelectionScript::StoryMode) {
+    if (CurrentGameMode() != GameMode::Career) {
         const ObjectivesHandler* handler = ObjectivesHandler::instance.Get();
         if (!handler) return 0;
         return storyTarget ? handler->TotalEnemies2 : handler->TotalEnemies3;

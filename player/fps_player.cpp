@@ -29,7 +29,7 @@
 #include "platform/kits/shooter/weapon_inventory.h"
 #include "platform/kits/shooter/weapon_unit.h"
 #include "player/health_pickup.h"
-#include "player/game_layers.h"
+#include "state/game_layers.h"
 #include "player/input_control.h"
 #include "state/level_manegs.h"
 #include "state/saved_keys.h"

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mission/mission_player.h"
 #include "platform/audio/audio.h"
 #include "platform/kits/combat/damage.h"
 #include "platform/base/math.h"
@@ -42,8 +43,11 @@ class InputControl;
 /// first-aid kits, the revival offer and the hand-over of a final death to the mission; and the
 /// frame loop that turns InputControl's fields into aiming, bullet time, menus, the crosshair and
 /// the use ray, with a pass after every frame for the crosshair's place and size and for
-/// automatic fire. Enemies, blasts and hazards reach it as a `platform::Damageable`.
-class FPSPlayer : public platform::Script<FPSPlayer>, public platform::Damageable {
+/// automatic fire. Enemies, blasts and hazards reach it as a `platform::Damageable`, the mission
+/// as a `MissionPlayer`.
+class FPSPlayer : public platform::Script<FPSPlayer>,
+                  public platform::Damageable,
+                  public MissionPlayer {
 public:
     static constexpr std::string_view kTypeName = "FPSPlayer";
     static void DeclareOperations(platform::OperationTable& table);
@@ -284,6 +288,9 @@ public:
     void ApplyDamage(const platform::DamageInfo& hit) override;
     float HitPoints() const override { return hitPoints; }
     bool IsDead() const override { return hitPoints < 1.0f; }
+
+    // MissionPlayer.
+    platform::GameObject* Crosshair() const override { return crosshairUiObj.Get(); }
 
     /// One hit; `attacker` may be null and is only looked at during the call.
     void ApplyDamage(float damage, platform::Transform* attacker, bool isMeleeAttack);

@@ -7,7 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/touch_input.h"
-#include "player/control_names.h"
+#include "state/control_names.h"
 #include "player/fps_player.h"
 
 using namespace platform;

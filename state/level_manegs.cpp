@@ -6,6 +6,14 @@ void LevelManegs::ResetStatics() {
     Levelindex = 0;
     TotalLevels = 24;
     analyticsOn = false;
+    StoryMode = false;
+    SurvivalMode = false;
+    OnStoryLevelSelection = false;
+}
+
+GameMode CurrentGameMode() {
+    if (!LevelManegs::StoryMode) return GameMode::Career;
+    return LevelManegs::SurvivalMode ? GameMode::Survival : GameMode::Story;
 }
 
 void LogAnalyticsEvent(std::string_view name) {

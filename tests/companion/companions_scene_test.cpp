@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "companion/aggrasive_dog_pet.h"
 #include "companion/dog_pet.h"
 #include "companion/level_manager.h"
 #include "content/companions.h"
 #include "content/scenes.h"
-#include "frontend/level_selection_script.h"
 #include "mission/kit_rules.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -16,7 +16,6 @@
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 #include "state/level_manegs.h"
-#include "state/process_state.h"
 
 using namespace platform;
 
@@ -36,7 +35,7 @@ protected:
     }
 
     void Play(std::string_view scene, int index, bool story = true) {
-        LevelSelectionScript::StoryMode = story;
+        LevelManegs::StoryMode = story;
         LevelManegs::Levelindex = index;
         ASSERT_TRUE(engine.scenes.LoadScene(scene));
         engine.scenes.ApplyPendingSwitch();

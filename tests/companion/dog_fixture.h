@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "app/process_state.h"
 #include "companion/damage_giver.h"
 #include "companion/level_manager.h"
 #include "platform/animation/animation.h"
@@ -15,7 +16,6 @@
 #include "platform/kits/npc/npc_damage.h"
 #include "platform/test_fixture.h"
 #include "platform/ui/ui.h"
-#include "state/process_state.h"
 
 namespace companion::test {
 

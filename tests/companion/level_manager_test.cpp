@@ -5,13 +5,13 @@
 
 #include <string>
 
+#include "app/process_state.h"
 #include "companion/aggrasive_dog_pet.h"
 #include "companion/dog_pet.h"
 #include "platform/core/engine.h"
 #include "platform/test_fixture.h"
 #include "platform/ui/ui.h"
 #include "state/level_manegs.h"
-#include "state/process_state.h"
 #include "state/saved_keys.h"
 
 namespace companion::test {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/process_state.h"
 #include "content/scenes.h"
 #include "content/shipped_scene.h"
-#include "frontend/level_selection_script.h"
 #include "mission/game_controller_map.h"
 #include "mission/game_manager.h"
 #include "mission/kit_rules.h"
@@ -24,7 +24,6 @@
 #include "platform/input/touch_input.h"
 #include "platform/ui/ui.h"
 #include "state/level_manegs.h"
-#include "state/process_state.h"
 #include "state/scene_flow.h"
 
 using namespace platform;
@@ -47,8 +46,8 @@ protected:
 
     void Play(int levelIndex) {
         LevelManegs::Levelindex = levelIndex;
-        LevelSelectionScript::StoryMode = false;
-        LevelSelectionScript::SurvivalMode = false;
+        LevelManegs::StoryMode = false;
+        LevelManegs::SurvivalMode = false;
         engine.scenes.LoadScene(scene_flow::CareerBuildIndex(levelIndex));
         engine.Frames(2);
     }

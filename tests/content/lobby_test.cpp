@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "content/scenes.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "presentation/smooth_follow_main_menu.h"
-#include "state/process_state.h"
 
 namespace {
 

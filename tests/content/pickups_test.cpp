@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/process_state.h"
 #include "content/scenes.h"
 #include "content/shipped_scene.h"
-#include "frontend/level_selection_script.h"
 #include "mission/game_manager.h"
 #include "mission/kit_rules.h"
 #include "mission/objectives_handler.h"
@@ -35,7 +35,6 @@
 #include "player/fps_player.h"
 #include "player/health_pickup.h"
 #include "state/level_manegs.h"
-#include "state/process_state.h"
 #include "state/saved_keys.h"
 
 using namespace platform;
@@ -58,8 +57,8 @@ protected:
     }
 
     void Play(int index, std::string_view scene) {
-        LevelSelectionScript::StoryMode = true;
-        LevelSelectionScript::SurvivalMode = false;
+        LevelManegs::StoryMode = true;
+        LevelManegs::SurvivalMode = false;
         LevelManegs::Levelindex = index;
         ASSERT_TRUE(engine.scenes.LoadScene(scene));
         engine.scenes.ApplyPendingSwitch();

@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "app/process_state.h"
 #include "content/pieces.h"
 #include "content/scenes.h"
-#include "frontend/level_selection_script.h"
 #include "mission/game_manager.h"
 #include "mission/kit_rules.h"
 #include "platform/view/camera.h"
@@ -28,7 +28,6 @@
 #include "player/fps_player.h"
 #include "player/input_control.h"
 #include "state/level_manegs.h"
-#include "state/process_state.h"
 #include "state/saved_keys.h"
 
 using platform::GameObject;
@@ -46,8 +45,8 @@ std::string ErrorLines(const platform::Log& log) {
 
 /// The first career level of the desert chapter, loaded and past the player's start-up.
 void LoadCareerLevel(platform::Engine& engine) {
-    LevelSelectionScript::StoryMode = false;
-    LevelSelectionScript::SurvivalMode = false;
+    LevelManegs::StoryMode = false;
+    LevelManegs::SurvivalMode = false;
     LevelManegs::Levelindex = 0;
     engine.scenes.SetBuildList(content::BuildList());
     engine.scenes.LoadScene(content::kDesertOutpost);

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/process_state.h"
 #include "content/scenes.h"
 #include "content/shipped_scene.h"
-#include "frontend/level_selection_script.h"
 #include "mission/checkpoint_anims.h"
 #include "mission/game_manager.h"
 #include "mission/kit_rules.h"
@@ -29,7 +29,6 @@
 #include "platform/ui/ui.h"
 #include "presentation/typing.h"
 #include "state/level_manegs.h"
-#include "state/process_state.h"
 
 using namespace platform;
 
@@ -71,8 +70,8 @@ protected:
     }
 
     void Play(int index, bool survival = false) {
-        LevelSelectionScript::StoryMode = true;
-        LevelSelectionScript::SurvivalMode = survival;
+        LevelManegs::StoryMode = true;
+        LevelManegs::SurvivalMode = survival;
         LevelManegs::Levelindex = index;
         ASSERT_TRUE(engine.scenes.LoadScene(survival ? content::kCityRuins : SceneOf(index)));
         engine.scenes.ApplyPendingSwitch();

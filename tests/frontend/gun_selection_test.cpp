@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/process_state.h"
 #include "content/scenes.h"
 #include "frontend/main_menu_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/store/prefs_store.h"
 #include "platform/ui/ui.h"
-#include "state/process_state.h"
 #include "state/saved_keys.h"
 
 using platform::GameObject;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/process_state.h"
 #include "content/scenes.h"
 #include "frontend/main_menu_script.h"
 #include "mission/kit_rules.h"
@@ -18,7 +19,6 @@
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
 #include "state/level_manegs.h"
-#include "state/process_state.h"
 #include "state/saved_keys.h"
 
 using namespace platform;
@@ -179,15 +179,14 @@ TEST_F(LevelSelectionScriptTest, PlayingAStoryMissionLoadsItsSceneThreeSecondsLa
     for (const Case& c : cases) {
         SCOPED_TRACE("mission " + std::to_string(c.mission));
         ResetProcessState();
-        LevelSelectionScript::SurvivalMode = true;  // left over from an arena run
+        LevelManegs::SurvivalMode = true;  // left over from an arena run
         engine.prefs->SetInt(keys::ObjectiveHandler, 14);
         OpenLobby();
         ShowStoryPanel();
 
         ASSERT_TRUE(ClickMission(c.mission));
         ASSERT_TRUE(Click("CampaignPlayBtn"));
-        EXPECT_TRUE(LevelSelectionScript::StoryMode);
-        EXPECT_FALSE(LevelSelectionScript::SurvivalMode);
+        EXPECT_EQ(CurrentGameMode(), GameMode::Story);
         EXPECT_EQ(LevelManegs::Levelindex, c.mission);
         EXPECT_TRUE(Find("Fog")->ActiveSelf());
         EXPECT_TRUE(Find("Loading")->ActiveSelf());
@@ -196,8 +195,7 @@ TEST_F(LevelSelectionScriptTest, PlayingAStoryMissionLoadsItsSceneThreeSecondsLa
         EXPECT_EQ(SceneName(), content::kLobby);
         Seconds(0.5);
         EXPECT_EQ(SceneName(), c.scene);
-        EXPECT_TRUE(LevelSelectionScript::StoryMode);
-        EXPECT_FALSE(LevelSelectionScript::SurvivalMode);
+        EXPECT_EQ(CurrentGameMode(), GameMode::Story);
         EXPECT_EQ(LevelManegs::Levelindex, c.mission);
         EXPECT_EQ(engine.log.ErrorCount(), 0u);
     }
@@ -228,8 +226,7 @@ TEST_F(LevelSelectionScriptTest, SurvivalPlaysLevelEightInTheCityWhateverMission
     ShowStoryPanel();
     ASSERT_TRUE(ClickMission(3));
     ASSERT_TRUE(Click("SurvivalPlayBtn"));
-    EXPECT_TRUE(LevelSelectionScript::StoryMode);
-    EXPECT_TRUE(LevelSelectionScript::SurvivalMode);
+    EXPECT_EQ(CurrentGameMode(), GameMode::Survival);
     EXPECT_TRUE(Find("Fog")->ActiveSelf());
     EXPECT_TRUE(Find("Loading")->ActiveSelf());
 
@@ -239,8 +236,7 @@ TEST_F(LevelSelectionScriptTest, SurvivalPlaysLevelEightInTheCityWhateverMission
     Seconds(0.5);
     EXPECT_EQ(SceneName(), content::kCityRuins);
     EXPECT_EQ(LevelManegs::Levelindex, LevelSelectionScript::kSurvivalLevel);
-    EXPECT_TRUE(LevelSelectionScript::StoryMode);
-    EXPECT_TRUE(LevelSelectionScript::SurvivalMode);
+    EXPECT_EQ(CurrentGameMode(), GameMode::Survival);
     EXPECT_EQ(engine.log.ErrorCount(), 0u);
 }
 

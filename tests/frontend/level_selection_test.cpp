@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/process_state.h"
 #include "content/scenes.h"
-#include "frontend/level_selection_script.h"
 #include "frontend/main_menu_script.h"
 #include "mission/kit_rules.h"
 #include "platform/ads/ads.h"
@@ -17,7 +17,6 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 #include "state/level_manegs.h"
-#include "state/process_state.h"
 #include "state/saved_keys.h"
 
 using namespace platform;
@@ -126,8 +125,8 @@ protected:
 
 TEST_F(LevelSelectionTest, TheFirstStartSetsUpTheCalendarAndOpensOnlyTheFirstLevel) {
     LevelManegs::analyticsOn = true;
-    LevelSelectionScript::StoryMode = true;
-    LevelSelectionScript::SurvivalMode = true;
+    LevelManegs::StoryMode = true;
+    LevelManegs::SurvivalMode = true;
     LevelSelection& screen = Open();
 
     const auto saved = DateTime::Parse(Store().GetString(keys::DateInitialized));
@@ -138,8 +137,7 @@ TEST_F(LevelSelectionTest, TheFirstStartSetsUpTheCalendarAndOpensOnlyTheFirstLev
     EXPECT_EQ(Store().GetInt(keys::StartFirsted), 1);
     for (int c = 1; c < 7; ++c) EXPECT_EQ(Store().GetInt(kChapterProgress[c].key), 24 * c);
     EXPECT_FALSE(Store().HasKey("LeveliNDEX"));
-    EXPECT_FALSE(LevelSelectionScript::StoryMode);
-    EXPECT_FALSE(LevelSelectionScript::SurvivalMode);
+    EXPECT_EQ(CurrentGameMode(), GameMode::Career);
     EXPECT_EQ(engine.application.sleepTimeout, -1);
 
     EXPECT_EQ(OpenChapters(), std::vector<int>{0});
@@ -381,7 +379,7 @@ TEST_F(LevelSelectionTest, PlayLoadsTheChaptersSceneTwelveSecondsLaterAndTheFirs
         Seconds(0.5);
         EXPECT_EQ(engine.scenes.ActiveScene().Name(), c.scene);
         EXPECT_EQ(Store().GetInt(keys::PlayFirstTime), 1);
-        EXPECT_FALSE(LevelSelectionScript::StoryMode);
+        EXPECT_EQ(CurrentGameMode(), GameMode::Career);
         EXPECT_EQ(LevelManegs::Levelindex, 24 * c.chapter);
         Seconds(1.0);
         EXPECT_EQ(engine.scenes.ActiveScene().Name(), c.scene);

@@ -156,12 +156,12 @@ TEST_F(MainMenuTest, MainMenuEventOnlyBeforeTheLevelScreenWasSetUpAndWithAnalyti
 }
 
 TEST_F(MainMenuTest, AfterAWonStoryMissionTheStoryListOpensOnceAndTheFogGoes) {
-    MainMenuScript::OnStoryLevelSelection = true;
+    LevelManegs::OnStoryLevelSelection = true;
     EnterLobby([&] { At("/LobbyCanvas/Fog")->SetActive(true); });
     EXPECT_TRUE(Active("/LobbyCanvas/Panels/StoryPanel"));
     EXPECT_FALSE(Active("/LobbyCanvas/Fog"));
     EXPECT_FALSE(Active(kPrivacy));
-    EXPECT_FALSE(MainMenuScript::OnStoryLevelSelection);
+    EXPECT_FALSE(LevelManegs::OnStoryLevelSelection);
 
     EnterLobby();
     EXPECT_FALSE(Active("/LobbyCanvas/Panels/StoryPanel"));

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/process_state.h"
 #include "content/scenes.h"
 #include "frontend/gun_selection_script1.h"
-#include "frontend/level_selection_script.h"
 #include "frontend/selected_weapons.h"
 #include "mission/game_manager.h"
 #include "mission/kit_rules.h"
@@ -21,7 +21,6 @@
 #include "platform/ui/ui.h"
 #include "platform/kits/shooter/weapon_inventory.h"
 #include "state/level_manegs.h"
-#include "state/process_state.h"
 #include "state/saved_keys.h"
 
 using platform::GameObject;
@@ -60,8 +59,8 @@ public:
         ResetProcessState();
         kit_rules::Install(engine);
         if (prepare) prepare(*engine.prefs);
-        LevelSelectionScript::StoryMode = false;
-        LevelSelectionScript::SurvivalMode = false;
+        LevelManegs::StoryMode = false;
+        LevelManegs::SurvivalMode = false;
         LevelManegs::Levelindex = 0;
         engine.scenes.SetBuildList(content::BuildList());
         engine.scenes.LoadScene(content::kDesertOutpost);

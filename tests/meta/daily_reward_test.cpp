@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/process_state.h"
 #include "content/scenes.h"
 #include "frontend/main_menu_script.h"
 #include "platform/base/date_time.h"
@@ -13,7 +14,6 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/ui.h"
 #include "presentation/bubble_effect_big.h"
-#include "state/process_state.h"
 #include "state/saved_keys.h"
 
 using namespace platform;

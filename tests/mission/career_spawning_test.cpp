@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/level_selection_script.h"
+#include "app/process_state.h"
 #include "mission/enemies_gen_pp_vs_mode.h"
 #include "mission/game_controller_map.h"
 #include "mission/game_manager.h"
@@ -19,7 +19,6 @@
 #include "platform/ui/ui.h"
 #include "player/fps_player.h"
 #include "state/level_manegs.h"
-#include "state/process_state.h"
 #include "state/saved_keys.h"
 
 namespace platform::test {
@@ -69,7 +68,7 @@ protected:
     /// A career scene whose every chapter up to `chapters` has the given enemy spawn points.
     GameControllerMap* MakeCareer(int levelIndex, const std::vector<Vec3>& points,
                                   int chapters = 2) {
-        LevelSelectionScript::StoryMode = false;
+        LevelManegs::StoryMode = false;
         LevelManegs::Levelindex = levelIndex;
         MakeManager();
         GameObject* object = Obj("GameControllerMap", Vec3::Zero(), false);
@@ -243,7 +242,7 @@ TEST_F(CareerSpawningTest, TacticalEnemiesStartWithHealthByLevel) {
          {HealthCase{true, 8, 122}, HealthCase{false, 0, 50}, HealthCase{false, 23, 257},
           HealthCase{false, 24, 158}, HealthCase{false, 30, 185}}) {
         SCOPED_TRACE("level " + std::to_string(c.levelIndex));
-        LevelSelectionScript::StoryMode = c.story;
+        LevelManegs::StoryMode = c.story;
         LevelManegs::Levelindex = c.levelIndex;
         GameObject* enemy = Obj("Soldier", Vec3::Zero(), false);
         GameObject* bar = Obj("Bar");
@@ -272,7 +271,7 @@ TEST_F(CareerSpawningTest, BulletsHitThePlayerHarderByMode) {
     };
     for (const Case c : {Case{false, 30, playerObject, 12.1f}, Case{true, 8, playerObject, 10.3f},
                          Case{false, 30, wall, 10.0f}}) {
-        LevelSelectionScript::StoryMode = c.story;
+        LevelManegs::StoryMode = c.story;
         LevelManegs::Levelindex = c.level;
         bullet->damage = 10.0f;
         EXPECT_NEAR(CurrentKitRules().bulletDamageRule(*bullet, *c.hit), c.damage, 1e-4f);
@@ -283,7 +282,7 @@ TEST_F(CareerSpawningTest, ShooterKitShotsGrowWithEveryShotOnlyInCareer) {
     kit_rules::Install(engine);
     auto* brain = Obj("Npc", Vec3::Zero(), false)->AddComponent<NpcBrain>();
     LevelManegs::Levelindex = 30;  // 8 enemies: + 0.21 per shot
-    LevelSelectionScript::StoryMode = false;
+    LevelManegs::StoryMode = false;
     float previousBase = brain->damage;
     for (int shot = 0; shot < 5; ++shot) {
         const float amount = CurrentKitRules().shotDamageRule(*brain);
@@ -292,7 +291,7 @@ TEST_F(CareerSpawningTest, ShooterKitShotsGrowWithEveryShotOnlyInCareer) {
         EXPECT_LE(amount, 2.0f * brain->damage);
         previousBase = brain->damage;
     }
-    LevelSelectionScript::StoryMode = true;
+    LevelManegs::StoryMode = true;
     EXPECT_FLOAT_EQ(CurrentKitRules().shotDamageRule(*brain), previousBase);
     EXPECT_FLOAT_EQ(brain->damage, previousBase);
 }
@@ -321,7 +320,7 @@ TEST_F(CareerSpawningTest, DeathsAreCountedByTheRunningModeWithTheEffectWhereThe
     EXPECT_EQ(map->kill_enemies, 2);
     EXPECT_EQ(objectives->TotalEnemies3, storyBefore);
 
-    LevelSelectionScript::StoryMode = true;
+    LevelManegs::StoryMode = true;
     killNpc(NpcFaction::Enemy, {1, 0, 1});
     EXPECT_EQ(map->kill_enemies, 2);
     EXPECT_NE(objectives->TotalEnemies3, storyBefore);

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/level_selection_script.h"
+#include "app/process_state.h"
 #include "mission/checkpoint.h"
 #include "mission/checkpoint_anims.h"
 #include "mission/final_destination.h"
@@ -28,7 +28,6 @@
 #include "platform/ui/ui.h"
 #include "presentation/typing.h"
 #include "state/level_manegs.h"
-#include "state/process_state.h"
 
 namespace platform::test {
 namespace {
@@ -66,7 +65,7 @@ protected:
 
     /// A story controller that has many events and objectives to go, so nothing wins here.
     ObjectivesHandler* MakeStory() {
-        LevelSelectionScript::StoryMode = true;
+        LevelManegs::StoryMode = true;
         GameObject* object = Obj("ObjectivesHandler", nullptr, false);
         auto* story = object->AddComponent<ObjectivesHandler>();
         story->AllMissions.assign(15, Mission{std::vector<Objective>(5)});

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/level_selection_script.h"
+#include "app/process_state.h"
 #include "meta/game_settings_manager.h"
 #include "mission/time_controller.h"
 #include "platform/ads/ads.h"
@@ -26,7 +26,6 @@
 #include "player/fps_player.h"
 #include "presentation/typing.h"
 #include "state/level_manegs.h"
-#include "state/process_state.h"
 #include "state/saved_keys.h"
 
 namespace platform::test {
@@ -37,8 +36,8 @@ constexpr int kFps = 60;
 enum class Mode { Career, Story, Survival };
 
 void SetMode(Mode mode) {
-    LevelSelectionScript::StoryMode = mode != Mode::Career;
-    LevelSelectionScript::SurvivalMode = mode == Mode::Survival;
+    LevelManegs::StoryMode = mode != Mode::Career;
+    LevelManegs::SurvivalMode = mode == Mode::Survival;
 }
 
 class GameManagerTest : public EngineTest {

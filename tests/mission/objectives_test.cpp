@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/level_selection_script.h"
+#include "app/process_state.h"
 #include "mission/game_manager.h"
 #include "mission/objectives_handler.h"
 #include "mission/time_controller.h"
@@ -17,7 +17,6 @@
 #include "presentation/map_marker.h"
 #include "presentation/typing.h"
 #include "state/level_manegs.h"
-#include "state/process_state.h"
 
 namespace platform::test {
 namespace {
@@ -29,7 +28,7 @@ protected:
     ObjectivesTest() {
         ResetProcessState();
         LiveScene();
-        LevelSelectionScript::StoryMode = true;
+        LevelManegs::StoryMode = true;
         GameObject* gmObject = GameObject::Create("GameManager");
         gm = gmObject->AddComponent<GameManager>();
         gm->Fpsplayer = player = GameObject::Create("Player");
@@ -346,7 +345,7 @@ TEST_F(ObjectivesTest, RowBeyondTheScenesListsDoesNotCrash) {
 
 // The arena keeps counting and spawns a copy of a template at a waypoint after every kill.
 TEST_F(ObjectivesTest, SurvivalCountsWithoutEndAndSpawnsAfterEachKill) {
-    LevelSelectionScript::SurvivalMode = true;
+    LevelManegs::SurvivalMode = true;
     LevelManegs::Levelindex = 8;
     auto* clock = GameObject::Create("Clock")->AddComponent<TimeController>();
     clock->timecounterText = GameObject::Create("ClockText")->AddComponent<Text>();
@@ -385,7 +384,7 @@ TEST_F(ObjectivesTest, SurvivalCountsWithoutEndAndSpawnsAfterEachKill) {
 }
 
 TEST_F(ObjectivesTest, SurvivalWithoutTargetWinsAtTheFirstKill) {
-    LevelSelectionScript::SurvivalMode = true;
+    LevelManegs::SurvivalMode = true;
     LevelManegs::Levelindex = 8;
     Make([](ObjectivesHandler& h) { h.totalenemies = {0, 0}; });
     handler->Progressed();

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/level_selection_script.h"
+#include "app/process_state.h"
 #include "mission/complete.h"
 #include "mission/game_controller_map.h"
 #include "mission/game_manager.h"
@@ -25,7 +25,7 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 #include "presentation/bubble_effect_big.h"
-#include "state/process_state.h"
+#include "state/level_manegs.h"
 #include "state/saved_keys.h"
 
 namespace platform::test {
@@ -313,7 +313,7 @@ class KillRowTest : public ResultPanelsTest, public ::testing::WithParamInterfac
 // own kill count on all three.
 TEST_P(KillRowTest, KillRowReadsTheCounterOfTheRunningMode) {
     const KillRowCase& c = GetParam();
-    LevelSelectionScript::StoryMode = c.storyMode;
+    LevelManegs::StoryMode = c.storyMode;
     auto* story = GameObject::Create("ObjectivesHandler")->AddComponent<ObjectivesHandler>();
     auto* career = GameObject::Create("GameControllerMap")->AddComponent<GameControllerMap>();
     story->TotalEnemies2 = 5;

@@ -4,8 +4,6 @@
 
 #include "app/session.h"
 #include "content/scenes.h"
-#include "frontend/level_selection_script.h"
-#include "frontend/main_menu_script.h"
 #include "mission/game_manager.h"
 #include "platform/core/engine.h"
 #include "state/level_manegs.h"
@@ -108,7 +106,7 @@ TEST_F(SceneFlowTest, NextAfterACareerLevelLoadsTheChapterSceneOfTheNextLevel) {
     };
     for (const Case c : {Case{23, 3}, Case{47, 4}, Case{0, 2}, Case{95, 2}, Case{167, 2}}) {
         SCOPED_TRACE(c.wonLevel);
-        LevelSelectionScript::StoryMode = false;
+        LevelManegs::StoryMode = false;
         LevelManegs::Levelindex = c.wonLevel;
         EnterGameScene(5);
         GameManager::instance->OnNext();
@@ -122,17 +120,17 @@ TEST_F(SceneFlowTest, NextAfterACareerLevelLoadsTheChapterSceneOfTheNextLevel) {
 }
 
 TEST_F(SceneFlowTest, NextAfterAStoryMissionOpensTheLobbyOnTheStoryList) {
-    LevelSelectionScript::StoryMode = true;
+    LevelManegs::StoryMode = true;
     LevelManegs::Levelindex = 4;
     EnterGameScene(6);
     GameManager::instance->OnNext();
     Seconds(6.0);
     EXPECT_EQ(engine.scenes.ActiveBuildIndex(), scene_flow::kLobbyIndex);
     EXPECT_EQ(LevelManegs::Levelindex, 4);
-    EXPECT_TRUE(MainMenuScript::OnStoryLevelSelection);
+    EXPECT_TRUE(LevelManegs::OnStoryLevelSelection);
     engine.Frame();  // the lobby's start opens the list and clears the flag
     EXPECT_TRUE(Active("/LobbyCanvas/Panels/StoryPanel"));
-    EXPECT_FALSE(MainMenuScript::OnStoryLevelSelection);
+    EXPECT_FALSE(LevelManegs::OnStoryLevelSelection);
 
     // The next lobby start opens no list.
     engine.scenes.LoadScene(content::kLobby);

@@ -2,17 +2,15 @@
 // save format.
 #include <gtest/gtest.h>
 
+#include "app/process_state.h"
 #include "frontend/gun_selection.h"
 #include "frontend/gun_selection_script.h"
 #include "frontend/gun_selection_script1.h"
 #include "frontend/level_selection.h"
-#include "frontend/level_selection_script.h"
-#include "frontend/main_menu_script.h"
 #include "meta/daily_reward.h"
 #include "mission/time_controller.h"
 #include "platform/core/engine.h"
 #include "state/level_manegs.h"
-#include "state/process_state.h"
 #include "state/saved_keys.h"
 
 namespace {
@@ -21,9 +19,9 @@ TEST(ProcessState, ResetGivesEveryValueItsStartValue) {
     LevelManegs::Levelindex = 77;
     LevelManegs::TotalLevels = 3;
     LevelManegs::analyticsOn = true;
-    LevelSelectionScript::StoryMode = true;
-    LevelSelectionScript::SurvivalMode = true;
-    MainMenuScript::OnStoryLevelSelection = true;
+    LevelManegs::StoryMode = true;
+    LevelManegs::SurvivalMode = true;
+    LevelManegs::OnStoryLevelSelection = true;
     TimeController::isTimeOver = true;
     TimeController::isGamePaused = true;
     GunSelectionScript1::TotalEarningM = 5;
@@ -31,15 +29,16 @@ TEST(ProcessState, ResetGivesEveryValueItsStartValue) {
     GunSelection::activeObjectIdx = 4;
     LevelSelection::startDate = platform::DateTime::Parse("2026-01-01");
     DailyReward::today = platform::DateTime::Parse("2026-01-02");
+    DailyReward::afterClaim = [] {};
 
     ResetProcessState();
 
     EXPECT_EQ(LevelManegs::Levelindex, 0);
     EXPECT_EQ(LevelManegs::TotalLevels, 24);
     EXPECT_FALSE(LevelManegs::analyticsOn);
-    EXPECT_FALSE(LevelSelectionScript::StoryMode);
-    EXPECT_FALSE(LevelSelectionScript::SurvivalMode);
-    EXPECT_FALSE(MainMenuScript::OnStoryLevelSelection);
+    EXPECT_FALSE(LevelManegs::StoryMode);
+    EXPECT_FALSE(LevelManegs::SurvivalMode);
+    EXPECT_FALSE(LevelManegs::OnStoryLevelSelection);
     EXPECT_FALSE(TimeController::isTimeOver);
     EXPECT_FALSE(TimeController::isGamePaused);
     EXPECT_EQ(GunSelectionScript1::TotalEarningM, 1000);
@@ -47,6 +46,7 @@ TEST(ProcessState, ResetGivesEveryValueItsStartValue) {
     EXPECT_EQ(GunSelection::activeObjectIdx, 0);
     EXPECT_FALSE(LevelSelection::startDate);
     EXPECT_FALSE(DailyReward::today);
+    EXPECT_FALSE(DailyReward::afterClaim);
 }
 
 TEST(ProcessState, AnalyticsEventsAreLoggedOnlyWhileTheSwitchIsOn) {

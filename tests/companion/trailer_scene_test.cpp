@@ -2,17 +2,17 @@
 // the ending told once when the dog first reaches the zone, with the game scene asked for
 // 11 s later.
 
-#include "presentation/trailer_scene.h"
+#include "companion/trailer_scene.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/process_state.h"
 #include "companion/aggrasive_dog_pet.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/collider.h"
 #include "platform/test_fixture.h"
-#include "state/process_state.h"
 
 namespace platform::test {
 namespace {

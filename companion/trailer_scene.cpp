@@ -1,4 +1,4 @@
-#include "presentation/trailer_scene.h"
+#include "companion/trailer_scene.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "presentation/animation_camera.h"
+#include "mission/animation_camera.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "frontend/level_selection_script.h"
+#include "app/process_state.h"
 #include "mission/game_manager.h"
 #include "mission/objectives_handler.h"
 #include "platform/animation/animation.h"
@@ -12,7 +12,6 @@
 #include "platform/test_fixture.h"
 #include "platform/ui/ui.h"
 #include "state/level_manegs.h"
-#include "state/process_state.h"
 
 namespace platform::test {
 namespace {
@@ -28,7 +27,7 @@ protected:
         ResetProcessState();
         engine.scenes.CreateEmptyScene("Level " + std::to_string(levelIndex));
         LiveScene();
-        LevelSelectionScript::StoryMode = true;
+        LevelManegs::StoryMode = true;
         LevelManegs::Levelindex = levelIndex;
         GameObject* gmObject = GameObject::Create("GameManager");
         gmObject->SetActive(false);

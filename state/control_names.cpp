@@ -1,4 +1,4 @@
-#include "player/control_names.h"
+#include "state/control_names.h"
 
 #include <string>
 

@@ -1,10 +1,9 @@
-#include "state/process_state.h"
+#include "app/process_state.h"
 
 #include "frontend/gun_selection.h"
 #include "frontend/gun_selection_script.h"
 #include "frontend/gun_selection_script1.h"
 #include "frontend/level_selection.h"
-#include "frontend/level_selection_script.h"
 #include "frontend/main_menu_script.h"
 #include "meta/daily_reward.h"
 #include "meta/game_settings_manager.h"
@@ -18,7 +17,6 @@
 
 void ResetProcessState() {
     LevelManegs::ResetStatics();
-    LevelSelectionScript::ResetStatics();
     MainMenuScript::ResetStatics();
     TimeController::ResetStatics();
     GunSelectionScript1::ResetStatics();

@@ -1,4 +1,4 @@
-#include "presentation/animation_camera.h"
+#include "mission/animation_camera.h"
 
 #include "mission/game_manager.h"
 #include "mission/objectives_handler.h"

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# scripts/check-includes passes on the real tree, and fails on a tiny tree for each kind of
+# include against the layers, naming the file, the line and the rule.
+set -uo pipefail
+root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+check="$root/scripts/check-includes"
+failed=0
+
+if ! out="$("$check" "$root" 2>&1)"; then
+    echo "FAIL: the real tree breaks the layers:"; echo "$out"; failed=1
+fi
+
+tree="$(mktemp -d)"
+trap 'rm -rf "$tree"' EXIT
+
+# file | its include | what the report must say ("" = the include is fine)
+cases=(
+    'mission/a.cpp|state/level_manegs.h|'
+    'player/a.cpp|mission/game_manager.h|'
+    'mission/a.cpp|player/fps_player.h|mission includes player, which is not below it'
+    'audio/a.cpp|ads/network_ad_loader.h|audio includes ads, which is not below it'
+    'state/a.h|content/scenes.h|state includes content, which sits above the game'
+    'content/a.cpp|app/session.h|nothing includes app'
+    'platform/tween/a.cpp|platform/base/math.h|'
+    'platform/ui/a.cpp|platform/tween/tween.h|engine module ui may include only base, core, store, not tween'
+    'platform/core/a.cpp|platform/kits/shooter/camera_rig.h|the engine includes no kit'
+    'platform/core/a.cpp|state/level_manegs.h|the engine includes no game'
+    'platform/kits/a/a.cpp|mission/game_manager.h|the kits include only the engine'
+    'platform/render/a.cpp|platform/core/engine.h|platform/render is no engine module'
+    'tests/platform/core/a_test.cpp|platform/kits/npc/npc_brain.h|the engine'"'"'s tests include only the engine'
+    'tests/platform/core/a_test.cpp|platform/test_fixture.h|'
+    'tests/mission/a_test.cpp|app/process_state.h|'
+)
+for c in "${cases[@]}"; do
+    IFS='|' read -r file header expected <<<"$c"
+    rm -rf "${tree:?}"/*
+    mkdir -p "$tree/$(dirname "$file")" "$tree/tests/platform"
+    touch "$tree/tests/platform/test_fixture.h"
+    printf '#pragma once\n\n#include <vector>\n#include "%s"\n' "$header" >"$tree/$file"
+    out="$("$check" "$tree" 2>&1)"; rc=$?
+    if [ -z "$expected" ]; then
+        [ $rc -eq 0 ] || { echo "FAIL: $file including $header was refused: $out"; failed=1; }
+    elif [ $rc -eq 0 ]; then
+        echo "FAIL: $file including $header passed"; failed=1
+    elif [[ "$out" != *"$file:4: #include \"$header\""*"$expected"* ]]; then
+        echo "FAIL: $file including $header: expected \"$expected\", got: $out"; failed=1
+    fi
+done
+
+[ $failed -eq 0 ] && echo "check-includes: all cases behave"
+exit $failed
