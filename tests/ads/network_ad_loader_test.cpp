@@ -72,10 +72,12 @@ TEST_F(NetworkAdLoaderTest, LoadsAnInterstitialAtStartOnlyOnThePhone) {
 
 TEST_F(NetworkAdLoaderTest, IsTheInstanceAndOutlivesSceneChanges) {
     EXPECT_EQ(NetworkAdLoader::instance, loader);
+    const platform::Handle<NetworkAdLoader> kept = loader;
     engine.Frames(2);
     engine.scenes.CreateEmptyScene("Next");
     engine.Frame();
-    ASSERT_TRUE(NetworkAdLoader::instance);
+    ASSERT_TRUE(kept) << "the loader died with its scene";
+    EXPECT_EQ(NetworkAdLoader::instance, kept);
     EXPECT_TRUE(loader->is_Available_Interest);
     EXPECT_EQ(ads.Sources(), std::vector<platform::AdSource*>{loader});
 

@@ -3,6 +3,8 @@
 
 #include "companion/dog_pet.h"
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "companion/dog_fixture.h"
@@ -18,6 +20,10 @@ struct DistanceCase {
     bool pressable;
     bool canPunchAfter;  // canPunch was set before the frame
     bool facesPlayer;
+
+    friend void PrintTo(const DistanceCase& c, std::ostream* os) {
+        *os << c.what << " at " << c.distance;
+    }
 };
 
 class TrackerDistance : public DogYard, public ::testing::WithParamInterface<DistanceCase> {};

@@ -3,6 +3,7 @@
 
 #include "companion/level_manager.h"
 
+#include <ostream>
 #include <string>
 
 #include "app/process_state.h"
@@ -60,6 +61,8 @@ struct ChoiceCase {
     bool trackerOn, attackerOn;
     const char* log;  // empty: none
     bool dogShown, attackerShown, trackerShown, imagesOn;
+
+    friend void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << "dog type " << c.dogtype; }
 };
 
 class DogChoiceTable : public DogChoice, public ::testing::WithParamInterface<ChoiceCase> {};
@@ -94,7 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{1, true, false, "Its Tracker Dog", true, false, false, false},
                       // no dog in the level, although the tracker behaviour was switched on
                       ChoiceCase{0, true, false, "Its Simple Dog", false, false, true, false},
-                      ChoiceCase{7, false, false, "", true, false, true, false}));
+                      ChoiceCase{7, false, false, "", true, false, true, false}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& info) {
+        return "DogType" + std::to_string(info.param.dogtype);
+    });
 
 TEST_F(DogChoice, StartResetsTheKeysAndTheButtonsFollowThemEveryFrame) {
     Prefs().SetInt(keys::DogBtnValue, 5);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -177,6 +178,8 @@ struct PanelCase {
     /// The time scale from the moment the last rows start; the game was frozen at 0 when the
     /// panel was shown.
     float finalTimeScale;
+
+    friend void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PanelRowsTest : public ResultPanelsTest, public ::testing::WithParamInterface<PanelCase> {
@@ -305,6 +308,8 @@ struct KillRowCase {
     std::string_view name;
     bool storyMode;
     std::string_view pause, complete, failed;
+
+    friend void PrintTo(const KillRowCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class KillRowTest : public ResultPanelsTest, public ::testing::WithParamInterface<KillRowCase> {};
@@ -511,8 +516,9 @@ TEST_F(ResultPanelsTest, ButtonsStillLeadOnAfterTheSuccessPanelAlmostFreezesTheG
                                  }}});
     engine.scenes.LoadScene("Level");
     engine.scenes.ApplyPendingSwitch();
-    GameManager* before = GameManager::instance.Get();
-    ASSERT_NE(before, nullptr);
+    // A handle, not an address: the rebuilt controller may well land where the old one was.
+    const Handle<GameManager> before = GameManager::instance;
+    ASSERT_TRUE(before);
     Complete& complete = MakeComplete();
     complete.Restart->AddComponent<Button>()->AddClick(&before->GetGameObject(), "GameManager",
                                                        "OnRestart");
@@ -523,9 +529,11 @@ TEST_F(ResultPanelsTest, ButtonsStillLeadOnAfterTheSuccessPanelAlmostFreezesTheG
     ASSERT_FLOAT_EQ(GameTime().TimeScale(), Complete::kFrozenTimeScale);
     ASSERT_TRUE(complete.Restart->GetComponent<Button>()->Press());
     RunUntil(shownAt + 10.9);
-    EXPECT_EQ(GameManager::instance.Get(), before);
+    ASSERT_TRUE(before) << "restarted too early";
+    EXPECT_EQ(GameManager::instance, before);
     RunUntil(shownAt + 11.2);
-    EXPECT_NE(GameManager::instance.Get(), before) << "the level was not restarted";
+    EXPECT_FALSE(before) << "the level was not restarted";
+    EXPECT_TRUE(GameManager::instance);
     EXPECT_EQ(Scenes().ActiveScene().Name(), "Level");
 }
 
@@ -620,7 +628,9 @@ TEST_F(UIManagerTest, PlayInterfaceAndPanelsSwitchTogether) {
 struct FadeCase {
     std::string_view button;
     /// What a second after the press looks like.
-    std::function<void(UIManagerTest&, UIManager*)> check;
+    std::function<void(UIManagerTest&, const Handle<UIManager>& before)> check;
+
+    friend void PrintTo(const FadeCase& c, std::ostream* os) { *os << c.button; }
 };
 
 class UIManagerFadeTest : public UIManagerTest, public ::testing::WithParamInterface<FadeCase> {
@@ -633,7 +643,7 @@ public:
 // Each fading button runs even from a frozen game: time goes back to 1, the screen fades to
 // black over a second, and only then does the button's delayed call run.
 TEST_P(UIManagerFadeTest, FadesOutForASecondThenRunsItsDelayedCall) {
-    UIManager* const before = manager;
+    const Handle<UIManager> before = manager;
     manager->pauseFunction();
     GameTime().SetTimeScale(0.0f);
     ASSERT_EQ(manager->CallOperation(GetParam().button), CallStatus::Ok);
@@ -653,31 +663,32 @@ INSTANTIATE_TEST_SUITE_P(Buttons, UIManagerFadeTest,
                              // Neither the menu nor the next button names a scene of our build
                              // list: the load is refused with an error line and the level stays.
                              FadeCase{"MenuFun",
-                                      [](UIManagerTest& t, UIManager* before) {
+                                      [](UIManagerTest& t, const Handle<UIManager>& before) {
                                           auto& f = static_cast<UIManagerFadeTest&>(t);
                                           EXPECT_TRUE(f.Said("\"MainMenu\""));
                                           f.TheEngine().Frame();
-                                          EXPECT_EQ(UIManager::instance.Get(), before);
+                                          EXPECT_TRUE(before);
+                                          EXPECT_EQ(UIManager::instance, before);
                                           EXPECT_EQ(Scenes().ActiveScene().Name(), "Arena");
                                       }},
                              FadeCase{"NextFunction",
-                                      [](UIManagerTest& t, UIManager* before) {
+                                      [](UIManagerTest& t, const Handle<UIManager>& before) {
                                           auto& f = static_cast<UIManagerFadeTest&>(t);
                                           EXPECT_TRUE(f.Said("\"MainMenu\""));
                                           f.TheEngine().Frame();
-                                          EXPECT_EQ(UIManager::instance.Get(), before);
+                                          EXPECT_TRUE(before);
+                                          EXPECT_EQ(UIManager::instance, before);
                                       }},
                              FadeCase{"RestartFun",
-                                      [](UIManagerTest& t, UIManager* before) {
+                                      [](UIManagerTest& t, const Handle<UIManager>& before) {
                                           auto& f = static_cast<UIManagerFadeTest&>(t);
                                           f.TheEngine().Frame();
                                           EXPECT_EQ(Scenes().ActiveScene().Name(), "Arena");
-                                          ASSERT_TRUE(UIManager::instance);
-                                          EXPECT_NE(UIManager::instance.Get(), before)
-                                              << "the level is built anew";
+                                          EXPECT_FALSE(before) << "the level is built anew";
+                                          EXPECT_TRUE(UIManager::instance);
                                       }},
                              FadeCase{"ResumeFun",
-                                      [](UIManagerTest& t, UIManager* before) {
+                                      [](UIManagerTest& t, const Handle<UIManager>& before) {
                                           auto& f = static_cast<UIManagerFadeTest&>(t);
                                           EXPECT_FALSE(before->pauseMenu->ActiveSelf());
                                           EXPECT_FALSE(before->FadeImage->ActiveSelf());
@@ -691,12 +702,14 @@ INSTANTIATE_TEST_SUITE_P(Buttons, UIManagerFadeTest,
                          });
 
 TEST_F(UIManagerTest, ExitButtonsAskForASceneWeDoNotHaveAndStay) {
+    const Handle<UIManager> before = manager;
     manager->BackButton();
     EXPECT_TRUE(Active(manager->loading));
     manager->Yes();
     EXPECT_TRUE(Logged("\"Main Menu\""));
     engine.Frame();
-    EXPECT_EQ(UIManager::instance.Get(), manager);
+    EXPECT_TRUE(before) << "the level was left";
+    EXPECT_EQ(UIManager::instance, before);
 }
 
 struct ResultSignCase {
@@ -704,6 +717,8 @@ struct ResultSignCase {
     std::string_view sign;
     std::string_view clip;
     std::string_view panel;
+
+    friend void PrintTo(const ResultSignCase& c, std::ostream* os) { *os << c.call; }
 };
 
 class UIManagerResultTest : public UIManagerTest,

@@ -184,7 +184,10 @@ TEST_P(TypingPause, EverythingWaitsWhileTheTimeScaleIsZero) {
 }
 
 // In the first wait, while typing, while shown, and on the frame before the clear.
-INSTANTIATE_TEST_SUITE_P(TypingPhases, TypingPause, testing::Values(60, 125, 200, 370));
+INSTANTIATE_TEST_SUITE_P(TypingPhases, TypingPause, testing::Values(60, 125, 200, 370),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "PausedAfterFrame" + std::to_string(info.param);
+                         });
 
 TEST_F(TypingTest, LeavingTheSceneMidMessageEndsTheTyping) {
     struct Case {

@@ -3,6 +3,7 @@
 // parts, friends following the player on use, and the game's rule hooks.
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,8 @@ struct BlindCase {
     Vec3 targetPosition;
     bool wall;
     float sightRange;
+
+    friend void PrintTo(const BlindCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NpcBlindTest : public NpcTest, public ::testing::WithParamInterface<BlindCase> {};

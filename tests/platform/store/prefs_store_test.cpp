@@ -17,6 +17,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -382,6 +383,8 @@ TEST_F(PrefsStoreFileTest, AZeroByteFileBecomesAStore) {
 struct BrokenCase {
     const char* name;
     std::function<void(const fs::path& file)> make;
+
+    friend void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PrefsStoreBrokenFileTest : public PrefsStoreFileTest,
