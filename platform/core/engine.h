@@ -43,8 +43,10 @@ struct EngineConfig {
 /// does its own work for it, if any (the stages marked "Engine:"), then runs the hooks added for
 /// that stage with `Engine::AddFrameHook`, in the order they were added. No two services share a
 /// stage, so which service a scene happened to make first never changes the order.
-/// A hook added while the frame runs is called from the next walk of its stage: later in this
-/// frame for a stage still ahead (or the one being walked), from the next frame for one passed.
+/// A hook added while a frame runs first runs at its stage's next turn: in this frame when that
+/// stage is still ahead or is the one running (it joins the end of the walk), from the next
+/// frame when the stage has passed. The two fixed-step stages take a turn per fixed step, so
+/// their hooks may run several times in a frame, or not at all.
 enum class FrameStage : std::uint8_t {
     /// Engine: the frame's time advances; scripts enabled since the last frame get Start, so
     /// their Start comes before their first FixedUpdate.
