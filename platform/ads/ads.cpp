@@ -84,7 +84,7 @@ void Ad::Dispose() {
 // ---------------------------------------------------------------- network
 
 AdNetwork::AdNetwork(Engine& engine) : core_(std::make_shared<AdNetworkCore>(engine)) {
-    engine.AddFrameHook(FramePhase::Input, [this] { Deliver(); });
+    engine.AddFrameHook(FrameStage::AdDelivery, [this] { Deliver(); });
 }
 
 AdNetwork::~AdNetwork() = default;

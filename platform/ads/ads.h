@@ -48,8 +48,8 @@ struct AdNetworkSettings {
 
 /// An advert object of the network: made with a placement identifier, registered with a scene
 /// object, given handlers, then loaded, shown and disposed. Handlers run on the main thread,
-/// between frames (at the input phase), and only while the registered object lives; an ad that
-/// is disposed, or was never registered, delivers nothing. A handler may dispose its own ad or
+/// between frames (at `FrameStage::AdDelivery`), and only while the registered object lives; an ad
+/// that is disposed, or was never registered, delivers nothing. A handler may dispose its own ad or
 /// drop the last reference to it.
 class Ad : public std::enable_shared_from_this<Ad> {
 public:

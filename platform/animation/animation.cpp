@@ -463,7 +463,7 @@ void Animation::OnDisable() {
 // ---------------------------------------------------------------- AnimationSystem
 
 AnimationSystem::AnimationSystem(Engine& engine) : engine_(engine) {
-    engine.AddFrameHook(FramePhase::Tweens, [this] { Step(); });
+    engine.AddFrameHook(FrameStage::Animation, [this] { Step(); });
 }
 
 void AnimationSystem::Step() {

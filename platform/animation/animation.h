@@ -13,8 +13,8 @@
 
 namespace platform {
 
-// Both players below advance once a frame in the engine's tween phase: after scripts' Update,
-// delayed calls and step routines, before LateUpdate. So a trigger set in Update takes its
+// Both players below advance once a frame at `FrameStage::Animation`: after scripts' Update,
+// delayed calls, step routines and tweens, before LateUpdate. So a trigger set in Update takes its
 // transition in the same frame, and LateUpdate (a camera following a flight) sees this frame's
 // state.
 

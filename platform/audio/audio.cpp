@@ -155,9 +155,7 @@ void AudioSource::Advance(double realSeconds) {
 // ---------------------------------------------------------------- AudioSystem
 
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
-    // After scripts, delayed calls and routines, so a sound started this frame has this
-    // frame's time behind it, as a tween started this frame does.
-    engine.AddFrameHook(FramePhase::Tweens, [this] { Step(); });
+    engine.AddFrameHook(FrameStage::Audio, [this] { Step(); });
 }
 
 void AudioSystem::SetVolume(float volume) {

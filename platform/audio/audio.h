@@ -40,8 +40,9 @@ struct PlayRecord {
 
 /// Plays clips on a scene object. Headless, a source keeps state and timing only: the main
 /// clip's position advances with real time times the pitch (sound is not slowed by the time
-/// scale) once a frame, after scripts' Update, delayed calls and step routines. A source that is
-/// disabled or whose object is inactive plays nothing, and stops when it gets there.
+/// scale) once a frame at `FrameStage::Audio`, after scripts' Update, delayed calls, step
+/// routines and tweens. A source that is disabled or whose object is inactive plays nothing,
+/// and stops when it gets there.
 class AudioSource : public Script<AudioSource> {
 public:
     static constexpr std::string_view kTypeName = "AudioSource";

@@ -43,7 +43,7 @@ Engine::~Engine() {
         if (entry->handle) entry->handle.destroy();
     }
     routines_.clear();
-    hooks_.clear();
+    for (auto& hooks : hooks_) hooks.clear();
     // Services go in the reverse order of their making: a later one may use an earlier one.
     while (!services_.empty()) services_.pop_back();
     current_ = previous_;
@@ -56,8 +56,18 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return current_ != nullptr; }
 
-void Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-    hooks_.push_back(std::make_unique<FrameHook>(FrameHook{phase, std::move(hook)}));
+void Engine::AddFrameHook(FrameStage stage, std::function<void()> hook) {
+    hooks_[static_cast<std::size_t>(stage)].push_back(
+        std::make_unique<std::function<void()>>(std::move(hook)));
+}
+
+void Engine::RunHooks(FrameStage stage) {
+    // By index, reading the size each time: a hook may add hooks to this very list.
+    auto& hooks = hooks_[static_cast<std::size_t>(stage)];
+    for (std::size_t i = 0; i < hooks.size(); ++i) {
+        std::function<void()>& run = *hooks[i];
+        run();
+    }
 }
 
 void Engine::Frames(int count) {
@@ -65,13 +75,7 @@ void Engine::Frames(int count) {
 }
 
 void Engine::Frame(std::optional<double> realDelta) {
-    const auto runHooks = [this](FramePhase phase) {
-        for (std::size_t i = 0; i < hooks_.size(); ++i) {
-            FrameHook& hook = *hooks_[i];
-            if (hook.phase == phase) hook.run();
-        }
-    };
-
+    // The stages in the order of FrameStage's declaration; its comments say why each is where.
     const double real = std::max(0.0, realDelta.value_or(config_.frameDelta));
     ++time.frameCount;
     time.unscaledDeltaTime = static_cast<float>(real);
@@ -86,8 +90,9 @@ void Engine::Frame(std::optional<double> realDelta) {
     if (auto* manual = dynamic_cast<ManualClock*>(clock.get())) {
         manual->AdvanceFrame(real);
     }
-
     FlushStarts();
+    RunHooks(FrameStage::FrameStart);
+
     const float frameDelta = time.deltaTime;
     const double step = time.FixedDeltaTime();
     time.inFixedTimeStep = true;
@@ -97,26 +102,42 @@ void Engine::Frame(std::optional<double> realDelta) {
         fixedUpdates_.Walk([](Behaviour& b) {
             if (b.live_ && b.started_) b.FixedUpdate();
         });
-        runHooks(FramePhase::FixedStep);
+        RunHooks(FrameStage::FixedUpdate);
+        RunHooks(FrameStage::PhysicsStep);
     }
     time.inFixedTimeStep = false;
     time.deltaTime = frameDelta;
 
-    runHooks(FramePhase::Input);
-    runHooks(FramePhase::UiEvents);
+    RunHooks(FrameStage::Input);
+    RunHooks(FrameStage::TouchInput);
+    RunHooks(FrameStage::AdDelivery);
+    RunHooks(FrameStage::UiEvents);
+    RunHooks(FrameStage::PhysicsSync);
+
     FlushStarts();
     updates_.Walk([](Behaviour& b) {
         if (b.live_ && b.started_) b.Update();
     });
+    RunHooks(FrameStage::Update);
     RunDelayedCalls();
+    RunHooks(FrameStage::DelayedCalls);
     RunRoutines();
-    runHooks(FramePhase::Tweens);
+    RunHooks(FrameStage::Routines);
+
+    RunHooks(FrameStage::Tweens);
+    RunHooks(FrameStage::Navigation);
+    RunHooks(FrameStage::Animation);
+    RunHooks(FrameStage::Particles);
+    RunHooks(FrameStage::Audio);
+
     lateUpdates_.Walk([](Behaviour& b) {
         if (b.live_ && b.started_) b.LateUpdate();
     });
+    RunHooks(FrameStage::LateUpdate);
     RunDestroyQueue();
     scenes.EndOfFrame();
-    runHooks(FramePhase::Render);
+    RunHooks(FrameStage::EndOfFrame);
+    RunHooks(FrameStage::Render);
 }
 
 // ---------------------------------------------------------------- per-frame lists

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -36,8 +38,69 @@ struct EngineConfig {
     bool echoLog = false;
 };
 
-/// Where systems outside the core plug into the frame.
-enum class FramePhase { FixedStep, Input, UiEvents, Tweens, Render };
+/// One frame, stage by stage: the declaration order below is the order a frame runs them in,
+/// and this list is the one place that order is written down. At each stage the engine first
+/// does its own work for it, if any (the stages marked "Engine:"), then runs the hooks added for
+/// that stage with `Engine::AddFrameHook`, in the order they were added. No two services share a
+/// stage, so which service a scene happened to make first never changes the order.
+/// A hook added while a frame runs first runs at its stage's next turn: in this frame when that
+/// stage is still ahead or is the one running (it joins the end of the walk), from the next
+/// frame when the stage has passed. The two fixed-step stages take a turn per fixed step, so
+/// their hooks may run several times in a frame, or not at all.
+enum class FrameStage : std::uint8_t {
+    /// Engine: the frame's time advances; scripts enabled since the last frame get Start, so
+    /// their Start comes before their first FixedUpdate.
+    FrameStart,
+    /// Engine, once per fixed step due this frame: scripts' FixedUpdate.
+    FixedUpdate,
+    /// Once per fixed step, after FixedUpdate: the physics step, then its trigger and contact
+    /// events, so a script's forces of a step act in that same step.
+    PhysicsStep,
+    /// Keys, buttons and axes queued since the last frame go into effect.
+    Input,
+    /// The touch layer's virtual buttons and axes go into effect. A stage apart from Input
+    /// because it is a service apart: neither reads the other while applying, and both are in
+    /// effect before anything below reads them.
+    TouchInput,
+    /// Advert results that are due (loaded, shown, closed, rewarded) reach their handlers,
+    /// after input so a handler reads this frame's controls like any script.
+    AdDelivery,
+    /// UI events reach their handlers (from a window, later).
+    UiEvents,
+    /// In a frame with no fixed step, transforms moved since physics last looked are synced
+    /// into its world (a fixed step syncs them itself), so scripts cast rays in their update
+    /// against where things stand. After input, advert and UI handlers, which may move things.
+    PhysicsSync,
+    /// Engine: Start for scripts enabled since the frame began, then scripts' Update.
+    Update,
+    /// Engine: delayed calls that are due, in the order they fall due.
+    DelayedCalls,
+    /// Engine: step routines waiting on this frame resume.
+    Routines,
+    /// Tweens step, first of the systems: their completion callbacks are the only game code
+    /// run among them, so whatever a callback starts (a walk, a clip, an emitter, a sound)
+    /// gets this frame's time from the stages below, as if started in Update.
+    Tweens,
+    /// Navigation agents walk towards the destinations scripts set.
+    Navigation,
+    /// Animators and clip players advance. Navigation, animation and particles read nothing of
+    /// each other, so their order among themselves is fixed here but carries no meaning.
+    Animation,
+    /// Particle emitters advance.
+    Particles,
+    /// Audio sources advance: a sound started anywhere above in this frame has this frame's
+    /// time behind it.
+    Audio,
+    /// Engine: scripts' LateUpdate, after every system has moved things.
+    LateUpdate,
+    /// Engine: objects and components whose destruction is due go, then a pending scene switch
+    /// takes place.
+    EndOfFrame,
+    /// Drawing (window builds only; nothing is drawn headless).
+    Render,
+};
+
+inline constexpr std::size_t kFrameStageCount = static_cast<std::size_t>(FrameStage::Render) + 1;
 
 /// A per-engine system beyond the core (input, tweens, audio, adverts, ...). Each is made on
 /// first use with `Engine::Get<T>()`; its constructor takes the engine and may add frame hooks.
@@ -49,9 +112,7 @@ public:
 /// The running game: services, the object lifecycle and the frame loop. One engine is current
 /// at a time; game code reaches it through the accessors at the end of this header.
 ///
-/// Frame order: time -> fixed steps (fixed update, physics, triggers) -> input -> UI events ->
-/// start for new scripts, update -> delayed calls -> step routines -> tweens -> late update ->
-/// end-of-frame destruction -> pending scene switch -> render.
+/// Frame order: see `FrameStage` above.
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});
@@ -66,7 +127,9 @@ public:
     void Frame(std::optional<double> realDelta = std::nullopt);
     void Frames(int count);
 
-    void AddFrameHook(FramePhase phase, std::function<void()> hook);
+    /// Runs `hook` at `stage` of every frame from now on (see `FrameStage` for when a hook
+    /// added during a frame first runs).
+    void AddFrameHook(FrameStage stage, std::function<void()> hook);
 
     /// The engine's instance of service T, made on first use.
     template <typename T>
@@ -186,12 +249,9 @@ private:
 
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
     std::vector<Handle<GameObject>> wakeWithScene_;  // kept across loads from inside a builder
-    struct FrameHook {
-        FramePhase phase;
-        std::function<void()> run;
-    };
-    // Held by pointer: a service made inside a hook adds its own hooks while the list is walked.
-    std::vector<std::unique_ptr<FrameHook>> hooks_;
+    void RunHooks(FrameStage stage);
+    // Held by pointer: a service made inside a hook adds its own hooks while a list is walked.
+    std::array<std::vector<std::unique_ptr<std::function<void()>>>, kFrameStageCount> hooks_;
     Engine* previous_ = nullptr;
     static Engine* current_;
 };

@@ -78,7 +78,7 @@ Input::Input(Engine& engine) : engine_(engine) {
     buttons_.push_back({"Crouch", {Key::C}});
     buttons_.push_back({"Submit", {Key::Return}});
     buttons_.push_back({"Cancel", {Key::Escape}});
-    engine.AddFrameHook(FramePhase::Input, [this] { ApplyQueued(); });
+    engine.AddFrameHook(FrameStage::Input, [this] { ApplyQueued(); });
 }
 
 long long Input::Frame() const { return engine_.time.frameCount; }

@@ -72,9 +72,9 @@ struct PressState {
 /// while a press fed to it or any of its keys is held.
 ///
 /// Feeding (a window, tests, scenarios): every Queue... call goes into effect at the next frame's
-/// input phase, in the order queued. A press and a release queued for the same frame both show:
-/// went down and went up are true in that frame and held is false afterwards. Reading or feeding
-/// a name that is not one of the above is an error line (once per name) and reads as zero.
+/// `FrameStage::Input`, in the order queued. A press and a release queued for the same frame both
+/// show: went down and went up are true in that frame and held is false afterwards. Reading or
+/// feeding a name that is not one of the above is an error line (once per name) and reads as zero.
 class Input : public EngineService {
 public:
     explicit Input(Engine& engine);

@@ -6,7 +6,7 @@
 namespace platform {
 
 TouchInput::TouchInput(Engine& engine) : engine_(engine) {
-    engine.AddFrameHook(FramePhase::Input, [this] { ApplyQueued(); });
+    engine.AddFrameHook(FrameStage::TouchInput, [this] { ApplyQueued(); });
 }
 
 void TouchInput::SetButtonDown(std::string_view name) {

@@ -14,12 +14,12 @@ namespace platform {
 /// (a window later), by tests and by the scenario commands `press NAME` (SetButtonDown),
 /// `release NAME` (SetButtonUp) and `axis NAME VALUE` (SetAxis).
 ///
-/// Any name is a virtual input; one nobody has set reads as released and zero. Every Set...
-/// call goes into effect at the next frame's input phase, in the order made, so that the
+/// Any name is a virtual input; one nobody has set reads as released and zero. Every Set... call
+/// goes into effect at the next frame's `FrameStage::TouchInput`, in the order made, so that the
 /// controls read a whole frame's input at once; went down and went up are true for exactly the
-/// frame in which they went into effect (a press and a release made for the same frame both
-/// show). An axis keeps its value until set again; GetAxis follows it with the smoothing below,
-/// GetAxisRaw is the value itself.
+/// frame in which they went into effect (a press and a release made for the same frame both show).
+/// An axis keeps its value until set again; GetAxis follows it with the smoothing below, GetAxisRaw
+/// is the value itself.
 class TouchInput : public EngineService {
 public:
     explicit TouchInput(Engine& engine);

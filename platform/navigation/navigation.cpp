@@ -423,7 +423,7 @@ float NavMeshPath::Length() const {
 
 NavMesh::NavMesh(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
     engine.scenes.AddSceneBuiltHook([this](Scene& scene) { Bake(scene); });
-    engine.AddFrameHook(FramePhase::Tweens, [this] { StepAgents(); });
+    engine.AddFrameHook(FrameStage::Navigation, [this] { StepAgents(); });
     // Made on first use, which may come after the scene it serves was built (an agent waking
     // in it): bake that scene now rather than leave its agents without a floor.
     Bake(engine.scenes.ActiveScene());

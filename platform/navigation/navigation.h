@@ -69,8 +69,8 @@ struct NavMeshHit {
 /// CharacterController or a NavMeshAgent: those move, and an agent must not cut itself out of
 /// the floor it stands on.
 ///
-/// Agents are moved once per frame in the tweens phase: after every script's Update, delayed
-/// call and step routine (so a destination set there is walked the same frame) and before
+/// Agents are moved once per frame at `FrameStage::Navigation`: after every script's Update,
+/// delayed call and step routine (so a destination set there is walked the same frame) and before
 /// LateUpdate (so a camera following an agent sees where it is now).
 class NavMesh : public EngineService {
 public:

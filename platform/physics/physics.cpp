@@ -760,9 +760,8 @@ struct Physics::Impl {
 // ---------------------------------------------------------------- service
 
 Physics::Physics(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
-    engine.AddFrameHook(FramePhase::FixedStep, [this] { impl_->Step(); });
-    // Scripts cast rays in their update against where things stand at the frame's start.
-    engine.AddFrameHook(FramePhase::Input, [this] { impl_->FrameSync(); });
+    engine.AddFrameHook(FrameStage::PhysicsStep, [this] { impl_->Step(); });
+    engine.AddFrameHook(FrameStage::PhysicsSync, [this] { impl_->FrameSync(); });
 }
 
 Physics::~Physics() = default;

@@ -112,7 +112,7 @@ TweenBuilder& TweenBuilder::Owner(Behaviour& owner) {
 // ---------------------------------------------------------------- service
 
 TweenSystem::TweenSystem(Engine& engine) : engine_(engine) {
-    engine.AddFrameHook(FramePhase::Tweens, [this] { StepAll(); });
+    engine.AddFrameHook(FrameStage::Tweens, [this] { StepAll(); });
 }
 
 TweenSystem::~TweenSystem() = default;

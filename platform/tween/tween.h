@@ -75,11 +75,11 @@ private:
     int id_;
 };
 
-/// The engine's tweens, stepped once a frame after the step routines. Each tween holds its target
-/// weakly: one whose target object (or colour widget, or owner) is destroyed ends silently.
-/// Tweens keep running on inactive objects. A tween started during a frame counts its time from
-/// that moment, so a 0.5 s tween started in an update is done 30 frames of 1/60 s later.
-/// A duration of 0 or less jumps to the target when the tween begins, and never loops.
+/// The engine's tweens, stepped once a frame at `FrameStage::Tweens`, after the step routines. Each
+/// tween holds its target weakly: one whose target object (or colour widget, or owner) is destroyed
+/// ends silently. Tweens keep running on inactive objects. A tween started during a frame counts
+/// its time from that moment, so a 0.5 s tween started in an update is done 30 frames of 1/60 s
+/// later. A duration of 0 or less jumps to the target when the tween begins, and never loops.
 class TweenSystem : public EngineService {
 public:
     explicit TweenSystem(Engine& engine);

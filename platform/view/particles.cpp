@@ -67,7 +67,7 @@ void ParticleSystem::Advance(double seconds) {
 }
 
 ParticleSimulation::ParticleSimulation(Engine& engine) : engine_(engine) {
-    engine.AddFrameHook(FramePhase::Tweens, [this] { Step(); });
+    engine.AddFrameHook(FrameStage::Particles, [this] { Step(); });
 }
 
 void ParticleSimulation::Step() {

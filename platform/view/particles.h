@@ -10,8 +10,8 @@
 namespace platform {
 
 /// An emitter. Headless, it counts the particles it would have made; nothing is drawn. While
-/// playing it emits `emissionRate` particles a second, stepped once a frame in the engine's
-/// tween phase (after scripts' Update, before LateUpdate).
+/// playing it emits `emissionRate` particles a second, stepped once a frame at
+/// `FrameStage::Particles` (after scripts' Update, before LateUpdate).
 class ParticleSystem : public Script<ParticleSystem> {
 public:
     static constexpr std::string_view kTypeName = "ParticleSystem";

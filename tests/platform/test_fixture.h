@@ -60,6 +60,39 @@ public:
     void Say(std::string_view call) { Note(GetGameObject().Path() + "." + std::string(call)); }
 };
 
+/// A stage's name as the engine header spells it, for notes and failure messages.
+inline std::string_view StageName(FrameStage stage) {
+    switch (stage) {
+        case FrameStage::FrameStart: return "FrameStart";
+        case FrameStage::FixedUpdate: return "FixedUpdate";
+        case FrameStage::PhysicsStep: return "PhysicsStep";
+        case FrameStage::Input: return "Input";
+        case FrameStage::TouchInput: return "TouchInput";
+        case FrameStage::AdDelivery: return "AdDelivery";
+        case FrameStage::UiEvents: return "UiEvents";
+        case FrameStage::PhysicsSync: return "PhysicsSync";
+        case FrameStage::Update: return "Update";
+        case FrameStage::DelayedCalls: return "DelayedCalls";
+        case FrameStage::Routines: return "Routines";
+        case FrameStage::Tweens: return "Tweens";
+        case FrameStage::Navigation: return "Navigation";
+        case FrameStage::Animation: return "Animation";
+        case FrameStage::Particles: return "Particles";
+        case FrameStage::Audio: return "Audio";
+        case FrameStage::LateUpdate: return "LateUpdate";
+        case FrameStage::EndOfFrame: return "EndOfFrame";
+        case FrameStage::Render: return "Render";
+    }
+    return "?";
+}
+
+/// Every stage, in frame order.
+inline std::vector<FrameStage> AllStages() {
+    std::vector<FrameStage> stages;
+    for (std::size_t i = 0; i < kFrameStageCount; ++i) stages.push_back(static_cast<FrameStage>(i));
+    return stages;
+}
+
 /// Runs `count` frames and returns what was noted during them.
 inline Events FramesNoting(Engine& engine, int count) {
     TakeEvents();

@@ -218,34 +218,32 @@ TEST_F(EngineLifecycleTest, OneFrameRunsItsPartsInTheDocumentedOrder) {
     engine.Frame();  // the clock starts; the second frame is the one under test
 
     bool noting = false;
-    const auto hook = [&](FramePhase phase, const char* name) {
-        engine.AddFrameHook(phase, [&noting, name] {
-            if (noting) Note(std::string("hook ") + name);
+    for (FrameStage stage : AllStages()) {
+        engine.AddFrameHook(stage, [&, stage] {
+            if (!noting) return;
+            Note("hook " + std::string(StageName(stage)));
+            if (stage != FrameStage::Input) return;
+            // What a tap handler may do: all of it lands at its own place in this frame.
+            clock->Invoke("Ring", 0.0f);
+            Destroy(victim);
+            engine.scenes.LoadScene("Second");
+            GameObject::Create("Spawned")->AddComponent<Latecomer>();
         });
-    };
-    hook(FramePhase::FixedStep, "FixedStep");
-    engine.AddFrameHook(FramePhase::Input, [&] {
-        if (!noting) return;
-        Note("hook Input");
-        // What a tap handler may do: all of it lands at its own place in this frame.
-        clock->Invoke("Ring", 0.0f);
-        Destroy(victim);
-        engine.scenes.LoadScene("Second");
-        GameObject::Create("Spawned")->AddComponent<Latecomer>();
-    });
-    hook(FramePhase::UiEvents, "UiEvents");
-    hook(FramePhase::Tweens, "Tweens");
-    hook(FramePhase::Render, "Render");
+    }
     clock->StartCoroutine(clock->Waits());
     clock->noting = true;
     noting = true;
 
     // 2/60 s of game time: exactly one fixed step of 0.02 s is due in this frame.
     EXPECT_EQ(FramesNoting(engine, 1),
-              (Events{"FixedUpdate", "hook FixedStep", "hook Input", "hook UiEvents",
-                      "Latecomer.Start", "Update", "Latecomer.Update", "delayed call",
-                      "step routine", "hook Tweens", "LateUpdate", "Victim.OnDestroy",
-                      "Clock.OnDestroy", "build Second", "hook Render"}));
+              (Events{"hook FrameStart", "FixedUpdate", "hook FixedUpdate", "hook PhysicsStep",
+                      "hook Input", "hook TouchInput", "hook AdDelivery", "hook UiEvents",
+                      "hook PhysicsSync", "Latecomer.Start", "Update", "Latecomer.Update",
+                      "hook Update", "delayed call", "hook DelayedCalls", "step routine",
+                      "hook Routines", "hook Tweens", "hook Navigation", "hook Animation",
+                      "hook Particles", "hook Audio", "LateUpdate", "hook LateUpdate",
+                      "Victim.OnDestroy", "Clock.OnDestroy", "build Second", "hook EndOfFrame",
+                      "hook Render"}));
 }
 
 TEST_F(EngineHandleTest, DestroyedObjectAnswersUntilTheEndOfItsFrame) {
@@ -263,7 +261,7 @@ TEST_F(EngineHandleTest, DestroyedObjectAnswersUntilTheEndOfItsFrame) {
 
     probe->onUpdate = [](Probe& self) { Destroy(&self.GetGameObject()); };
     std::vector<bool> lateInFrame;
-    engine.AddFrameHook(FramePhase::Tweens, [&] {
+    engine.AddFrameHook(FrameStage::LateUpdate, [&] {
         lateInFrame = {bool(victimHandle), bool(probeHandle), bool(childHandle), bool(childProbe),
                        bool(childTransform)};
     });

@@ -200,7 +200,7 @@ TEST_F(EngineRoutineTest, NextFrameResumesInTheFollowingFramesPassOnly) {
     engine.Frame();
     // One started during Update must not be stepped again by the routine pass of the same frame.
     bool started = false;
-    engine.AddFrameHook(FramePhase::Input, [&] {
+    engine.AddFrameHook(FrameStage::Input, [&] {
         if (started) return;
         started = true;
         w->StartCoroutine(w->Ticks("b"));

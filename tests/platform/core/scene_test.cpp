@@ -60,9 +60,9 @@ TEST_F(EngineSceneTest, UnknownSceneIsRefusedAndTheCurrentOneStays) {
 TEST_F(EngineSceneTest, LoadSwitchesAtTheEndOfTheFrame) {
     std::string seenLate;
     std::string seenAtRender;
-    engine.AddFrameHook(FramePhase::Tweens,
+    engine.AddFrameHook(FrameStage::LateUpdate,
                         [&] { seenLate = engine.scenes.ActiveScene().Name(); });
-    engine.AddFrameHook(FramePhase::Render,
+    engine.AddFrameHook(FrameStage::Render,
                         [&] { seenAtRender = engine.scenes.ActiveScene().Name(); });
     ASSERT_TRUE(engine.scenes.LoadScene("Beta"));
     EXPECT_TRUE(engine.scenes.HasPendingSwitch());
@@ -103,7 +103,7 @@ TEST_F(EngineSceneTest, AsyncLoadIsDoneExactlyWhenTheNewSceneIsActive) {
         std::string scene;
     };
     std::vector<Seen> seen;
-    engine.AddFrameHook(FramePhase::Render, [&] {
+    engine.AddFrameHook(FrameStage::Render, [&] {
         seen.push_back({load->IsDone(), load->Progress(), engine.scenes.ActiveScene().Name()});
     });
     engine.Frames(SceneManager::kAsyncLoadFrames + 1);

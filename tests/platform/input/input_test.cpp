@@ -129,7 +129,7 @@ TEST(Input, FixedStepsOfTheNextFrameDoNotSeeAnOldPress) {
     Engine engine;
     engine.scenes.CreateEmptyScene("T");
     auto* watcher = platform::GameObject::Create("Watcher")->AddComponent<JumpWatcher>();
-    // Frames of 1/20 s: every frame runs two or three fixed steps before its input phase.
+    // Frames of 1/20 s: every frame runs two or three fixed steps before its input stage.
     engine.Frame(0.05);
     engine.Get<Input>().QueueButtonPress("Jump");
     engine.Frame(0.05);
