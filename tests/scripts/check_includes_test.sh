@@ -30,19 +30,26 @@ cases=(
     'tests/platform/core/a_test.cpp|platform/kits/npc/npc_brain.h|the engine'"'"'s tests include only the engine'
     'tests/platform/core/a_test.cpp|platform/test_fixture.h|'
     'tests/mission/a_test.cpp|app/process_state.h|'
+    'platform/store/a.cpp|<sqlite3.h>|'
+    'platform/store/a.h|<sqlite3.h>|only platform/store'"'"'s own sources include <sqlite3.h>'
+    'mission/a.cpp|<btBulletDynamicsCommon.h>|only platform/physics'"'"'s own sources'
+    'platform/core/a.cpp|<recastnavigation/Recast.h>|only platform/navigation'"'"'s own sources'
+    'tests/platform/store/a_test.cpp|<sqlite3.h>|'
 )
 for c in "${cases[@]}"; do
     IFS='|' read -r file header expected <<<"$c"
     rm -rf "${tree:?}"/*
     mkdir -p "$tree/$(dirname "$file")" "$tree/tests/platform"
     touch "$tree/tests/platform/test_fixture.h"
-    printf '#pragma once\n\n#include <vector>\n#include "%s"\n' "$header" >"$tree/$file"
+    # A header in angle brackets is a library's; any other is the project's, in quotes.
+    if [[ "$header" == \<* ]]; then line="#include $header"; else line="#include \"$header\""; fi
+    printf '#pragma once\n\n#include <vector>\n%s\n' "$line" >"$tree/$file"
     out="$("$check" "$tree" 2>&1)"; rc=$?
     if [ -z "$expected" ]; then
         [ $rc -eq 0 ] || { echo "FAIL: $file including $header was refused: $out"; failed=1; }
     elif [ $rc -eq 0 ]; then
         echo "FAIL: $file including $header passed"; failed=1
-    elif [[ "$out" != *"$file:4: #include \"$header\""*"$expected"* ]]; then
+    elif [[ "$out" != *"$file:4: $line"*"$expected"* ]]; then
         echo "FAIL: $file including $header: expected \"$expected\", got: $out"; failed=1
     fi
 done
