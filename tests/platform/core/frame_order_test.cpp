@@ -22,38 +22,12 @@
 namespace platform::test {
 namespace {
 
-enum class Service { Audio, Animation, Particles, Tweens, Navigation, Input, Touch, Ads, Physics };
+/// Makes one service on an engine; a list of these is an order of making them.
+using MakeService = void (*)(Engine&);
 
-void Make(Engine& engine, Service service) {
-    switch (service) {
-        case Service::Audio:
-            engine.Get<AudioSystem>();
-            break;
-        case Service::Animation:
-            engine.Get<AnimationSystem>();
-            break;
-        case Service::Particles:
-            engine.Get<ParticleSimulation>();
-            break;
-        case Service::Tweens:
-            engine.Get<TweenSystem>();
-            break;
-        case Service::Navigation:
-            engine.Get<NavMesh>();
-            break;
-        case Service::Input:
-            engine.Get<Input>();
-            break;
-        case Service::Touch:
-            engine.Get<TouchInput>();
-            break;
-        case Service::Ads:
-            engine.Get<AdNetwork>();
-            break;
-        case Service::Physics:
-            engine.Get<Physics>();
-            break;
-    }
+template <typename T>
+void Make(Engine& engine) {
+    engine.Get<T>();
 }
 
 class Ticker : public Script<Ticker> {
@@ -75,9 +49,9 @@ struct Watched {
 
 /// One line per stage at which something changed in the frames watched:
 /// "<stage>: <what changed since the stage before>".
-Events WatchFrames(const std::vector<Service>& makingOrder) {
+Events WatchFrames(const std::vector<MakeService>& makingOrder) {
     Engine engine;
-    for (Service service : makingOrder) Make(engine, service);
+    for (MakeService make : makingOrder) make(engine);
 
     engine.scenes.CreateEmptyScene("Yard");
     GameObject* floor = GameObject::Create("Floor");
@@ -184,10 +158,11 @@ Events WatchFrames(const std::vector<Service>& makingOrder) {
 }
 
 TEST(FrameOrder, SystemsWorkInTheirStagesWhicheverServiceWasMadeFirst) {
-    const std::vector<Service> oneWay = {Service::Audio,  Service::Animation,  Service::Particles,
-                                         Service::Tweens, Service::Navigation, Service::Input,
-                                         Service::Touch,  Service::Ads,        Service::Physics};
-    const std::vector<Service> otherWay(oneWay.rbegin(), oneWay.rend());
+    const std::vector<MakeService> oneWay = {
+        Make<AudioSystem>, Make<AnimationSystem>, Make<ParticleSimulation>,
+        Make<TweenSystem>, Make<NavMesh>,         Make<Input>,
+        Make<TouchInput>,  Make<AdNetwork>,       Make<Physics>};
+    const std::vector<MakeService> otherWay(oneWay.rbegin(), oneWay.rend());
     const Events expected = {
         "frame",
         "FixedUpdate: fixed update",
