@@ -165,6 +165,33 @@ bool IsTrigger(const Body& body) {
     return !body.character && body.collider->isTrigger;
 }
 
+/// Whether a point lies inside a collider's shape, deeper than the surface. The ray casts leave
+/// out the collider a ray starts in: the convex cast they run answers a start inside with a hit
+/// at 0 in some cases and none in others, depending on where inside it starts.
+bool StrictlyInside(const ColliderWorldShape& shape, Vec3 point) {
+    constexpr float kSurface = 1.0e-4f;
+    const Vec3 local = Quat::Inverse(shape.rotation.Normalized()) * (point - shape.position);
+    switch (shape.kind) {
+        case ColliderGeometry::Kind::Box:
+            return std::fabs(local.x) < shape.halfExtents.x - kSurface &&
+                   std::fabs(local.y) < shape.halfExtents.y - kSurface &&
+                   std::fabs(local.z) < shape.halfExtents.z - kSurface;
+        case ColliderGeometry::Kind::Sphere:
+            return local.Magnitude() < shape.radius - kSurface;
+        case ColliderGeometry::Kind::Capsule: {
+            Vec3 nearest = Vec3::Zero();  // on the segment between the cap centres
+            const float half = std::max(shape.halfSegment, 0.0f);
+            switch (shape.axis) {
+                case ColliderAxis::X: nearest.x = std::clamp(local.x, -half, half); break;
+                case ColliderAxis::Y: nearest.y = std::clamp(local.y, -half, half); break;
+                case ColliderAxis::Z: nearest.z = std::clamp(local.z, -half, half); break;
+            }
+            return (local - nearest).Magnitude() < shape.radius - kSurface;
+        }
+    }
+    return false;
+}
+
 bool IsSameOrBelow(const GameObject& object, const GameObject& root) {
     for (const GameObject* o = &object; o; o = o->Parent()) {
         if (o == &root) return true;
@@ -778,11 +805,19 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float ma
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return filter.Accepts(proxy);
         }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& ray,
+                                 bool normalInWorld) override {
+            const Body* body = BodyOf(ray.m_collisionObject);
+            if (body && StrictlyInside(body->shape, origin)) return m_closestHitFraction;
+            return ClosestRayResultCallback::addSingleResult(ray, normalInWorld);
+        }
         Impl::QueryFilter filter;
+        Vec3 origin;
     };
     impl_->SyncFresh();
     Closest result(from, to);
     result.filter = {layerMask, triggers == QueryTriggers::Collide};
+    result.origin = origin;
     result.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     impl_->world.rayTest(from, to, result);
     if (!result.hasHit()) return std::nullopt;
@@ -806,11 +841,19 @@ std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float m
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return filter.Accepts(proxy);
         }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& ray,
+                                 bool normalInWorld) override {
+            const Body* body = BodyOf(ray.m_collisionObject);
+            if (body && StrictlyInside(body->shape, origin)) return m_closestHitFraction;
+            return AllHitsRayResultCallback::addSingleResult(ray, normalInWorld);
+        }
         Impl::QueryFilter filter;
+        Vec3 origin;
     };
     impl_->SyncFresh();
     All result(from, to);
     result.filter = {layerMask, triggers == QueryTriggers::Collide};
+    result.origin = origin;
     result.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     impl_->world.rayTest(from, to, result);
     std::vector<std::pair<std::uint64_t, RaycastHit>> found;

@@ -174,6 +174,82 @@ TEST_F(PhysicsTest, RaysSkipTriggersUnlessAskedAndDoNotHitFromInside) {
                 7.5f, 1e-3f);
 }
 
+// A ray that starts inside a collider passes out of it and meets what lies beyond, wherever
+// inside it starts: a shot from the eyes, high in the body's capsule, aimed a little down.
+TEST_F(PhysicsTest, RaysStartingAnywhereInsideAColliderPassThroughIt) {
+    struct Shape {
+        const char* what;
+        std::function<void(GameObject&)> build;
+        std::vector<Vec3> starts;  // in the object's local space, all inside the shape
+    };
+    const Shape shapes[] = {
+        {"walking body",
+         [](GameObject& o) { o.AddComponent<CharacterController>()->center = {0, 1, 0}; },
+         {{0.0f, 1.75f, 0.1f}, {0.3f, 1.6f, -0.2f}, {-0.2f, 0.3f, 0.35f}, {0.45f, 1.0f, 0.0f}}},
+        {"turned capsule along x",
+         [](GameObject& o) {
+             o.GetTransform().SetRotation(Quat::Euler(0, 35, 20));
+             auto* c = o.AddComponent<CapsuleCollider>();
+             c->direction = CapsuleCollider::Axis::X;
+             c->radius = 0.4f;
+         },
+         {{0.9f, 0.1f, 0.1f}, {-0.3f, -0.3f, 0.2f}, {0.0f, 0.0f, 0.38f}}},
+        {"turned box",
+         [](GameObject& o) {
+             o.GetTransform().SetRotation(Quat::Euler(10, 30, 0));
+             o.AddComponent<BoxCollider>()->size = {0.6f, 0.9f, 0.4f};
+         },
+         {{0.25f, 0.4f, 0.15f}, {-0.2f, -0.3f, 0.0f}, {0.0f, 0.1f, -0.19f}}},
+        {"scaled sphere",
+         [](GameObject& o) {
+             o.GetTransform().SetLocalScale({2, 2, 2});
+             o.AddComponent<SphereCollider>()->radius = 0.25f;
+         },
+         {{0.2f, 0.1f, 0.0f}, {-0.1f, -0.15f, 0.12f}, {0.0f, 0.0f, 0.24f}}},
+    };
+    const Vec3 aims[] = {Quat::Euler(0.15f, 0, 0) * Vec3::Forward(),
+                         Quat::Euler(30, 60, 0) * Vec3::Forward(),
+                         Vec3::Back(),
+                         Vec3::Up(),
+                         Vec3::Down(),
+                         Vec3{1, -0.2f, 0.3f}.Normalized()};
+    const auto Text = [](Vec3 v) {
+        return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) +
+               ")";
+    };
+    BoxCollider* beyond = Box("Beyond", {100, 100, 100});
+    for (const Shape& shape : shapes) {
+        GameObject* object = GameObject::Create("Shape");
+        object->GetTransform().SetPosition({1, 2, 3});
+        shape.build(*object);
+        for (const Vec3 local : shape.starts) {
+            const Vec3 start = object->GetTransform().TransformPoint(local);
+            for (const Vec3 aim : aims) {
+                SCOPED_TRACE(std::string(shape.what) + " from " + Text(local) + " towards " +
+                             Text(aim));
+                Put(*beyond, start + aim * 5.0f);
+                World().SyncTransforms();
+                const auto hit = World().Raycast(start, aim);
+                ASSERT_TRUE(hit.has_value());
+                EXPECT_EQ(hit->collider.Get(), beyond);
+                EXPECT_GT(hit->distance, 4.0f);
+                const std::vector<RaycastHit> all = World().RaycastAll(start, aim);
+                ASSERT_EQ(all.size(), 1u);
+                EXPECT_EQ(all[0].collider.Get(), beyond);
+            }
+        }
+        // From outside, the same shape is met as before.
+        const Vec3 centre = object->GetComponent<Collider>()->WorldShape().position;
+        Put(*beyond, {100, 100, 100});
+        World().SyncTransforms();
+        const auto outside = World().Raycast(centre + Vec3{0, 0, -5}, Vec3::Forward());
+        ASSERT_TRUE(outside.has_value()) << shape.what;
+        EXPECT_EQ(&outside->collider->GetGameObject(), object) << shape.what;
+        Destroy(object);
+        engine.Frame();
+    }
+}
+
 TEST_F(PhysicsTest, ShapesTakeTheirObjectsPoseAndScale) {
     struct Case {
         const char* what;
