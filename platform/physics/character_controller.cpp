@@ -122,10 +122,13 @@ CollisionFlags CharacterController::Move(Vec3 motion) {
             if (Vec3::Dot(remaining, across) <= 0.0f) break;
         }
 
-        // Down by the downward motion and whatever was risen for the step.
+        // Down by the downward motion and whatever was risen for the step. The capsule rests a
+        // skin above the ground, so a move that is not rising looks a skin further: ground that
+        // close holds the capsule up (and it stays grounded) however little it was pressed down.
         const float drop = stepped + down;
-        if (drop > 0.0f) {
-            const Physics::Sweep hit = cast(Vec3::Down() * drop);
+        const float reach = up > 0.0f ? 0.0f : skin;
+        if (drop + reach > 0.0f) {
+            const Physics::Sweep hit = cast(Vec3::Down() * (drop + reach));
             if (hit.hit) {
                 // Landing closer than the skin lifts back to it, so the rest height is the
                 // same however the capsule came down.

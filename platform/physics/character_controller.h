@@ -43,6 +43,8 @@ public:
     float skinWidth = 0.08f;
 
     /// Results of the last Move.
+    /// Standing on something: the move was not rising and ended with ground no further than the
+    /// skin below the capsule (at rest it is grounded every frame, however gently it presses).
     bool isGrounded = false;
     /// The last move's displacement per second of that frame.
     Vec3 velocity = Vec3::Zero();

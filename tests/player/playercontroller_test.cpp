@@ -259,16 +259,18 @@ TEST_F(PlayerControllerTest, JumpsNoEarlierThanItsIntervalsAndStandsUpToJump) {
         EXPECT_GE(takeOffs[k + 1] - landings[k], 1.5 - 1e-6);
         EXPECT_LT(takeOffs[k + 1] - landings[k], 1.5 + 2.0 / 60.0);
     }
-    EXPECT_FALSE(weaponAnimator->GetBool("jump"));
     EXPECT_TRUE(headAnimator->HasParameter("grounded"));
     // Leaving the ground and touching down are heard on the one-shot source.
     const std::vector<std::string> heard = OneShots();
     EXPECT_NE(std::find(heard.begin(), heard.end(), "jump"), heard.end());
     EXPECT_NE(std::find(heard.begin(), heard.end(), "land"), heard.end());
 
-    // A crouched body stands up as it jumps.
+    // Back on the ground with the button up, the weapon's jump is over.
     In().QueueButtonRelease("Jump");
     Seconds(2.0);
+    EXPECT_FALSE(weaponAnimator->GetBool("jump"));
+
+    // A crouched body stands up as it jumps.
     TapCrouch();
     ASSERT_TRUE(pc->crouching);
     In().QueueButtonPress("Jump");

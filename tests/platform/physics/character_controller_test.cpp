@@ -84,6 +84,58 @@ TEST_F(CharacterControllerTest, StandsOnTheFloorWithoutSinking) {
     EXPECT_LT(Feet(*walker).y, -1.0f);
 }
 
+// A mover's own fall: its vertical speed drops to nothing while grounded, and one frame of
+// gravity is added each frame, so a body at rest presses down only a few millimetres a frame.
+TEST_F(CharacterControllerTest, IsGroundedEveryFrameAtRestButNotOffAnEdgeNorRising) {
+    CharacterController* walker = Walker({18.0f, 0.5f, 0});  // the floor ends at x = 20
+    constexpr float dt = 1.0f / 60.0f;
+    float vertical = 0.0f;
+    const auto frame = [&](float across, float jump = 0.0f) {
+        engine.Frame();
+        if (walker->isGrounded && vertical < 0.0f) vertical = 0.0f;
+        if (jump > 0.0f) vertical = jump;
+        vertical -= 9.81f * dt;
+        walker->Move({across * dt, vertical * dt, 0});
+    };
+    for (int i = 0; i < 60; ++i) frame(0.0f);
+    int grounded = 0;
+    for (int i = 0; i < 120; ++i) {
+        frame(0.0f);
+        grounded += walker->isGrounded ? 1 : 0;
+        EXPECT_NEAR(Feet(*walker).y, walker->skinWidth, 1e-3f);
+    }
+    EXPECT_EQ(grounded, 120);
+    walker->Move(Vec3::Zero());
+    EXPECT_TRUE(walker->isGrounded);
+    EXPECT_NEAR(Feet(*walker).y, walker->skinWidth, 1e-3f);
+
+    // A jump leaves the ground on its first frame and lands again after it.
+    frame(0.0f, 4.0f);
+    int rising = 0;
+    while (vertical > 0.0f && rising < 120) {
+        EXPECT_FALSE(walker->isGrounded) << "rising frame " << rising;
+        ++rising;
+        frame(0.0f);
+    }
+    EXPECT_GT(rising, 20);
+    for (int i = 0; i < 120 && !walker->isGrounded; ++i) frame(0.0f);
+    EXPECT_TRUE(walker->isGrounded);
+
+    // Walking off the edge: grounded up to it, not once the capsule is past it.
+    bool fell = false;
+    for (int i = 0; i < 120; ++i) {
+        frame(3.0f);
+        const float x = Feet(*walker).x;
+        if (x < 19.9f) {
+            EXPECT_TRUE(walker->isGrounded) << "at x = " << x;
+        } else if (x > 20.6f) {
+            EXPECT_FALSE(walker->isGrounded) << "at x = " << x;
+        }
+        fell = fell || Feet(*walker).y < -0.5f;
+    }
+    EXPECT_TRUE(fell);
+}
+
 TEST_F(CharacterControllerTest, SlidesAlongAWallAndNeverPassesThrough) {
     Block("Wall", {2, 1, 0}, {1, 4, 40});  // face at x = 1.5
     CharacterController* walker = Walker();
