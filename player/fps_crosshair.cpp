@@ -3,6 +3,7 @@
 // and pulls the trigger by itself.
 #include <cmath>
 
+#include "platform/kits/combat/damage.h"
 #include "platform/kits/shooter/body_mover.h"
 #include "platform/view/camera.h"
 #include "platform/kits/shooter/camera_rig.h"
@@ -17,6 +18,7 @@
 #include "platform/kits/shooter/weapon_unit.h"
 #include "player/fps_player.h"
 #include "player/input_control.h"
+#include "state/game_layers.h"
 #include "state/saved_keys.h"
 
 using namespace platform;
@@ -195,15 +197,20 @@ void FPSPlayer::AutomaticFire() {
     const WeaponUnit* weapon = WeaponUnitComponent.Get();
     const GameObject* camera = mainCamTransform.Get();
     if (Prefs().GetInt(keys::AutoShootingValue, 1) == 1 && weapon && camera) {
+        // The ray starts at the eyes, inside the player's own body: it must look past it.
+        const LayerMask mask = rayMask & ~(1u << game_layers::Player);
         const auto found =
             PhysicsWorld().Raycast(camera->GetTransform().Position(), weapon->weaponLookDirection,
-                                   kAutoFireRange, Physics::kDefaultRaycastLayers);
+                                   kAutoFireRange, mask);
         Collider* collider = found ? found->collider.Get() : nullptr;
         if (collider) {
             GameObject& struck = collider->GetGameObject();
             if (struck.CompareTag("Flesh") || struck.CompareTag("HitBox")) {
+                // A corpse keeps its body parts while it lies there, but is no target.
+                const Damageable* body = FindDamageable(struck);
+                const bool dead = body && body->IsDead();
                 // A body part of the companion dog: never shoot a friend.
-                fire = RootOf(struck)->FindChild("companion") == nullptr;
+                fire = !dead && RootOf(struck)->FindChild("companion") == nullptr;
             }
         }
     }

@@ -144,7 +144,7 @@ public:
     platform::Handle<platform::Collider> objToPickup;
     /// Base length of the use ray.
     float reachDistance = 2.1f;
-    /// What the use ray and the crosshair's placement ray can hit.
+    /// What the use ray, the crosshair's placement ray and automatic fire can hit.
     platform::LayerMask rayMask = platform::Physics::kDefaultRaycastLayers;
     /// Last use-ray hit; last command-ray hit.
     platform::RaycastHit hit;

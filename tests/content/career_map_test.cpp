@@ -22,6 +22,9 @@
 #include "platform/kits/npc/npc_brain.h"
 #include "platform/core/scene.h"
 #include "platform/input/touch_input.h"
+#include "platform/kits/shooter/weapon_unit.h"
+#include "player/fps_player.h"
+#include "player/input_control.h"
 #include "platform/ui/ui.h"
 #include "state/level_manegs.h"
 #include "state/scene_flow.h"
@@ -203,6 +206,69 @@ TEST_F(CareerMapTest, TheFirstLevelIsWonByThePlayersOwnFire) {
     EXPECT_TRUE(GameManager::instance->Sucesspanel->ActiveSelf());
     EXPECT_EQ(engine.prefs->GetInt("LeveliNDEX", 0), 1);
     EXPECT_EQ(GameControllerMap::instance->kill_enemies, 2);
+}
+
+// Automatic fire through the player's own look stick: the sights on a soldier's chest, which
+// from the eyes is a little below level, pull the trigger with no hand on the fire button; the
+// same sights on his corpse, lying there until it is taken away, do not.
+TEST_F(CareerMapTest, AutomaticFireShootsALiveSoldierUnderTheSightsButNotHisCorpse) {
+    Play(0);
+    TouchInput& touch = engine.Get<TouchInput>();
+    auto* look = Camera::Main()->GetGameObject().GetTransform().Parent()->GetGameObject()
+                     .GetComponent<LookControl>();
+    ASSERT_NE(look, nullptr);
+    FPSPlayer* player = GameManager::instance->Fpsplayer->GetComponent<FPSPlayer>();
+    ASSERT_NE(player, nullptr);
+    WeaponUnit* gun = player->WeaponUnitComponent.Get();
+    ASSERT_NE(gun, nullptr);
+    const auto chestOf = [](GameObject& enemy) {
+        return enemy.GetTransform().Find("Hips/Chest")->Position();
+    };
+    const auto wrap = [](float degrees) { return std::remainder(degrees, 360.0f); };
+    // One frame of the thumb on the look stick towards the point; true once the sights are on it.
+    const auto steer = [&](Vec3 point) {
+        const Transform& eye = Camera::Main()->GetGameObject().GetTransform();
+        const Vec3 to = point - eye.Position();
+        const Vec3 facing = eye.Forward();
+        const float deg = 180.0f / 3.14159265f;
+        const float yaw =
+            wrap(std::atan2(to.x, to.z) * deg - std::atan2(facing.x, facing.z) * deg);
+        const float pitch = std::atan2(to.y, std::hypot(to.x, to.z)) * deg -
+                            std::atan2(facing.y, std::hypot(facing.x, facing.z)) * deg;
+        const float step = 8.0f;
+        touch.SetAxis("Joystick Look X", std::clamp(yaw, -step, step) / look->sensitivity);
+        touch.SetAxis("Joystick Look Y", std::clamp(pitch, -step, step) / look->sensitivity);
+        return std::fabs(yaw) < 1.0f && std::fabs(pitch) < 1.0f;
+    };
+    ASSERT_FALSE(LiveEnemies().empty());
+    GameObject* target = LiveEnemies().front();
+    Damageable* body = FindDamageable(*target);
+    const float full = body->HitPoints();
+    float pitchWhenHit = 0.0f;
+    for (int frame = 0; frame < 60 * 60 && body->HitPoints() >= full; ++frame) {
+        steer(chestOf(*target));
+        engine.Frame();
+        pitchWhenHit = Camera::Main()->GetGameObject().GetTransform().Forward().y;
+    }
+    ASSERT_LT(body->HitPoints(), full) << "automatic fire never shot him";
+    EXPECT_LT(pitchWhenHit, -0.001f) << "the sights looked down on him";
+    EXPECT_FALSE(body->IsDead());
+
+    Kill(*target);
+    ASSERT_TRUE(body->IsDead());
+    for (int frame = 0; frame < 30; ++frame) {
+        steer(chestOf(*target));
+        engine.Frame();
+    }
+    int onCorpse = 0;
+    const int loaded = gun->bulletsLeft;
+    for (int frame = 0; frame < 3 * 60; ++frame) {
+        onCorpse += steer(chestOf(*target)) ? 1 : 0;
+        engine.Frame();
+        EXPECT_FALSE(player->InputComponent->fireHold) << "frame " << frame;
+    }
+    EXPECT_GT(onCorpse, 60);
+    EXPECT_GE(gun->bulletsLeft, loaded);
 }
 
 }  // namespace
