@@ -45,6 +45,9 @@ void RewardPanel(platform::GameObject* panel, MainMenuScript& menu) {
     auto* reward = controller->AddComponent<DailyReward>();
     reward->RewardPanel = panel;
     reward->TotalDays = DailyReward::kDays;
+    // The lobby opens on the privacy notice, in front of every panel; accepting it brings the
+    // main menu in and puts the other panels away, so an offer waits until it is gone.
+    reward->Cover = menu.privacyPolicyPanel;
 
     Label("Title", panel, "Daily Rewards");
     platform::GameObject* days = Node("Days", panel);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "frontend/main_menu_script.h"
 #include "platform/core/application.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -99,6 +100,10 @@ void GunSelection::ShowDialogs() {
         if (coins >= price && Prefs().GetInt(KeyOf(k), 0) == 0) {
             Prefs().SetInt(keys::TotalEarning, coins - price);
             Prefs().SetInt(KeyOf(k), 1);
+            // The store's own count follows the save every frame; the lobby's top bar does not.
+            if (MainMenuScript* menu = MainMenuScript::instance.Get()) {
+                if (menu->EarningText) menu->EarningText->text = std::to_string(coins - price);
+            }
             isLocked = true;
             return;
         }
@@ -121,6 +126,9 @@ void GunSelection::EnableMenu(platform::GameObject* obj) {
 
 void GunSelection::No() {
     platform::SetActive(insuficientCash, false);
+    // The notice came in through EnableMenu, which put the selection away with the models and
+    // buttons inside it; without it the store would stand empty.
+    platform::SetActive(weaponselection, true);
     if (Holds(GunsList, activeObjectIdx))
         platform::SetActive(GunsList[static_cast<std::size_t>(activeObjectIdx)], true);
 }

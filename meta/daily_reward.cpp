@@ -125,6 +125,12 @@ bool Claimed(int day) {
     return Prefs().GetInt(DayKey(day)) == 1;
 }
 
+void LockClaim(const platform::Handle<platform::Button>& claim) {
+    if (!claim) return;
+    claim->interactable = false;
+    if (auto* pulse = claim->GetComponent<bubbleEffectBig>()) pulse->SetEnabled(false);
+}
+
 /// How the key reads, for the log line of a start date that cannot be read.
 std::string DescribeSaved(const platform::PrefsStore& prefs, std::string_view key) {
     // A value of another type reads as whichever default is asked for.
@@ -152,16 +158,26 @@ void DailyReward::Start() {
         return;
     }
     CheckifAvailableReward();
+    // With nothing due, the main menu's reward button still opens the calendar on today's index;
+    // a day already claimed is shown ticked, not offered again.
+    if (Claimed(TodayIndex)) {
+        ShowTileChild(TodayIndex, "Tick", true);
+        LockClaim(ClaimBtn);
+    }
+}
+
+void DailyReward::Update() {
+    if (offerWaiting && !Covered()) ShowOffer();
+}
+
+bool DailyReward::Covered() const {
+    return Cover && Cover->ActiveInHierarchy();
 }
 
 void DailyReward::SetStartDate() {
     platform::PrefsStore& prefs = Prefs();
     if (!prefs.HasKey(keys::DayInitialized)) {
-        StampOffer();
-        SetActive(RewardPanel, true);
-        SetTilePulse(0, true);
-        ShowTileChild(0, "Glow", true);
-        ShowTileChild(0, "Tick", false);
+        Offer(0);
         return;
     }
     startDate = platform::DateTime::Parse(prefs.GetString(keys::DayInitialized));
@@ -203,33 +219,46 @@ void DailyReward::CheckifAvailableReward() {
 
 void DailyReward::Offer(int day) {
     TodayIndex = day;
+    offerWaiting = true;
+    // Shown under the cover, the offer would be put away with it unseen, and its day's wait
+    // would have started all the same.
+    if (!Covered()) ShowOffer();
+}
+
+void DailyReward::ShowOffer() {
+    offerWaiting = false;
+    const int day = TodayIndex;
     SetActive(RewardPanel, true);
     SetTilePulse(day, true);
     ShowTileChild(day, "Glow", true);
+    ShowTileChild(day, "Tick", false);
+    if (ClaimBtn) {
+        ClaimBtn->interactable = true;
+        if (auto* pulse = ClaimBtn->GetComponent<bubbleEffectBig>()) pulse->SetEnabled(true);
+    }
     StampOffer();
-    platform::Logger().Info("DailyReward: day " + std::to_string(day) + " offered");
+    // Day 0 is the welcome of a first launch, not a day's offer.
+    if (day > 0) platform::Logger().Info("DailyReward: day " + std::to_string(day) + " offered");
 }
 
 // ---- Claiming ---------------------------------------------------------------------------------
 
 void DailyReward::ClaimTodaysReward() {
     const int day = TodayIndex;
-    // The claim button locks after a press; this keeps any other caller from paying twice.
-    const bool already = Claimed(day);
-    Prefs().SetInt(DayKey(day), 1);
-    if (already) {
+    // The claim button locks after a press and on a claimed day; this keeps any other caller
+    // from paying twice or playing the claim of a day that was paid long ago.
+    if (Claimed(day)) {
         platform::Logger().Info("DailyReward: day " + std::to_string(day) +
                                 " was claimed before; nothing more is granted");
-    } else {
-        Rewardsperday(day);
+        LockClaim(ClaimBtn);
+        return;
     }
+    Prefs().SetInt(DayKey(day), 1);
+    Rewardsperday(day);
     SetTilePulse(day, false);
     ShowTileChild(day, "Glow", false);
     ShowTileChild(day, "Tick", true);
-    if (ClaimBtn) {
-        ClaimBtn->interactable = false;
-        if (auto* pulse = ClaimBtn->GetComponent<bubbleEffectBig>()) pulse->SetEnabled(false);
-    }
+    LockClaim(ClaimBtn);
     if (AnimAtor) AnimAtor->SetEnabled(true);
     Invoke("AfterClaimedRewrd", kAfterClaimDelay);
 }

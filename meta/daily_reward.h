@@ -12,7 +12,8 @@
 
 /// The daily reward calendar of the lobby: sixteen days, 0 ... 15. The first launch offers day
 /// 0; after that the next unclaimed day is offered once a whole day has passed since the last
-/// offer, and claiming it writes that day's reward straight into the saved keys.
+/// offer, and claiming it writes that day's reward straight into the saved keys, once per day.
+/// An offer counts as made when it is on screen: one due under the cover waits for it to go.
 class DailyReward : public platform::Script<DailyReward> {
 public:
     static constexpr std::string_view kTypeName = "DailyReward";
@@ -47,12 +48,17 @@ public:
     platform::Handle<platform::GameObject> RewardPanel;
     /// The claim animation; enabling it plays it.
     platform::Handle<platform::Animator> AnimAtor;
-    /// The day a claim takes now.
+    /// The day a claim takes now; a day already claimed locks the claim button.
     int TodayIndex = 0;
     /// RewardBtn must hold this many tiles.
     int TotalDays = kDays;
+    /// A screen that, while up, hides the calendar (the lobby's privacy notice). An offer that
+    /// falls due under it waits until it is put away, and only then counts as made.
+    platform::Handle<platform::GameObject> Cover;
 
     void Start() override;
+    /// Shows an offer that waited for the cover, once the cover is gone.
+    void Update() override;
 
     /// Bound to the claim button.
     void ClaimTodaysReward();
@@ -67,10 +73,17 @@ public:
     void AfterClaimedRewrd();
 
 private:
+    /// An offer is waiting for the cover to go.
+    bool offerWaiting = false;
+
     void SetStartDate();
     /// Restarts the waiting time at now, in memory and in the save.
     void StampOffer();
+    /// Makes `day` today's; shown at once, or as soon as the cover is gone.
     void Offer(int day);
+    /// Puts the offer of TodayIndex in front of the player and starts the wait for the next one.
+    void ShowOffer();
+    bool Covered() const;
     /// The tile of `day`, or null (with an error line) when the scene has none for it.
     platform::Button* Tile(int day) const;
     void ShowTileChild(int day, std::string_view child, bool active) const;

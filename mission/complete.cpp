@@ -1,10 +1,10 @@
 #include "mission/complete.h"
 
-#include <cmath>
 #include <string>
 
 #include "mission/pause.h"
 #include "platform/ads/ads.h"
+#include "platform/base/math.h"
 #include "platform/tween/easing.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -95,7 +95,8 @@ void Complete::CountEarning() {
 }
 
 void Complete::EarningCoins(float NewValue) {
-    result_rows::SetText(EarningText, std::to_string(static_cast<int>(std::lround(NewValue))));
+    // Halves go to the even neighbour, as every number the game shows does.
+    result_rows::SetText(EarningText, std::to_string(platform::mathf::RoundToInt(NewValue)));
     // Restarted on every step of the count, so the coins rattle while it runs.
     if (platform::AudioSource* audio = sourcecoins.Get()) audio->Play();
 }

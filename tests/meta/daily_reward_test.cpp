@@ -46,14 +46,22 @@ protected:
     ManualClock& Clock() { return dynamic_cast<ManualClock&>(*engine.clock); }
     PrefsStore& Store() { return *engine.prefs; }
 
-    /// Enters the lobby afresh, as after a launch or coming back from a level; returns once
-    /// the calendar has started.
-    DailyReward& Launch() {
+    /// Enters the lobby afresh, as after a launch or coming back from a level, and goes on past
+    /// the privacy notice it opens on unless told not to; returns once the calendar has started.
+    DailyReward& Launch(bool acceptNotice = true) {
         engine.scenes.LoadScene(content::kLobby);
         engine.Frames(2);
+        if (acceptNotice) AcceptNotice();
         GameObject* controller = GameObject::Find("DailyReward");
         EXPECT_NE(controller, nullptr);
         return *controller->GetComponent<DailyReward>();
+    }
+
+    void AcceptNotice() {
+        GameObject* accept = MainMenuScript::instance->privacyPolicyPanel->FindChild("AcceptButton");
+        ASSERT_NE(accept, nullptr);
+        ASSERT_TRUE(accept->GetComponent<Button>()->Press());
+        engine.Frame();
     }
 
     static GameObject* Panel() { return MainMenuScript::instance->UIMenu[5].Get(); }
@@ -89,7 +97,14 @@ protected:
 };
 
 TEST_F(DailyRewardTest, TheFirstLaunchOffersDayZeroWhichPaysNothingAndPutsThePanelAway) {
-    DailyReward& reward = Launch();
+    // The welcome waits behind the privacy notice; until it is seen, no wait has started.
+    DailyReward& reward = Launch(false);
+    EXPECT_FALSE(Panel()->ActiveSelf());
+    EXPECT_FALSE(Store().HasKey(keys::DayInitialized));
+    engine.Frames(30);
+    EXPECT_FALSE(Store().HasKey(keys::DayInitialized));
+    AcceptNotice();
+    EXPECT_TRUE(MainMenuScript::instance->UIMenu[0]->ActiveSelf());
     EXPECT_TRUE(Panel()->ActiveSelf());
     EXPECT_EQ(Offered(), 0);
     EXPECT_TRUE(Pulses(0));
@@ -115,8 +130,8 @@ TEST_F(DailyRewardTest, TheFirstLaunchOffersDayZeroWhichPaysNothingAndPutsThePan
     EXPECT_FALSE(Panel()->ActiveSelf());
     EXPECT_EQ(MainMenuScript::instance->EarningText->text, "$ 0");
     EXPECT_EQ(MainMenuScript::instance->GunPanelEarningText->text, "$ 0");
-    // The privacy notice the lobby opens on is still there to go on from.
-    EXPECT_TRUE(MainMenuScript::instance->privacyPolicyPanel->ActiveSelf());
+    // The main menu the notice brought in is still there to go on from.
+    EXPECT_TRUE(MainMenuScript::instance->UIMenu[0]->ActiveSelf());
 }
 
 TEST_F(DailyRewardTest, TheNextDayComesOnlyAfterAWholeDaySinceTheLastOffer) {
@@ -341,21 +356,23 @@ TEST_F(DailyRewardTest, OpenedFromTheMainMenuTheCalendarLeadsBackToIt) {
     MainMenuScript& menu = *MainMenuScript::instance;
     GameObject* mainMenu = menu.UIMenu[0].Get();
     GameObject* rewardButton = mainMenu->FindChild("RewardButton");
-
-    menu.EnableMenu(mainMenu);
+    // The main menu's buttons come in one after another.
+    Seconds(3.0);
     ASSERT_TRUE(rewardButton->GetComponent<Button>()->Press());
     EXPECT_TRUE(Panel()->ActiveSelf());
     ASSERT_TRUE(Panel()->FindChild("BackButton")->GetComponent<Button>()->Press());
     EXPECT_TRUE(mainMenu->ActiveSelf());
     EXPECT_FALSE(Panel()->ActiveSelf());
 
-    // With no day due the claim takes day 0 again, which pays nothing.
-    rewardButton->GetComponent<Button>()->Press();
-    ClaimButton().Press();
-    EXPECT_TRUE(engine.log.Contains("DailyReward: day 0 was claimed before"));
+    // With no day due there is nothing to claim: day 0 is ticked, not played out again.
+    ASSERT_TRUE(rewardButton->GetComponent<Button>()->Press());
+    EXPECT_TRUE(Ticked(0));
+    EXPECT_EQ(Offered(), -1);
+    EXPECT_FALSE(ClaimButton().interactable);
+    EXPECT_FALSE(ClaimButton().Press());
     Seconds(3.1);
-    EXPECT_FALSE(Panel()->ActiveSelf());
-    EXPECT_TRUE(mainMenu->ActiveSelf());
+    EXPECT_TRUE(Panel()->ActiveSelf());
+    EXPECT_FALSE(Panel()->FindChild("ClaimAnimation")->GetComponent<Animator>()->Enabled());
 }
 
 TEST_F(DailyRewardTest, TooFewTilesAreLoggedNotFollowedPastTheEnd) {

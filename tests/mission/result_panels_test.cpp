@@ -302,6 +302,22 @@ TEST_F(ResultPanelsTest, CoinRowCountsUpOnTheSuccessPanelOnlyAndTheFailurePanelS
     }
 }
 
+TEST_F(ResultPanelsTest, TheCoinCountRoundsHalvesToTheEvenNeighbour) {
+    Complete& complete = MakeComplete();
+    struct Case {
+        float counted;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0.5f, "0"}, Case{1.5f, "2"}, Case{2.5f, "2"}, Case{3.5f, "4"},
+                          Case{2.49f, "2"}, Case{2.51f, "3"}, Case{899.5f, "900"},
+                          Case{900.5f, "900"}}) {
+        SCOPED_TRACE(c.counted);
+        // One step of the count-up, as the tween hands it over.
+        complete.EarningCoins(c.counted);
+        EXPECT_EQ(complete.EarningText->text, c.shown);
+    }
+}
+
 // The counters and the clock belong to the mission controllers; these set them when the
 // controllers carry them, and tell the test to skip otherwise.
 struct KillRowCase {
