@@ -34,6 +34,10 @@ GameObject* HealthPickupItem(std::string_view name, GameObject* parent, Vec3 at)
     item->GetTransform().SetPosition({at.x, at.y + kBoxSize.y * 0.5f, at.z});
     // Solid, so the use ray meets it; the pickup itself lets the player's body through.
     item->AddComponent<platform::BoxCollider>()->size = kBoxSize;
+    // The player's body is no trigger, so the box needs one of its own to be walked over.
+    auto* reach = item->AddComponent<platform::BoxCollider>();
+    reach->size = kBoxSize;
+    reach->isTrigger = true;
     auto* pickup = item->AddComponent<HealthPickup>();
     pickup->pickupSound = platform::MakeClip("HealthPickup", 0.6f);
     pickup->fullSound = platform::MakeClip("HealthFull", 0.2f);

@@ -36,8 +36,10 @@ void Checkpoint::NextObjective() {
     story->InitObjective(story->CurrentObjective + 1);
 }
 
-void Checkpoint::Statement(std::string_view text) {
-    if (platform::Text* statement = MissionStatement()) statement->text = std::string(text);
+void Checkpoint::Warn(std::string_view text) {
+    warning_ = std::string(text);
+    if (platform::Text* statement = MissionStatement()) statement->text = warning_;
+    Invoke("LoadingDelayFunction", kWarningTime);
 }
 
 void Checkpoint::TypeStatement(std::string_view text) {
@@ -77,15 +79,13 @@ void Checkpoint::OnTriggerEnter(platform::Collider& other) {
             break;
         case 6:
             if (GetGameObject().Name() == kBomberCheckpoint) {
-                Statement(kBomberWarning);
-                Invoke("LoadingDelayFunction", kWarningTime);
+                Warn(kBomberWarning);
                 if (ObjectivesHandler* story = ObjectivesHandler::instance.Get()) {
                     story->ClearObjective(story->CurrentObjective);
                     story->InitObjective(kBomberObjective);
                 }
             } else {
-                Statement("Alert! : Enemy wave is coming..");
-                Invoke("LoadingDelayFunction", kWarningTime);
+                Warn("Alert! : Enemy wave is coming..");
                 NextObjective();
             }
             break;
@@ -99,5 +99,8 @@ void Checkpoint::OnTriggerEnter(platform::Collider& other) {
 }
 
 void Checkpoint::LoadingDelayFunction() {
-    Statement(" ");
+    platform::Text* statement = MissionStatement();
+    // The next checkpoint's warning may already be up; its own clear comes later.
+    if (statement && statement->text == warning_) statement->text = " ";
+    warning_.clear();
 }

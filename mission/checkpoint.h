@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/core/script.h"
@@ -18,12 +19,16 @@ public:
     void Start() override;
     void OnTriggerEnter(platform::Collider& other) override;
 
-    /// Clears the warning of the mission statement.
+    /// Clears the warning of the mission statement, unless a later message has replaced it.
     void LoadingDelayFunction();
 
 private:
     /// The current objective is done and the next one begins, without counting a kill.
     static void NextObjective();
-    static void Statement(std::string_view text);
+    /// Shows a warning at once; LoadingDelayFunction clears it later.
+    void Warn(std::string_view text);
     static void TypeStatement(std::string_view text);
+
+    /// The warning this checkpoint put on the mission statement.
+    std::string warning_;
 };

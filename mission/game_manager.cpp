@@ -130,11 +130,6 @@ void GameManager::Awake() {
     }
     switch (CurrentGameMode()) {
         case GameMode::Career:
-            if (platform::Camera* camera = platform::Camera::Main()) {
-                if (auto* target = camera->GetGameObject().GetComponent<platform::AiTarget>()) {
-                    target->SetEnabled(true);
-                }
-            }
             SetAll(NormalLevelObj, true);
             break;
         case GameMode::Survival:
@@ -164,6 +159,16 @@ void GameManager::Start() {
     const float stored = Prefs().GetFloat(keys::slidervalue, kDefaultSensitivity);
     if (Slidder) Slidder->SetValueWithoutNotify(stored / kSliderStep);
     ShowSensitivity(Slidder ? Slidder->Value() : stored / kSliderStep);
+
+    // The main camera is set up only once every object of the scene has woken, so the career
+    // levels' soldiers get their target here rather than at awake.
+    if (career) {
+        if (platform::Camera* camera = platform::Camera::Main()) {
+            if (auto* target = camera->GetGameObject().GetComponent<platform::AiTarget>()) {
+                target->SetEnabled(true);
+            }
+        }
+    }
 
     Invoke("TurnOnGamePlaysound", kReadyVoiceDelay);
     if (GrenadeCount) GrenadeCount->text = std::to_string(TotalGrenades);

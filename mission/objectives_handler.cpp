@@ -77,10 +77,11 @@ constexpr std::array<StartRow, 23> kStartRows{{
      "-->Mission 11<--\t Lets Finish Send Dog to kill Enemies in Range ", false, -1},
 }};
 
-// The weapon object of the main camera's rig carries the inventory.
-void SelectWeapon(int index) {
+// The weapon object of the main camera's rig carries the inventory. A mission hands its weapon
+// out for the mission, owned or not; what the player owns is the shop's saved keys, untouched.
+void HandOutWeapon(int index) {
     if (platform::WeaponInventory* inventory = platform::FindPlayerInventory(nullptr))
-        inventory->SelectWeapon(index);
+        inventory->ChangeSelectedWeapon(index);
 }
 
 void SetFarClip(float distance) {
@@ -281,7 +282,7 @@ void ObjectivesHandler::level_starter() {
                 mission_starter();
             } else if (objective == 1) {
                 MovePlayerTo(Player_Path.At(1));
-                SelectWeapon(2);
+                HandOutWeapon(2);
             }
             break;
         case 3:
@@ -319,7 +320,7 @@ void ObjectivesHandler::mission_starter() {
         else
             SetMissionText(std::string(row.text));
     }
-    if (row.weapon >= 0) SelectWeapon(row.weapon);
+    if (row.weapon >= 0) HandOutWeapon(row.weapon);
 }
 
 void ObjectivesHandler::InstantiateEnemy() {

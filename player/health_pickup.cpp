@@ -47,13 +47,16 @@ void HealthPickup::Start() {
     if (!player) return;
     FPSPlayerComponent = player->GetComponent<FPSPlayer>();
 
-    // The item is solid for the use ray; the player's body must still walk through it.
-    platform::Collider* own = GetComponent<platform::Collider>();
+    // The item is solid for the use ray; the player's body must still walk through it. Its
+    // trigger keeps touching the body, which is how walking over it takes it.
     const platform::BodyMover* mover = player->GetComponent<platform::BodyMover>();
     platform::Collider* body = mover && mover->capsule
                                    ? static_cast<platform::Collider*>(mover->capsule.Get())
                                    : player->GetComponent<platform::CharacterController>();
-    if (own && body) platform::PhysicsWorld().IgnoreCollision(*own, *body);
+    if (!body) return;
+    for (platform::Collider* own : GetGameObject().GetComponents<platform::Collider>()) {
+        if (!own->isTrigger) platform::PhysicsWorld().IgnoreCollision(*own, *body);
+    }
 }
 
 void HealthPickup::PickUpItem(GameObject* user) {

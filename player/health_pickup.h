@@ -17,7 +17,8 @@ class FPSPlayer;
 
 /// A first-aid box lying in the level, tagged "Usable". The player's use ray hands it the
 /// player ("PickUpItem"); below full health it heals `healthToAdd` and goes, at full health it
-/// stays and only plays `fullSound`. The player walks through it.
+/// stays and only plays `fullSound`. The player walks through it, and walking over it (its
+/// trigger touching the player) puts it into the first-aid kits (FPSPlayer's trigger contact).
 class HealthPickup : public platform::Script<HealthPickup> {
 public:
     static constexpr std::string_view kTypeName = "HealthPickup";

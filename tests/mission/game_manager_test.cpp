@@ -211,6 +211,9 @@ TEST_F(GameManagerTest, EachModeSwitchesOnOnlyItsOwnGroup) {
         EXPECT_EQ(normal->ActiveSelf(), c.career);
         EXPECT_EQ(story->ActiveSelf(), c.story);
         EXPECT_EQ(survival->ActiveSelf(), c.survival);
+        // The target waits for the start, when every camera of the scene is set up.
+        EXPECT_FALSE(target->Enabled());
+        engine.Frame();
         EXPECT_EQ(target->Enabled(), c.aiTarget);
         EXPECT_EQ(LevelManegs::Levelindex, c.testSwitch ? 11 : 5);
     }

@@ -1,8 +1,9 @@
-// The typewriter label: its timeline frame by frame, a second message on a busy label, the pause
-// at time scale 0 and what is left when the label goes away mid-message.
+// The typewriter label: its timeline frame by frame, a later message or a direct write on a busy
+// label, the pause at time scale 0 and a label hidden and shown again mid-message.
 
 #include "presentation/typing.h"
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -37,7 +38,8 @@ const std::string kTen = "0123456789";
 struct Timeline {
     std::string message;  // ASCII, so characters are bytes
     bool withSound;
-    /// Frame after which someone else writes "x" into the label and lights its panel; 0 for never.
+    /// Frame after which someone else writes "x" into the label and lights its panel, after the
+    /// typing; 0 for never. The clear darkens the panel but leaves their text.
     int meddle = 0;
 };
 
@@ -52,7 +54,7 @@ Seen Expected(const Timeline& t, int frame) {
         seen.text = "old";
     else if (frame <= lastStep)
         seen.text = t.message.substr(0, frame - kFirstStep);
-    else if (frame <= clearFrame)
+    else if (frame <= clearFrame || meddled)
         seen.text = meddled ? "x" : t.message;
     seen.lit = frame < clearFrame && (meddled || (t.withSound && frame >= kFirstStep));
     seen.sounding = t.withSound && frame >= kFirstStep && frame <= lastStep;
@@ -93,9 +95,10 @@ protected:
     Typing* typing = nullptr;
 };
 
-TEST_F(TypingTest, TypesOneCharacterAStepAndClearsFourSecondsAfterTheLast) {
+TEST_F(TypingTest, TypesOneCharacterAStepAndClearsItsOwnTextFourSecondsAfterTheLast) {
     const Timeline cases[] = {
         {kTen, true, 200},
+        {kTen, true},
         // Without a sound the panel stays dark while typing, yet the clear still darkens it.
         {kTen, false, 200},
         // The empty text is written once, and the clear comes all the same.
@@ -134,34 +137,44 @@ TEST_F(TypingTest, CountsAndCutsMultiByteCharactersWhole) {
     EXPECT_FALSE(sound->IsPlaying());  // four characters, so done in the fifth step
 }
 
-TEST_F(TypingTest, ASecondMessageSharesTheLabelAndTheFirstClearCutsItShort) {
-    MakeLabel(true);
-    typing->Typer(kTen, 2.0f);
-    engine.Frames(kFirstStep + 5);
-    ASSERT_EQ(text->text, "01234");
-
-    std::string longer;
-    for (int i = 0; i < 400; ++i) longer += static_cast<char>('a' + i % 26);
-    typing->Typer(longer, 5.0f);  // its first step lands in frame 125 + 300
-    engine.Frame();
-    // The first routine reads the message at each step, so it goes on with the new one.
-    EXPECT_EQ(text->text, longer.substr(0, 6));
-
-    engine.Frames(298);
-    EXPECT_EQ(text->text, longer.substr(0, 304));
-    // Both now type: the first, far ahead, then the second, whose write is the one left. The
-    // first reaches the end in frame 520, silences the sound in 521 and so clears in 761.
-    for (int frame = 425; frame <= 760; ++frame) {
-        engine.Frame();
-        ASSERT_EQ(Now(), (Seen{longer.substr(0, frame - 425), true, frame <= 520}))
-            << "after frame " << frame;
+TEST_F(TypingTest, ALaterMessageOrADirectWriteTakesTheLabelOverMidMessage) {
+    struct Case {
+        const char* name;
+        /// Run after frame 125, with "01234" typed.
+        std::function<void()> takeOver;
+        /// What the label shows after `frame`, from frame 126 on.
+        std::function<Seen(int frame)> expected;
+    };
+    const std::string six = "abcdef";
+    const Case cases[] = {
+        // The later message waits its own second, types, and keeps its own four seconds: the
+        // first message's clear (due in frame 371) is called off.
+        {"a later message", [&] { typing->Typer(six, 1.0f); },
+         [&](int frame) {
+             Seen seen{"01234", true, false};
+             if (frame >= 185) seen.text = six.substr(0, std::min(frame - 185, 6));
+             seen.sounding = frame >= 185 && frame <= 191;
+             seen.lit = frame < 432;
+             if (frame > 432) seen.text = "";
+             return seen;
+         }},
+        // A direct write ends the typing at its next step; the clear darkens the panel four
+        // seconds later and leaves the text to whoever wrote it.
+        {"a direct write", [&] { text->text = "x"; },
+         [&](int frame) { return Seen{"x", frame < 366, false}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeLabel(true);
+        typing->Typer(kTen, 2.0f);
+        engine.Frames(kFirstStep + 5);
+        ASSERT_EQ(text->text, "01234");
+        c.takeOver();
+        for (int frame = 126; frame <= 700; ++frame) {
+            engine.Frame();
+            ASSERT_EQ(Now(), c.expected(frame)) << "after frame " << frame;
+        }
     }
-    engine.Frame();
-    EXPECT_EQ(Now(), (Seen{longer.substr(0, 335), false, false}));
-    engine.Frame();
-    EXPECT_EQ(text->text, "");
-    engine.Frames(600);
-    EXPECT_EQ(Now(), (Seen{"", false, false})) << "the cut message came back";
 }
 
 class TypingPause : public TypingTest, public testing::WithParamInterface<int> {};
@@ -189,33 +202,52 @@ INSTANTIATE_TEST_SUITE_P(TypingPhases, TypingPause, testing::Values(60, 125, 200
                              return "PausedAfterFrame" + std::to_string(info.param);
                          });
 
-TEST_F(TypingTest, LeavingTheSceneMidMessageEndsTheTyping) {
+TEST_F(TypingTest, AHiddenLabelGoesOnWithItsMessageWhenShownAgain) {
     struct Case {
         const char* name;
+        int hideAfter;
         std::function<void()> leave;
         std::function<void()> comeBack;
-        std::string left;  // what the label keeps
+        bool resumes;
     };
     const Case cases[] = {
-        {"label switched off and on", [this] { label->SetActive(false); },
-         [this] { label->SetActive(true); }, "01234"},
-        {"panel switched off and on", [this] { label->Parent()->SetActive(false); },
-         [this] { label->Parent()->SetActive(true); }, "01234"},
-        // A removal lands at the end of the next frame, which still types one character.
-        {"typewriter removed", [this] { Destroy(typing); }, [] {}, "012345"},
+        {"label hidden while typing", kFirstStep + 5, [this] { label->SetActive(false); },
+         [this] { label->SetActive(true); }, true},
+        {"panel hidden while typing", kFirstStep + 5, [this] { label->Parent()->SetActive(false); },
+         [this] { label->Parent()->SetActive(true); }, true},
+        {"label hidden in the first wait", 60, [this] { label->SetActive(false); },
+         [this] { label->SetActive(true); }, true},
+        // Gone for good, the typewriter leaves the label as it was: a removal lands at the end
+        // of the next frame, which still types one character.
+        {"typewriter removed", kFirstStep + 5, [this] { Destroy(typing); }, [] {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MakeLabel(true);
         typing->Typer(kTen, 2.0f);
-        engine.Frames(kFirstStep + 5);
+        engine.Frames(c.hideAfter);
         c.leave();
         engine.Frames(10);
         c.comeBack();
-        engine.Frames(600);
-        // Nothing typed on and no clear scheduled: the routine ended where it was.
-        EXPECT_EQ(text->text, c.left);
-        EXPECT_TRUE(panel->Enabled());
+        int fullFrames = 0;
+        std::string last = text->text;
+        for (int frame = 0; frame < 600; ++frame) {
+            engine.Frame();
+            if (c.resumes && text->text != "old" && !text->text.empty()) {
+                EXPECT_EQ(kTen.substr(0, text->text.size()), text->text) << "a prefix, typed on";
+                EXPECT_GE(text->text.size(), last.size()) << "never typed back";
+            }
+            last = text->text;
+            fullFrames += text->text == kTen;
+        }
+        if (!c.resumes) {
+            EXPECT_EQ(text->text, "012345");
+            EXPECT_TRUE(panel->Enabled());
+        } else {
+            // The whole message for its four seconds, then its clear.
+            EXPECT_GE(fullFrames, kShowFrames);
+            EXPECT_EQ(Now(), (Seen{"", false, false}));
+        }
     }
 }
 
