@@ -58,6 +58,67 @@ bool SameFloat(double a, double b) {
     return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
 }
 
+std::optional<bool> ParseFlag(std::string_view text) {
+    if (text == "true") return true;
+    if (text == "false") return false;
+    return std::nullopt;
+}
+
+std::string_view FlagText(bool flag) { return flag ? "true" : "false"; }
+
+std::vector<std::string_view> Segments(std::string_view path) {
+    std::vector<std::string_view> segments;
+    std::size_t start = 1;
+    while (start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        segments.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return segments;
+}
+
+// `*` stands for any characters of one name, none included.
+bool NameMatches(std::string_view pattern, std::string_view name) {
+    const std::size_t star = pattern.find('*');
+    if (star == std::string_view::npos) return pattern == name;
+    const std::string_view head = pattern.substr(0, star);
+    if (!name.starts_with(head)) return false;
+    const std::string_view rest = pattern.substr(star + 1);
+    for (std::size_t from = head.size(); from <= name.size(); ++from) {
+        if (NameMatches(rest, name.substr(from))) return true;
+    }
+    return false;
+}
+
+// A `**` segment stands for any number of segments, none included.
+bool PathMatches(const std::vector<std::string_view>& pattern, std::size_t p,
+                 const std::vector<std::string_view>& path, std::size_t q) {
+    if (p == pattern.size()) return q == path.size();
+    if (pattern[p] == "**") {
+        for (std::size_t skip = q; skip <= path.size(); ++skip) {
+            if (PathMatches(pattern, p + 1, path, skip)) return true;
+        }
+        return false;
+    }
+    return q < path.size() && NameMatches(pattern[p], path[q]) &&
+           PathMatches(pattern, p + 1, path, q + 1);
+}
+
+int CountMatches(const std::vector<std::unique_ptr<GameObject>>& objects,
+                 const std::vector<std::string_view>& pattern) {
+    int count = 0;
+    for (const auto& object : objects) {
+        const std::string path = object->Path();
+        if (PathMatches(pattern, 0, Segments(path), 0)) ++count;
+        count += CountMatches(object->Children(), pattern);
+    }
+    return count;
+}
+
+std::string VecText(platform::Vec3 v) {
+    return "(" + FloatText(v.x) + ", " + FloatText(v.y) + ", " + FloatText(v.z) + ")";
+}
+
 }  // namespace
 
 ScenarioRunner::ScenarioRunner(Session& session, std::ostream& out, std::ostream& err)
@@ -83,7 +144,16 @@ std::optional<std::vector<ScenarioRunner::Word>> ScenarioRunner::Split(std::stri
                     closed = true;
                     break;
                 }
-                if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) d = line[i++];
+                // Any other backslash stays as it is, so a path or a pattern keeps its own.
+                if (d == '\\' && i < line.size()) {
+                    switch (line[i]) {
+                        case '"': d = '"'; ++i; break;
+                        case '\\': ++i; break;
+                        case 'n': d = '\n'; ++i; break;
+                        case 't': d = '\t'; ++i; break;
+                        default: break;
+                    }
+                }
                 word.text += d;
             }
             if (!closed) return std::nullopt;
@@ -118,30 +188,89 @@ bool ScenarioRunner::RunFile(const std::filesystem::path& file) {
 }
 
 bool ScenarioRunner::RunText(std::string_view text, std::string_view fileName) {
+    // Every line is read before any runs, so a quote left open or a repeat without its end
+    // stops the scenario before it has half played.
+    std::vector<Line> lines;
     int lineNumber = 0;
-    int commands = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
         ++lineNumber;
-        const auto words = Split(line);
-        std::string failure;
+        auto words = Split(text.substr(start, end - start));
         if (!words) {
-            failure = "error: a quote is not closed";
-        } else if (!words->empty()) {
-            ++commands;
-            failure = Run(*words);
-        }
-        if (!failure.empty()) {
-            err_ << fileName << ":" << lineNumber << ": " << failure << "\n";
+            err_ << fileName << ":" << lineNumber << ": error: a quote is not closed\n";
             return false;
         }
+        if (!words->empty()) lines.push_back({lineNumber, std::move(*words)});
         if (end == text.size()) break;
+        start = end + 1;
     }
-    out_ << "PASS " << fileName << " (" << commands << " commands)\n";
+    int depth = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& word = lines[i].words[0].text;
+        std::string problem;
+        if (word == "repeat") {
+            const auto passes = lines[i].words.size() == 2 ? ParseInt(lines[i].words[1].text)
+                                                            : std::nullopt;
+            if (!passes || *passes < 0) problem = "error: repeat takes a whole number of passes";
+            else if (MatchingEnd(lines, i) == lines.size()) problem = "error: repeat has no end";
+            ++depth;
+        } else if (word == "end") {
+            if (lines[i].words.size() != 1) problem = "error: end takes nothing";
+            else if (depth == 0) problem = "error: end without a repeat";
+            else --depth;
+        }
+        if (!problem.empty()) {
+            err_ << fileName << ":" << lines[i].number << ": " << problem << "\n";
+            return false;
+        }
+    }
+    if (const auto failure = RunLines(lines, 0, lines.size())) {
+        err_ << fileName << ":" << failure->line << ": " << failure->text << "\n";
+        return false;
+    }
+    out_ << "PASS " << fileName << " (" << lines.size() << " commands)\n";
     return true;
+}
+
+std::size_t ScenarioRunner::MatchingEnd(const std::vector<Line>& lines, std::size_t repeat) {
+    int depth = 0;
+    for (std::size_t i = repeat; i < lines.size(); ++i) {
+        const std::string& word = lines[i].words[0].text;
+        if (word == "repeat") ++depth;
+        else if (word == "end" && --depth == 0) return i;
+    }
+    return lines.size();
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunLines(const std::vector<Line>& lines,
+                                                               std::size_t begin,
+                                                               std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+        const Line& line = lines[i];
+        if (line.words[0].text != "repeat") {
+            std::string failure = Run(line.words);
+            if (!failure.empty()) return Failure{line.number, std::move(failure)};
+            continue;
+        }
+        // RunText has checked the count and that the end is there.
+        const int passes = *ParseInt(line.words[1].text);
+        const std::size_t close = MatchingEnd(lines, i);
+        for (int pass = 1; pass <= passes; ++pass) {
+            auto failure = RunLines(lines, i + 1, close);
+            if (!failure) continue;
+            // The innermost repeat says which pass failed; the line alone would not.
+            if (!failure->passNamed) {
+                failure->text += " (pass " + std::to_string(pass) + " of " +
+                                 std::to_string(passes) + " of the repeat at line " +
+                                 std::to_string(line.number) + ")";
+                failure->passNamed = true;
+            }
+            return failure;
+        }
+        i = close;
+    }
+    return std::nullopt;
 }
 
 // The commands in the order `soldier run --help` lists them. The README's table of scenario
@@ -155,14 +284,24 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::Commands() {
          "what the level and story screens set before a game scene loads: the mode flags and "
          "the level index (0 if left out; survival always plays 8)",
          &ScenarioRunner::Mode},
-        {"call", "TARGET OPERATION [ARG]",
-         "run a public operation by name; ARG is an int, a float, a quoted string or a PATH",
+        {"call", "TARGET OPERATION [ARG [ARG2]]",
+         "run a public operation by name; ARG is an int, a float, a quoted string or a PATH. "
+         "Operations by name take at most one argument, so a second one is refused with what "
+         "the operation takes",
          &ScenarioRunner::Call},
+        {"set", "pref KEY VALUE",
+         "write a saved key, typed as expect pref reads it: 42 an int, 0.5 (or 1.0) a float, "
+         "\"text\" a string",
+         &ScenarioRunner::Set},
         {"clock", "+DURATION", "move the device clock: +24h, +90m, -1h, +2d", &ScenarioRunner::Clock},
         {"click", "PATH",
          "press a button the way a touch does (an inactive or non-interactable button does "
          "nothing)",
          &ScenarioRunner::Click},
+        {"slide", "PATH VALUE",
+         "move a slider to VALUE the way a touch drags it, so its change bindings run (an "
+         "inactive or non-interactable slider does nothing)",
+         &ScenarioRunner::Slide},
         {"press", "NAME", "hold a virtual button of the touch layer down", &ScenarioRunner::Press},
         {"release", "NAME", "let a virtual button of the touch layer go", &ScenarioRunner::Release},
         {"axis", "NAME VALUE", "set a virtual axis of the touch layer", &ScenarioRunner::Axis},
@@ -177,6 +316,11 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::Commands() {
          "run frames until that expectation holds (until 60 active /Panels/FailedPanel true); "
          "fails if it has not after SECONDS",
          &ScenarioRunner::Until},
+        {"repeat", "N",
+         "run the lines up to the matching end N times; repeats nest, and a failure names its "
+         "line and the pass",
+         nullptr},
+        {"end", "", "closes the innermost repeat", nullptr},
         {"print", "PATH|tree|prefs|log",
          "show an object, the scene tree, the save or the log lines written since the last "
          "print log",
@@ -198,13 +342,36 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::Expectations() {
         {"timescale", "VALUE", "the time scale", &ScenarioRunner::ExpectTimescale},
         {"log", "\"SUBSTRING\"", "a diagnostic log line since the start", &ScenarioRunner::ExpectLog},
         {"text", "PATH \"TEXT\"", "a label's text", &ScenarioRunner::ExpectText},
+        {"enabled", "PATH COMPONENT true|false",
+         "whether the component of that type name on the object is enabled",
+         &ScenarioRunner::ExpectEnabled},
+        {"interactable", "PATH true|false", "a button's or a slider's interactable flag",
+         &ScenarioRunner::ExpectInteractable},
+        {"exists", "PATH true|false", "whether an object is there, active or not",
+         &ScenarioRunner::ExpectExists},
+        {"near", "PATH X Y Z TOLERANCE",
+         "the object's world position is within TOLERANCE of (X, Y, Z)", &ScenarioRunner::ExpectNear},
+        {"count", "PATTERN N",
+         "N objects, active or not, have a path matching PATTERN: a path where * stands for "
+         "any characters of one name and a ** segment for any number of names "
+         "(/Enemies/Soldier*, /**/Muzzle)",
+         &ScenarioRunner::ExpectCount},
+        {"no", "log \"SUBSTRING\"", "no diagnostic log line since the start holds it",
+         &ScenarioRunner::ExpectNoLog},
+        {"field", "PATH COMPONENT FIELD VALUE",
+         "a field the component's class lets be read by name (FPSPlayer hitPoints and "
+         "maximumHitPoints, WeaponUnit bulletsLeft and ammo, SightControl zoomed): true, 42, "
+         "0.5, \"text\"",
+         &ScenarioRunner::ExpectField},
     };
     return expectations;
 }
 
 void ScenarioRunner::PrintCommands(std::ostream& out) {
     const auto usage = [](std::string_view prefix, const Command& c) {
-        return std::string(prefix) + std::string(c.name) + " " + std::string(c.arguments);
+        std::string text = std::string(prefix) + std::string(c.name);
+        if (!c.arguments.empty()) text += " " + std::string(c.arguments);
+        return text;
     };
     std::size_t width = 0;
     for (const Command& c : Commands()) width = std::max(width, usage("", c).size());
@@ -235,12 +402,15 @@ void ScenarioRunner::PrintCommands(std::ostream& out) {
     out << "\nexpectations, after expect or after until SECONDS:\n";
     for (const Command& c : Expectations()) row(usage("expect ", c), c.help);
     out << "\nPATH is an object path from the scene root (/LobbyCanvas/Panels/StoryPanel); TARGET is\n"
-           "a PATH or @Type, the first object carrying a component of that type.\n";
+           "a PATH or @Type, the first object carrying a component of that type. Quoted texts\n"
+           "keep spaces and # and take the escapes \\\" \\\\ \\n \\t.\n";
 }
 
 std::string ScenarioRunner::Run(const std::vector<Word>& w) {
     for (const Command& c : Commands()) {
-        if (c.name == w[0].text) return (this->*c.handler)(w);
+        if (c.name != w[0].text) continue;
+        if (!c.handler) return "error: end without a repeat";
+        return (this->*c.handler)(w);
     }
     return "error: unknown command " + Quote(w[0].text);
 }
@@ -359,24 +529,24 @@ std::string ScenarioRunner::Click(const std::vector<Word>& w) {
 }
 
 std::string ScenarioRunner::Call(const std::vector<Word>& w) {
-    if (w.size() < 3 || w.size() > 4) return "error: call takes TARGET OPERATION [ARG]";
+    if (w.size() < 3 || w.size() > 5) return "error: call takes TARGET OPERATION [ARG [ARG2]]";
     platform::SceneManager& scenes = session_.Engine().scenes;
     const std::string& target = w[1].text;
     const std::string& operation = w[2].text;
 
-    Arg arg;
-    if (w.size() == 4) {
-        const Word& a = w[3];
+    std::vector<Arg> args;
+    for (std::size_t i = 3; i < w.size(); ++i) {
+        const Word& a = w[i];
         if (a.quoted) {
-            arg = a.text;
-        } else if (auto i = ParseInt(a.text)) {
-            arg = *i;
+            args.emplace_back(a.text);
+        } else if (auto n = ParseInt(a.text)) {
+            args.emplace_back(*n);
         } else if (auto f = ParseNumber(a.text)) {
-            arg = static_cast<float>(*f);
+            args.emplace_back(static_cast<float>(*f));
         } else if (a.text.starts_with("/")) {
             GameObject* object = FindByPath(scenes, a.text);
             if (!object) return "error: no object at " + a.text;
-            arg = platform::Handle<GameObject>(object);
+            args.emplace_back(platform::Handle<GameObject>(object));
         } else {
             return "error: argument " + Quote(a.text) +
                    " is not an int, a float, a quoted string or a path";
@@ -410,6 +580,15 @@ std::string ScenarioRunner::Call(const std::vector<Word>& w) {
         }
         if (!receiver) return "error: nothing on " + target + " has an operation " + Quote(operation);
     }
+    if (args.size() == 2) {
+        // The operation table holds members of no argument or one; none takes two.
+        const platform::ArgKind takes = receiver->Operations().Find(operation)->argKind;
+        return "error: " + operation + " takes " +
+               (takes == platform::ArgKind::None ? std::string("no argument")
+                                                 : "one " + std::string(platform::ArgKindName(takes))) +
+               ", not two (operations by name take at most one)";
+    }
+    const Arg arg = args.empty() ? Arg{} : args[0];
     const platform::CallStatus status = receiver->CallOperation(operation, arg);
     if (status != platform::CallStatus::Ok) {
         return "error: call " + operation + " failed (see the log: argument " +
@@ -508,6 +687,152 @@ std::string ScenarioRunner::ExpectText(const std::vector<Word>& w) {
     auto* label = object->GetComponent<platform::Text>();
     if (!label) return "error: " + w[2].text + " has no text";
     return label->text == w[3].text ? "" : "expected text " + w[2].text + " " + Quote(w[3].text) + ", got " + Quote(label->text);
+}
+
+std::string ScenarioRunner::ExpectEnabled(const std::vector<Word>& w) {
+    const auto expected = w.size() == 5 ? ParseFlag(w[4].text) : std::nullopt;
+    if (!expected) return "error: expect enabled PATH COMPONENT true|false";
+    GameObject* object = FindByPath(session_.Engine().scenes, w[2].text);
+    if (!object) return "error: no object at " + w[2].text;
+    platform::Behaviour* component = object->GetComponent(w[3].text);
+    if (!component) return "error: " + w[2].text + " has no " + w[3].text;
+    if (component->Enabled() == *expected) return {};
+    return "expected enabled " + w[2].text + " " + w[3].text + " " + w[4].text + ", got " +
+           std::string(FlagText(component->Enabled()));
+}
+
+std::string ScenarioRunner::ExpectInteractable(const std::vector<Word>& w) {
+    const auto expected = w.size() == 4 ? ParseFlag(w[3].text) : std::nullopt;
+    if (!expected) return "error: expect interactable PATH true|false";
+    GameObject* object = FindByPath(session_.Engine().scenes, w[2].text);
+    if (!object) return "error: no object at " + w[2].text;
+    bool actual = false;
+    if (auto* button = object->GetComponent<platform::Button>()) {
+        actual = button->interactable;
+    } else if (auto* slider = object->GetComponent<platform::Slider>()) {
+        actual = slider->interactable;
+    } else {
+        return "error: " + w[2].text + " has no button or slider";
+    }
+    if (actual == *expected) return {};
+    return "expected interactable " + w[2].text + " " + w[3].text + ", got " +
+           std::string(FlagText(actual));
+}
+
+std::string ScenarioRunner::ExpectExists(const std::vector<Word>& w) {
+    const auto expected = w.size() == 4 ? ParseFlag(w[3].text) : std::nullopt;
+    if (!expected) return "error: expect exists PATH true|false";
+    const bool actual = FindByPath(session_.Engine().scenes, w[2].text) != nullptr;
+    if (actual == *expected) return {};
+    return "expected exists " + w[2].text + " " + w[3].text + ", got " + std::string(FlagText(actual));
+}
+
+std::string ScenarioRunner::ExpectNear(const std::vector<Word>& w) {
+    std::optional<double> numbers[4];
+    for (std::size_t i = 0; i < 4 && w.size() == 7; ++i) numbers[i] = ParseNumber(w[3 + i].text);
+    if (!numbers[0] || !numbers[1] || !numbers[2] || !numbers[3] || *numbers[3] < 0) {
+        return "error: expect near PATH X Y Z TOLERANCE, four numbers";
+    }
+    GameObject* object = FindByPath(session_.Engine().scenes, w[2].text);
+    if (!object) return "error: no object at " + w[2].text;
+    const platform::Vec3 at = object->GetTransform().Position();
+    const double dx = at.x - *numbers[0], dy = at.y - *numbers[1], dz = at.z - *numbers[2];
+    const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (distance <= *numbers[3]) return {};
+    return "expected near " + w[2].text + " (" + w[3].text + ", " + w[4].text + ", " + w[5].text +
+           ") within " + w[6].text + ", got " + VecText(at) + ", " + FloatText(distance) + " away";
+}
+
+std::string ScenarioRunner::ExpectCount(const std::vector<Word>& w) {
+    const auto expected = w.size() == 4 ? ParseInt(w[3].text) : std::nullopt;
+    if (!expected || !w[2].text.starts_with("/")) {
+        return "error: expect count PATTERN N, the pattern a path from the root";
+    }
+    const auto pattern = Segments(w[2].text);
+    platform::SceneManager& scenes = session_.Engine().scenes;
+    const int actual = CountMatches(scenes.ActiveScene().Roots(), pattern) +
+                       CountMatches(scenes.PersistentScene().Roots(), pattern);
+    if (actual == *expected) return {};
+    return "expected count " + w[2].text + " " + w[3].text + ", got " + std::to_string(actual);
+}
+
+std::string ScenarioRunner::ExpectNoLog(const std::vector<Word>& w) {
+    if (w.size() != 4 || w[2].text != "log") return "error: expect no log \"SUBSTRING\"";
+    for (const auto& line : session_.Engine().log.Lines()) {
+        if (line.text.find(w[3].text) != std::string::npos) {
+            return "expected no log " + Quote(w[3].text) + ", got " + Quote(line.text);
+        }
+    }
+    return {};
+}
+
+std::string ScenarioRunner::ExpectField(const std::vector<Word>& w) {
+    if (w.size() != 6) return "error: expect field PATH COMPONENT FIELD VALUE";
+    GameObject* object = FindByPath(session_.Engine().scenes, w[2].text);
+    if (!object) return "error: no object at " + w[2].text;
+    platform::Behaviour* component = object->GetComponent(w[3].text);
+    if (!component) return "error: " + w[2].text + " has no " + w[3].text;
+    const platform::Field* field = component->Fields().Find(w[4].text);
+    if (!field) {
+        std::string names;
+        for (const platform::Field& f : component->Fields().All()) {
+            names += (names.empty() ? "" : ", ") + f.name;
+        }
+        return "error: " + w[3].text + " has no field " + Quote(w[4].text) + " to read (" +
+               (names.empty() ? std::string("it has none") : "it has " + names) + ")";
+    }
+    const platform::FieldValue actual = field->read(*component);
+    const Word& value = w[5];
+    bool same = false;
+    if (value.quoted) {
+        const auto* text = std::get_if<std::string>(&actual);
+        same = text && *text == value.text;
+    } else if (const auto flag = ParseFlag(value.text)) {
+        const auto* b = std::get_if<bool>(&actual);
+        same = b && *b == *flag;
+    } else if (const auto number = ParseNumber(value.text)) {
+        // 100 matches a float field of 100; an int field wants a whole number.
+        if (const auto* i = std::get_if<int>(&actual)) same = ParseInt(value.text) == *i;
+        if (const auto* f = std::get_if<float>(&actual)) same = SameFloat(*f, *number);
+    } else {
+        return "error: expected value " + Quote(value.text) +
+               " is not true, false, a number or a quoted string";
+    }
+    if (same) return {};
+    return "expected field " + w[2].text + " " + w[3].text + " " + w[4].text + " " +
+           (value.quoted ? Quote(value.text) : value.text) + ", got " +
+           platform::FieldValueText(actual);
+}
+
+std::string ScenarioRunner::Set(const std::vector<Word>& w) {
+    if (w.size() != 4 || w[1].text != "pref") return "error: set takes pref KEY VALUE";
+    platform::PrefsStore& prefs = *session_.Engine().prefs;
+    const std::string& key = w[2].text;
+    const Word& value = w[3];
+    if (value.quoted) {
+        prefs.SetString(key, value.text);
+    } else if (const auto i = ParseInt(value.text)) {
+        prefs.SetInt(key, *i);
+    } else if (const auto f = ParseNumber(value.text)) {
+        prefs.SetFloat(key, static_cast<float>(*f));
+    } else {
+        return "error: value " + Quote(value.text) + " is not an int, a float or a quoted string";
+    }
+    return {};
+}
+
+std::string ScenarioRunner::Slide(const std::vector<Word>& w) {
+    const auto value = w.size() == 3 ? ParseNumber(w[2].text) : std::nullopt;
+    if (!value) return "error: slide takes the path of a slider and a number";
+    GameObject* object = FindByPath(session_.Engine().scenes, w[1].text);
+    if (!object) return "error: no object at " + w[1].text;
+    auto* slider = object->GetComponent<platform::Slider>();
+    if (!slider) return "error: " + w[1].text + " has no slider";
+    // As with click: a slider a touch cannot move stays where it is, and the run goes on.
+    if (!slider->Slide(static_cast<float>(*value))) {
+        out_ << "slide " << w[1].text << ": the slider is not movable now\n";
+    }
+    return {};
 }
 
 std::string ScenarioRunner::Print(const std::vector<Word>& w) {

@@ -11,9 +11,10 @@
 
 namespace app {
 
-/// Runs scenario files: one command a line, `#` starts a comment. A scenario starts as the app
-/// does (splash loaded, no frame run yet). The first failed expectation or error ends it with
-/// "FILE:LINE: ..." on the error stream.
+/// Runs scenario files: one command a line, `#` starts a comment; `repeat N` ... `end` runs the
+/// lines between N times (and may nest). A scenario starts as the app does (splash loaded, no
+/// frame run yet). The first failed expectation or error ends it with "FILE:LINE: ..." on the
+/// error stream; a quote left open or a repeat without its end is found before anything runs.
 class ScenarioRunner {
 public:
     ScenarioRunner(Session& session, std::ostream& out, std::ostream& err);
@@ -22,8 +23,8 @@ public:
     bool RunText(std::string_view text, std::string_view fileName);
     bool RunFile(const std::filesystem::path& file);
 
-    /// Splits a line into words; double quotes group words and keep their content (with \" and
-    /// \\ escapes), `#` outside quotes ends the line. Nothing on a quote left open.
+    /// Splits a line into words; double quotes group words and keep their content (with \",
+    /// \\, \n and \t escapes), `#` outside quotes ends the line. Nothing on a quote left open.
     static std::optional<std::vector<std::string>> Tokenize(std::string_view line);
 
     /// The commands and expectations with their arguments and a line of help each, as
@@ -37,9 +38,28 @@ private:
     };
     static std::optional<std::vector<Word>> Split(std::string_view line);
 
+    struct Line {
+        int number;
+        std::vector<Word> words;
+    };
+    /// The first failure of a run of lines: its line and text, and whether the pass of the
+    /// innermost repeat around it has been named yet.
+    struct Failure {
+        int line = 0;
+        std::string text;
+        bool passNamed = false;
+    };
+    /// Runs lines[begin, end): each command, and each repeat's body (up to its matching end)
+    /// as many times as it says.
+    std::optional<Failure> RunLines(const std::vector<Line>& lines, std::size_t begin,
+                                    std::size_t end);
+    /// Where the `end` of the repeat at `repeat` is; lines.size() when it has none.
+    static std::size_t MatchingEnd(const std::vector<Line>& lines, std::size_t repeat);
+
     /// A command (or, after `expect`, what it checks): its word, what follows it, the line of
     /// help, and what runs it. Each handler gets the whole line and returns empty when it
-    /// passed, otherwise the failure text.
+    /// passed, otherwise the failure text. `repeat` and `end` have no handler: they shape
+    /// which lines run, and RunLines takes them.
     struct Command {
         std::string_view name;
         std::string_view arguments;
@@ -63,6 +83,8 @@ private:
     std::string Axis(const std::vector<Word>& words);
     std::string Key(const std::vector<Word>& words);
     std::string Ads(const std::vector<Word>& words);
+    std::string Set(const std::vector<Word>& words);
+    std::string Slide(const std::vector<Word>& words);
     std::string Expect(const std::vector<Word>& words);
     std::string Until(const std::vector<Word>& words);
     std::string Print(const std::vector<Word>& words);
@@ -73,6 +95,13 @@ private:
     std::string ExpectTimescale(const std::vector<Word>& words);
     std::string ExpectLog(const std::vector<Word>& words);
     std::string ExpectText(const std::vector<Word>& words);
+    std::string ExpectEnabled(const std::vector<Word>& words);
+    std::string ExpectInteractable(const std::vector<Word>& words);
+    std::string ExpectExists(const std::vector<Word>& words);
+    std::string ExpectNear(const std::vector<Word>& words);
+    std::string ExpectCount(const std::vector<Word>& words);
+    std::string ExpectNoLog(const std::vector<Word>& words);
+    std::string ExpectField(const std::vector<Word>& words);
 
     Session& session_;
     std::ostream& out_;

@@ -114,6 +114,12 @@ Color BandColor(float value, float redAbove, float yellowAbove, Color normal, bo
 
 }  // namespace
 
+// What a scenario checks of the soldier: how hurt he is.
+void FPSPlayer::DeclareFields(platform::FieldTable& table) {
+    table.Add("hitPoints", &FPSPlayer::hitPoints);
+    table.Add("maximumHitPoints", &FPSPlayer::maximumHitPoints);
+}
+
 void FPSPlayer::DeclareOperations(OperationTable& table) {
     table.Add("UpdateHunger", &FPSPlayer::UpdateHunger);
     table.Add("UpdateThirst", &FPSPlayer::UpdateThirst);

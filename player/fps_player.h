@@ -51,6 +51,7 @@ class FPSPlayer : public platform::Script<FPSPlayer>,
 public:
     static constexpr std::string_view kTypeName = "FPSPlayer";
     static void DeclareOperations(platform::OperationTable& table);
+    static void DeclareFields(platform::FieldTable& table);
 
     // Health.
     float hitPoints = 100.0f;

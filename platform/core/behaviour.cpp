@@ -18,6 +18,11 @@ const OperationTable& Behaviour::Operations() const {
     return empty;
 }
 
+const FieldTable& Behaviour::Fields() const {
+    static const FieldTable empty;
+    return empty;
+}
+
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

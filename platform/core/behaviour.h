@@ -45,6 +45,8 @@ public:
     /// The class name used by `@Type` lookups, the tree printout and call diagnostics.
     virtual std::string_view TypeName() const = 0;
     virtual const OperationTable& Operations() const;
+    /// The fields readable by name (empty unless the class declares some).
+    virtual const FieldTable& Fields() const;
     /// A copy for Instantiate: same field values, no lifecycle state.
     virtual std::unique_ptr<Behaviour> Clone() const = 0;
 

@@ -1,6 +1,7 @@
 #include "platform/core/operations.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "platform/core/game_object.h"
 
@@ -56,6 +57,24 @@ void OperationTable::Insert(Operation op) {
     } else {
         operations_.push_back(std::move(op));
     }
+}
+
+std::string FieldValueText(const FieldValue& value) {
+    if (auto* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
+    if (auto* i = std::get_if<int>(&value)) return std::to_string(*i);
+    if (auto* f = std::get_if<float>(&value)) {
+        std::ostringstream s;
+        s << *f;
+        return s.str();
+    }
+    return "\"" + std::get<std::string>(value) + "\"";
+}
+
+const Field* FieldTable::Find(std::string_view name) const {
+    for (const Field& field : fields_) {
+        if (field.name == name) return &field;
+    }
+    return nullptr;
 }
 
 }  // namespace platform

@@ -62,4 +62,32 @@ private:
     std::vector<Operation> operations_;
 };
 
+/// A field read by name: a bool, an int, a float or a string.
+using FieldValue = std::variant<bool, int, float, std::string>;
+
+/// As a scenario writes it: true, 42, 0.5, "text".
+std::string FieldValueText(const FieldValue& value);
+
+/// One entry of a script class's table of fields readable by name.
+struct Field {
+    std::string name;
+    std::function<FieldValue(const Behaviour&)> read;
+};
+
+/// The name -> member table of the fields a script class lets the outside read (scenarios
+/// check a player's hit points or a gun's rounds by it). Read only, and kept to the few fields
+/// a check needs: declared once in the class's static `DeclareFields(FieldTable&)`; a derived
+/// class calls its base's first. Members of type bool, int, float or std::string.
+class FieldTable {
+public:
+    template <typename T, typename V>
+    void Add(std::string_view name, V T::*member);
+
+    const Field* Find(std::string_view name) const;
+    const std::vector<Field>& All() const { return fields_; }
+
+private:
+    std::vector<Field> fields_;
+};
+
 }  // namespace platform

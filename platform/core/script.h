@@ -14,13 +14,15 @@ namespace platform {
 /// What every component class derives from: `class Splash : public Script<Splash>`.
 /// It supplies the class name (`static constexpr std::string_view kTypeName`), the copy used by
 /// Instantiate, the operation table (`static void DeclareOperations(OperationTable&)`, when the
-/// class has callable operations) and which per-frame hooks the class defines.
+/// class has callable operations), the table of fields readable by name
+/// (`static void DeclareFields(FieldTable&)`) and which per-frame hooks the class defines.
 template <typename Derived, typename Base = Behaviour>
 class Script : public Base {
 public:
     std::string_view TypeName() const override { return Derived::kTypeName; }
 
     const OperationTable& Operations() const override { return Table(); }
+    const FieldTable& Fields() const override { return FieldsTable(); }
 
     std::unique_ptr<Behaviour> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
@@ -42,6 +44,17 @@ public:
             OperationTable t;
             if constexpr (requires(OperationTable& x) { Derived::DeclareOperations(x); }) {
                 Derived::DeclareOperations(t);
+            }
+            return t;
+        }();
+        return table;
+    }
+
+    static const FieldTable& FieldsTable() {
+        static const FieldTable table = [] {
+            FieldTable t;
+            if constexpr (requires(FieldTable& x) { Derived::DeclareFields(x); }) {
+                Derived::DeclareFields(t);
             }
             return t;
         }();
@@ -131,6 +144,24 @@ void OperationTable::Add(std::string_view name, R (T::*fn)(P...)) {
         }
     }
     Insert(std::move(op));
+}
+
+template <typename T, typename V>
+void FieldTable::Add(std::string_view name, V T::*member) {
+    static_assert(std::is_same_v<V, bool> || std::is_same_v<V, int> || std::is_same_v<V, float> ||
+                      std::is_same_v<V, std::string>,
+                  "readable fields are bool, int, float or std::string");
+    Field field{std::string(name), [member](const Behaviour& self) -> FieldValue {
+                    return static_cast<const T&>(self).*member;
+                }};
+    // A derived class may redeclare a base field; the later entry wins.
+    for (Field& existing : fields_) {
+        if (existing.name == field.name) {
+            existing = std::move(field);
+            return;
+        }
+    }
+    fields_.push_back(std::move(field));
 }
 
 }  // namespace platform

@@ -158,6 +158,12 @@ void Slider::SetValue(float value) {
 
 void Slider::SetValueWithoutNotify(float value) { Store(value); }
 
+bool Slider::Slide(float value) {
+    if (!IsActiveAndEnabled() || !interactable) return false;
+    SetValue(value);
+    return true;
+}
+
 void Slider::AddChange(GameObject* target, std::string_view typeName, std::string_view operation,
                        Arg argument) {
     onValueChanged.push_back(MakeBinding(target, typeName, operation, std::move(argument)));

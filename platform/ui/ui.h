@@ -150,10 +150,15 @@ public:
     void SetValue(float value);
     /// The same without running the bindings: for screens that show a saved setting.
     void SetValueWithoutNotify(float value);
+    /// What a touch dragging the handle to `value` does: only a slider that is enabled, on an
+    /// object active in the hierarchy and interactable takes it, through SetValue. Returns
+    /// whether it took the touch.
+    bool Slide(float value);
 
     void AddChange(GameObject* target, std::string_view typeName, std::string_view operation,
                    Arg argument = {});
 
+    bool interactable = true;
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool wholeNumbers = false;

@@ -137,12 +137,184 @@ expect text /UiCanvas/Gameplay/EnemyCounter "0 / 3"
     EXPECT_TRUE(o.passed) << o.err;
 }
 
+// Each newer command and expectation: holding, failing with what it expected and what it got,
+// and refusing arguments it cannot read. The lobby's level screen is closed at first: its
+// locked level buttons are not interactable and their pulse is switched off.
+TEST(ScenarioRunner, NewerChecksPassFailWithWhatTheyGotAndRefuseBadArguments) {
+    const std::string lobby = "wait 2\n";
+    const std::string level = "/LobbyCanvas/Panels/LevelSelectionPanel/Grids/Grid0/Level1";
+    struct Case {
+        std::string text;
+        std::string err;  // empty: the scenario passes; else how its error line starts
+    };
+    const Case cases[] = {
+        {"set pref Coins 42\nexpect pref Coins 42\nset pref Sound 0.5\nexpect pref Sound 0.5\n"
+         "set pref Name \"a b\"\nexpect pref Name \"a b\"\n", ""},
+        {"set pref Coins 42\nexpect pref Coins 43", "t.scn:2: expected pref \"Coins\" 43, got 42\n"},
+        {"set pref Coins 1.0\nexpect pref Coins 1", "t.scn:2: expected pref \"Coins\" 1, got 1 (float)\n"},
+        {"set pref Coins", "t.scn:1: error: set takes pref KEY VALUE"},
+        {"set coins Coins 3", "t.scn:1: error: set takes pref KEY VALUE"},
+        {"set pref Coins lots", "t.scn:1: error: value \"lots\" is not"},
+
+        {lobby + "expect enabled " + level + " TweenAnimation false\nexpect enabled " + level +
+             " Button true", ""},
+        {lobby + "expect enabled " + level + " TweenAnimation true",
+         "t.scn:2: expected enabled " + level + " TweenAnimation true, got false\n"},
+        {"expect enabled /Splash Button true", "t.scn:1: error: /Splash has no Button"},
+        {"expect enabled /Splash Splash maybe", "t.scn:1: error: expect enabled PATH COMPONENT"},
+
+        {lobby + "expect interactable " + level + " false", ""},
+        {lobby + "expect interactable " + level + " true",
+         "t.scn:2: expected interactable " + level + " true, got false\n"},
+        {"expect interactable /Splash true", "t.scn:1: error: /Splash has no button or slider"},
+
+        {"expect exists /Splash true\nexpect exists /Nowhere false", ""},
+        {"expect exists /SplashCanvas/Nowhere true",
+         "t.scn:1: expected exists /SplashCanvas/Nowhere true, got false\n"},
+        {"expect exists /Splash yes", "t.scn:1: error: expect exists PATH true|false"},
+
+        {"expect near /Splash 0 0 0.5 0.5", ""},
+        {"expect near /Splash 3 4 0 1",
+         "t.scn:1: expected near /Splash (3, 4, 0) within 1, got (0, 0, 0), 5 away\n"},
+        {"expect near /Splash 0 0 0", "t.scn:1: error: expect near PATH X Y Z TOLERANCE"},
+        {"expect near /Splash 0 0 0 -1", "t.scn:1: error: expect near PATH X Y Z TOLERANCE"},
+
+        // The splash scene holds /Splash, /SplashCanvas and its /SplashCanvas/Logo; the advert
+        // loader is kept across loads.
+        {"expect count /* 3\nexpect count /** 4\nexpect count /Splash* 2\nexpect count /**/Logo 1\n"
+         "expect count /*/Logo 1\nexpect count /**/*o* 2\nexpect count /Nowhere/** 0", ""},
+        {lobby + "expect count /LobbyCanvas/Panels/LevelSelectionPanel/Grids/Grid*/Level* 3",
+         "t.scn:2: expected count /LobbyCanvas/Panels/LevelSelectionPanel/Grids/Grid*/Level* 3, got "},
+        {"expect count Splash 1", "t.scn:1: error: expect count PATTERN N"},
+        {"expect count /* many", "t.scn:1: error: expect count PATTERN N"},
+
+        {lobby + "expect no log \"no such line\"", ""},
+        {lobby + "expect no log \"Loaded scene\"", "t.scn:2: expected no log \"Loaded scene\", got \"Loaded scene"},
+        {"expect no text \"x\"", "t.scn:1: error: expect no log \"SUBSTRING\""},
+
+        {"expect field /Splash Splash hitPoints 1",
+         "t.scn:1: error: Splash has no field \"hitPoints\" to read (it has none)"},
+        {"expect field /Splash Splash hitPoints", "t.scn:1: error: expect field PATH COMPONENT FIELD VALUE"},
+
+        {"call @Splash LoadMainMenu 1 2",
+         "t.scn:1: error: LoadMainMenu takes no argument, not two (operations by name take at most one)\n"},
+        {"call @Splash LoadMainMenu 1 bareword", "t.scn:1: error: argument \"bareword\" is not"},
+
+        {"slide /Splash 0.5", "t.scn:1: error: /Splash has no slider"},
+        {"slide /LobbyCanvas/Panels/SettingsPanel/VolumeSlider loud", "t.scn:1: error: slide takes"},
+
+        {"repeat 0\nexpect scene Nowhere\nend\nrepeat 2\nrepeat 3\nframes 1\nend\nend", ""},
+        {"frames 1\nrepeat 2\nframes 1", "t.scn:2: error: repeat has no end\n"},
+        {"frames 1\nend", "t.scn:2: error: end without a repeat\n"},
+        {"repeat 2\nframes 1\nend 2\nend", "t.scn:3: error: end takes nothing\n"},
+        {"repeat -1\nend", "t.scn:1: error: repeat takes a whole number of passes\n"},
+        // Found before anything runs: the scene has not changed when the open quote is met.
+        {"wait 2\nexpect log \"open", "t.scn:2: error: a quote is not closed\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = RunScenario(c.text);
+        if (c.err.empty()) {
+            EXPECT_TRUE(o.passed) << c.text << "\n" << o.err;
+        } else {
+            EXPECT_FALSE(o.passed) << c.text;
+            EXPECT_EQ(o.err.rfind(c.err, 0), 0u) << c.text << "\n -> " << o.err;
+        }
+    }
+}
+
+// A failure inside repeats names its line and the pass of the innermost repeat; the lines
+// before it ran as many times as the passes say.
+TEST(ScenarioRunner, RepeatRunsItsLinesAndAFailureNamesThePass) {
+    Outcome o = RunScenario(R"(repeat 2
+  repeat 3
+    wait 0.25
+  end
+end
+expect scene Splash
+wait 0.5
+expect scene LobbyScene
+)");
+    EXPECT_TRUE(o.passed) << o.err;
+    EXPECT_NE(o.out.find("PASS t.scn (8 commands)"), std::string::npos) << o.out;
+
+    o = RunScenario(R"(repeat 2
+  frames 1
+  repeat 4
+    expect scene Splash
+    wait 0.5
+  end
+end
+)");
+    EXPECT_FALSE(o.passed);
+    EXPECT_EQ(o.err, "t.scn:4: expected scene \"Splash\", got \"LobbyScene\" (pass 1 of 4 of the "
+                     "repeat at line 3)\n");
+}
+
+// The volume slider of the lobby's settings is moved as a touch moves it: not while its panel
+// is closed, and once it is open, through its own change binding into the save.
+TEST(ScenarioRunner, SlideMovesTheSettingsVolumeOnlyWhenItsPanelIsOpen) {
+    const Outcome o = RunScenario(R"(wait 2
+frames 1
+slide /LobbyCanvas/Panels/SettingsPanel/VolumeSlider 0.3
+expect pref Sound absent
+call @MainMenuScript EnableMenu /LobbyCanvas/Panels/SettingsPanel
+expect interactable /LobbyCanvas/Panels/SettingsPanel/VolumeSlider true
+slide /LobbyCanvas/Panels/SettingsPanel/VolumeSlider 0.3
+expect pref Sound 0.3
+)");
+    EXPECT_TRUE(o.passed) << o.err;
+    EXPECT_NE(o.out.find("slide /LobbyCanvas/Panels/SettingsPanel/VolumeSlider: the slider is not "
+                         "movable now"),
+              std::string::npos)
+        << o.out;
+}
+
+// The fields a check reads by name, in a shipped level: the soldier's hit points, the pistol's
+// magazine before and after one shot, and the sights while the zoom control is held.
+TEST(ScenarioRunner, FieldsReadTheSoldierHisPistolAndHisSights) {
+    const std::string pistol = "/CameraPivot/MainCamera/WeaponPivot/Weapons/M1991 WeaponUnit";
+    const Outcome o = RunScenario(R"(wait 2
+mode career 0
+load DesertOutpost
+frames 2
+expect field /Player FPSPlayer hitPoints 100
+expect field /Player FPSPlayer maximumHitPoints 200.0
+expect field )" + pistol + R"( bulletsLeft 12
+expect field )" + pistol + R"( ammo 60
+press Fire
+frames 1
+release Fire
+frames 30
+expect field )" + pistol + R"( bulletsLeft 11
+expect field /Player SightControl zoomed false
+press Zoom
+until 1 field /Player SightControl zoomed true
+release Zoom
+until 1 field /Player SightControl zoomed false
+expect field )" + pistol + R"( bulletsLeft 12
+)");
+    EXPECT_FALSE(o.passed);
+    EXPECT_EQ(o.err, "t.scn:19: expected field " + pistol + " bulletsLeft 12, got 11\n");
+    // An int field wants a whole number; a value of no type is refused.
+    EXPECT_EQ(RunScenario("wait 2\nmode career 0\nload DesertOutpost\nframes 2\nexpect field " + pistol +
+                          " ammo 60.5\n")
+                  .err,
+              "t.scn:5: expected field " + pistol + " ammo 60.5, got 60\n");
+    EXPECT_EQ(RunScenario("wait 2\nmode career 0\nload DesertOutpost\nframes 2\nexpect field /Player "
+                          "FPSPlayer armour 1\n")
+                  .err,
+              "t.scn:5: error: FPSPlayer has no field \"armour\" to read (it has hitPoints, "
+              "maximumHitPoints)\n");
+}
+
 TEST(ScenarioRunner, TokenizerKeepsQuotedWordsAndDropsComments) {
     using Words = std::vector<std::string>;
     EXPECT_EQ(*app::ScenarioRunner::Tokenize(R"(expect log "a \"b\" # c"  # note)"),
               (Words{"expect", "log", "a \"b\" # c"}));
     EXPECT_EQ(*app::ScenarioRunner::Tokenize("   # only a comment"), Words{});
     EXPECT_EQ(*app::ScenarioRunner::Tokenize("call @X Op \"\""), (Words{"call", "@X", "Op", ""}));
+    EXPECT_EQ(*app::ScenarioRunner::Tokenize(R"(print "a\nb\tc\\n\x")"),
+              (Words{"print", "a\nb\tc\\n\\x"}));
     EXPECT_FALSE(app::ScenarioRunner::Tokenize("print \"open"));
 }
 

@@ -26,6 +26,11 @@ bool PlayerZoomed(const GameObject* player) {
 
 }  // namespace
 
+// --- SightControl
+
+// What a scenario checks of the sights: whether the zoom is up.
+void SightControl::DeclareFields(FieldTable& table) { table.Add("zoomed", &SightControl::zoomed); }
+
 // --- CameraRig
 
 void CameraRig::DeclareOperations(OperationTable& table) {

@@ -63,6 +63,7 @@ public:
 class SightControl : public Script<SightControl> {
 public:
     static constexpr std::string_view kTypeName = "SightControl";
+    static void DeclareFields(FieldTable& table);
 
     ZoomMode zoomMode = ZoomMode::Hold;
     bool zoomed = false;

@@ -20,6 +20,12 @@ namespace {
 float Now() { return static_cast<float>(GameTime().time); }
 }  // namespace
 
+// What a scenario checks of a weapon: the rounds in the magazine and in reserve.
+void WeaponUnit::DeclareFields(FieldTable& table) {
+    table.Add("bulletsLeft", &WeaponUnit::bulletsLeft);
+    table.Add("ammo", &WeaponUnit::ammo);
+}
+
 void WeaponUnit::DeclareOperations(OperationTable& table) {
     table.Add("Reload", &WeaponUnit::Reload);
 }

@@ -49,6 +49,7 @@ class WeaponUnit : public Script<WeaponUnit> {
 public:
     static constexpr std::string_view kTypeName = "WeaponUnit";
     static void DeclareOperations(OperationTable& table);
+    static void DeclareFields(FieldTable& table);
 
     WeaponKind kind = WeaponKind::Gun;
 

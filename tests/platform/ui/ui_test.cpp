@@ -190,6 +190,38 @@ TEST_F(UiTest, SliderClampsAndRunsItsChangeBindingsOnlyWhenTheValueChanges) {
     EXPECT_EQ(slider->Value(), 2.0f);
 }
 
+// A touch moves a slider only as it would press a button: enabled, on an active object and
+// interactable; then through SetValue, so the change bindings run.
+TEST_F(UiTest, SliderTakesATouchOnlyWhenItCanMove) {
+    GameObject* object = GameObject::Create("Volume", canvas);
+    auto* slider = object->AddComponent<Slider>();
+    slider->AddChange(target, "Receiver", "TakeFloat");
+    struct Case {
+        const char* name;
+        void (*set)(Slider&);
+        bool moved;
+    };
+    const Case cases[] = {
+        {"movable", [](Slider&) {}, true},
+        {"not interactable", [](Slider& s) { s.interactable = false; }, false},
+        {"disabled", [](Slider& s) { s.SetEnabled(false); }, false},
+        {"inactive", [](Slider& s) { s.GetGameObject().SetActive(false); }, false},
+    };
+    float to = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        slider->interactable = true;
+        slider->SetEnabled(true);
+        object->SetActive(true);
+        c.set(*slider);
+        const float before = slider->Value();
+        to += 0.25f;
+        EXPECT_EQ(slider->Slide(to), c.moved);
+        EXPECT_EQ(slider->Value(), c.moved ? to : before);
+        EXPECT_EQ(Got(), c.moved ? std::vector<std::string>{"float 0.250000"} : std::vector<std::string>{});
+    }
+}
+
 TEST_F(UiTest, DropdownKeepsItsSelectionWithinItsOptions) {
     GameObject* object = GameObject::Create("Quality", canvas);
     auto* dropdown = object->AddComponent<Dropdown>();
