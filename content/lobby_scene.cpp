@@ -159,7 +159,7 @@ void ShopPanel(platform::GameObject* panel, MainMenuScript& menu) {
 }
 
 /// The ten-weapon store, a panel of its own opened from the shop. Its play and back buttons head
-/// for a level scene the lobby's build does not have; the close button returns to the shop.
+/// for the level screen, which is the lobby's own here; the close button returns to the shop.
 void GunStorePanel(platform::GameObject* panel, MainMenuScript& menu) {
     // Weapon 0 is the free one; the others go up in price along the row.
     static constexpr std::array<int, 10> kPrices = {0,    500,  800,  1000, 1200,

@@ -10,6 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/store/prefs_store.h"
 #include "state/saved_keys.h"
+#include "state/scene_flow.h"
 
 using platform::Prefs;
 
@@ -81,6 +82,7 @@ void GunSelection::SelectGun(int _index) {
 }
 
 void GunSelection::Play() {
+    if (scene_flow::LoadUnderWay(loadingpanel)) return;
     if (isLocked) {
         ShowDialogs();
         return;
@@ -94,6 +96,9 @@ void GunSelection::Play() {
 void GunSelection::ShowDialogs() {
     const int k = activeObjectIdx;
     const int coins = Prefs().GetInt(keys::TotalEarning, 0);
+    // The buy button follows the lock a frame or two late; a press on it for a weapon already
+    // owned is a second press of one purchase, not a wish to buy with coins that are gone.
+    if (Prefs().GetInt(KeyOf(k), 0) == 1) return;
     const bool forSale = k >= 1 && k <= 9 && Holds(GunsPrice, k);
     if (forSale) {
         const int price = GunsPrice[static_cast<std::size_t>(k)];
@@ -134,9 +139,16 @@ void GunSelection::No() {
 }
 
 void GunSelection::Back() {
-    platform::Scenes().LoadScene(kLevelScene);
+    GoToLevelScreen();
 }
 
 void GunSelection::Onloading() {
-    platform::Scenes().LoadScene(kLevelScene);
+    GoToLevelScreen();
+}
+
+void GunSelection::GoToLevelScreen() {
+    if (scene_flow::LoadScene(kLevelScene)) return;
+    // Nowhere to go: the player is handed the store back rather than a loading panel for good.
+    platform::SetActive(loadingpanel, false);
+    platform::SetActive(weaponselection, true);
 }

@@ -20,7 +20,7 @@ public:
     /// Back to the values a fresh process starts with.
     static void ResetStatics() { activeObjectIdx = 0; }
 
-    /// The scene Back and Onloading go on to.
+    /// The scene Back and Onloading go on to: the lobby's own level screen (see scene_flow).
     static constexpr std::string_view kLevelScene = "LevelSelection";
     /// Game seconds the loading panel shows before that scene loads.
     static constexpr float kLoadingSeconds = 10.0f;
@@ -65,4 +65,7 @@ public:
 
     /// The ownership key of weapon `weapon`: "Gun" + (weapon + 1).
     static std::string KeyOf(int weapon);
+
+private:
+    void GoToLevelScreen();
 };

@@ -290,6 +290,9 @@ void LevelSelection::UnlockLevels(int num) {
 // ---- Controls ---------------------------------------------------------------------------------
 
 void LevelSelection::SelectMission(int mission) {
+    // Under the loading panel the level is chosen already; a chapter pressed now would change
+    // which scene the load goes to.
+    if (scene_flow::LoadUnderWay(loading)) return;
     if (!InChapterRange(mission)) {
         platform::Logger().Warning("LevelSelection: no chapter " + std::to_string(mission));
         return;
@@ -334,6 +337,7 @@ void LevelSelection::MapSelection(int index) {
 }
 
 void LevelSelection::LoadLevel(int levelNum) {
+    if (scene_flow::LoadUnderWay(loading)) return;
     const int chapter = Prefs().GetInt(keys::UnlockedMission);
     LevelManegs::Levelindex = levelNum + chapter * LevelManegs::TotalLevels;
     if (auto* hovers = LevelHovers(chapter)) {
@@ -354,7 +358,7 @@ void LevelSelection::delay() {
 void LevelSelection::Play() {
     // A second press under the loading screen would start a second load, and the first-play
     // rule would send the two to different scenes.
-    if (IsInvoking("LoadingDelay")) return;
+    if (scene_flow::LoadUnderWay(loading)) return;
     SetActive(fog, true);
     SetActive(loading, true);
     Invoke("LoadingDelay", scene_flow::kLevelScreenDelay);
@@ -376,6 +380,11 @@ void LevelSelection::LoadingDelay() {
         return;
     }
     StartCoroutine("SceneLoading", menu->*scene);
+    // A scene name that leads nowhere has been logged by now; the screen is handed back.
+    if (!scene_flow::Destination(menu->*scene)) {
+        SetActive(loading, false);
+        SetActive(fog, false);
+    }
 }
 
 platform::Routine LevelSelection::SceneLoading(std::string i) {
@@ -383,6 +392,7 @@ platform::Routine LevelSelection::SceneLoading(std::string i) {
 }
 
 void LevelSelection::BackButton() {
+    if (scene_flow::LoadUnderWay(loading)) return;
     SetActive(loading, true);
     Invoke("LoadingMainMenu", kBackDelay);
 }

@@ -76,6 +76,14 @@ void LevelSelectionScript::OnEnable() {
     SelectLevel(std::max(0, std::min(progress, last)));
 }
 
+void LevelSelectionScript::OnDisable() {
+    // Leaving the screen (its back button) before the wait is over gives the load up; the screen
+    // must not open under the loading panel of a load that never came.
+    CancelInvoke("LoadingDelay2");
+    CancelInvoke("LoadingDelay3");
+    GiveUpLoading();
+}
+
 void LevelSelectionScript::Start() {
     // Hides the play button the first selection showed: on the first visit it waits for a tap.
     SetActive(CampaignPlayBtn, false);
@@ -104,6 +112,8 @@ std::optional<std::string> LevelSelectionScript::SceneOfMission(const MainMenuSc
 }
 
 void LevelSelectionScript::SelectLevel(int index) {
+    // Under the loading panel the mission is chosen already; it must not change under the load.
+    if (scene_flow::LoadUnderWay(Loading)) return;
     LevelManegs::Levelindex = index;
     for (std::size_t i = 0; i < MissionslevelsHolder.size(); ++i) {
         SetChildActive(MissionslevelsHolder[i], kHover, static_cast<int>(i) == index);
@@ -112,6 +122,7 @@ void LevelSelectionScript::SelectLevel(int index) {
 }
 
 void LevelSelectionScript::PlayInStoryMode() {
+    if (scene_flow::LoadUnderWay(Loading)) return;
     LevelManegs::StoryMode = true;
     LevelManegs::SurvivalMode = false;
     SetActive(Fog, true);
@@ -120,6 +131,7 @@ void LevelSelectionScript::PlayInStoryMode() {
 }
 
 void LevelSelectionScript::PlayInSurvivalMode() {
+    if (scene_flow::LoadUnderWay(Loading)) return;
     LevelManegs::StoryMode = true;
     LevelManegs::SurvivalMode = true;
     SetActive(Fog, true);
@@ -131,17 +143,29 @@ void LevelSelectionScript::LoadingDelay2() {
     const MainMenuScript* menu = MainMenuScript::instance.Get();
     if (!menu) {
         platform::Logger().Error("LevelSelectionScript: no lobby controller to name the scene");
+        GiveUpLoading();
         return;
     }
     const int index = LevelManegs::Levelindex;
     std::optional<std::string> scene = SceneOfMission(*menu, index);
     if (!scene) {
-        // Nothing to load; the loading panel stays up as the player left it.
         platform::Logger().Warning("LevelSelectionScript: no story mission " +
                                    std::to_string(index) + ", nothing loaded");
+        GiveUpLoading();
         return;
     }
-    StartCoroutine("SceneLoading", std::move(*scene));
+    StartLoading(std::move(*scene));
+}
+
+void LevelSelectionScript::StartLoading(std::string scene) {
+    const bool leads = scene_flow::Destination(scene).has_value();
+    StartCoroutine("SceneLoading", std::move(scene));
+    if (!leads) GiveUpLoading();
+}
+
+void LevelSelectionScript::GiveUpLoading() {
+    SetActive(Fog, false);
+    SetActive(Loading, false);
 }
 
 void LevelSelectionScript::LoadingDelay3() {
@@ -149,9 +173,10 @@ void LevelSelectionScript::LoadingDelay3() {
     const MainMenuScript* menu = MainMenuScript::instance.Get();
     if (!menu) {
         platform::Logger().Error("LevelSelectionScript: no lobby controller to name the scene");
+        GiveUpLoading();
         return;
     }
-    StartCoroutine("SceneLoading", menu->Mission5);
+    StartLoading(menu->Mission5);
 }
 
 platform::Routine LevelSelectionScript::SceneLoading(std::string i) {

@@ -31,6 +31,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
 
     // The panel's controls.
@@ -53,4 +54,7 @@ public:
 
 private:
     int StoredProgress() const;
+    /// Starts loading `scene`, or puts the loading panel away when it leads nowhere.
+    void StartLoading(std::string scene);
+    void GiveUpLoading();
 };

@@ -135,6 +135,11 @@ void MainMenuScript::Start() {
         if (GameObject* story = Panel(kStoryPanel)) EnableMenu(story);
         LevelManegs::OnStoryLevelSelection = false;
     }
+    if (LevelManegs::OnLevelSelection) {
+        SetActive(fog, false);
+        if (GameObject* levels = Panel(kLevelSelectionPanel)) EnableMenu(levels);
+        LevelManegs::OnLevelSelection = false;
+    }
     StartCoroutine("FPS_checking");
 }
 

@@ -28,6 +28,7 @@ public:
 
     static constexpr int kMainMenuPanel = 0;
     static constexpr int kPlayChoicePanel = 1;
+    static constexpr int kLevelSelectionPanel = 2;
     static constexpr int kStoryPanel = 8;
 
     /// The loading tips, in the order the lobby keeps them. Only the first kDrawnTips are

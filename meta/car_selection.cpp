@@ -10,6 +10,7 @@
 #include "platform/store/prefs_store.h"
 #include "platform/tween/tween.h"
 #include "state/saved_keys.h"
+#include "state/scene_flow.h"
 
 using platform::Prefs;
 
@@ -117,10 +118,10 @@ void CarSelection::ShowVehicle(int n) {
 }
 
 void CarSelection::NextBtnFun() {
-    if (isLocked) return;
+    if (isLocked || scene_flow::LoadUnderWay(loading)) return;
     platform::SetActive(loading, true);
     Prefs().SetInt(keys::Vehicle, activeObjectIdx + 1);
-    platform::Scenes().LoadScene(kLevelScene);
+    if (!scene_flow::LoadScene(kLevelScene)) platform::SetActive(loading, false);
 }
 
 void CarSelection::ApplyLocks() {

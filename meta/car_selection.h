@@ -22,7 +22,7 @@ public:
     static constexpr std::string_view kTypeName = "CarSelection";
     static void DeclareOperations(platform::OperationTable& table);
 
-    /// The scene the play button goes on to.
+    /// The scene the play button goes on to: the lobby's own level screen (see scene_flow).
     static constexpr std::string_view kLevelScene = "Levelselection";
     /// How far a vehicle on show stands above its resting place.
     static constexpr float kShowLift = 0.3f;

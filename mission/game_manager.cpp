@@ -7,6 +7,7 @@
 #include <string>
 
 #include "meta/game_settings_manager.h"
+#include "mission/game_controller_map.h"
 #include "mission/mission_player.h"
 #include "mission/time_controller.h"
 #include "platform/ads/ads.h"
@@ -381,6 +382,7 @@ void GameManager::OnPause() {
 }
 
 void GameManager::OnResume() {
+    if (scene_flow::LoadUnderWay(LoadingPanel)) return;
     Click();
     SetActive(Pausedpanel, false);
     SetActive(LoadingPanel, true);
@@ -388,6 +390,7 @@ void GameManager::OnResume() {
 }
 
 void GameManager::OnRestart() {
+    if (scene_flow::LoadUnderWay(LoadingPanel)) return;
     Click();
     GameTime().SetTimeScale(0.0f);
     SetActive(LoadingPanel, true);
@@ -395,6 +398,7 @@ void GameManager::OnRestart() {
 }
 
 void GameManager::OnMainMenu() {
+    if (scene_flow::LoadUnderWay(LoadingPanel)) return;
     Click();
     GameTime().SetTimeScale(0.0f);
     SetActive(LoadingPanel, true);
@@ -402,6 +406,7 @@ void GameManager::OnMainMenu() {
 }
 
 void GameManager::OnNext() {
+    if (scene_flow::LoadUnderWay(LoadingPanel)) return;
     Click();
     SetActive(LoadingPanel, true);
     StartCoroutine("DelayLoadingNextBtn");
@@ -453,10 +458,24 @@ Routine GameManager::DelayLoadingNextBtn() {
     if (CurrentGameMode() != GameMode::Career) {
         LevelManegs::OnStoryLevelSelection = true;
         Scenes().LoadScene(scene_flow::kLobbyIndex);
+    } else if (!CareerLevelPlayable(LevelManegs::Levelindex + 1)) {
+        // The last career level: after it comes no arena to fight in, so "next" hands the
+        // player back to the level screen instead of a level that can never be won.
+        LevelManegs::OnLevelSelection = true;
+        Scenes().LoadScene(scene_flow::kLobbyIndex);
     } else {
         LevelManegs::Levelindex += 1;
         StartCoroutine("SceneLoading", scene_flow::CareerBuildIndex(LevelManegs::Levelindex));
     }
+}
+
+bool GameManager::CareerLevelPlayable(int level) {
+    const GameControllerMap* map = GameControllerMap::instance.Get();
+    // Without the spawner there is nothing to ask; every game scene carries the same arenas, so
+    // this scene's list stands for the next level's scene too.
+    if (!map || LevelManegs::TotalLevels <= 0) return true;
+    const int chapter = level / LevelManegs::TotalLevels;
+    return level >= 0 && chapter < static_cast<int>(map->All_Environment.size());
 }
 
 Routine GameManager::SceneLoading(int buildIndex) {

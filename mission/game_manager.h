@@ -177,6 +177,8 @@ public:
     platform::Routine DelayLoadingResumeBtn();
     platform::Routine DelayLoadingNextBtn();
     platform::Routine SceneLoading(int buildIndex);
+    /// Whether career level `level` has an arena to be fought in (its chapter's environment).
+    static bool CareerLevelPlayable(int level);
 
 private:
     void Click();

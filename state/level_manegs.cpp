@@ -9,6 +9,7 @@ void LevelManegs::ResetStatics() {
     StoryMode = false;
     SurvivalMode = false;
     OnStoryLevelSelection = false;
+    OnLevelSelection = false;
 }
 
 GameMode CurrentGameMode() {

@@ -30,6 +30,10 @@ public:
     /// Set when the player goes on from a won story mission: the next lobby start opens the
     /// story mission list directly and clears it.
     static inline bool OnStoryLevelSelection = false;
+    /// Set on the way to the lobby's career level screen (a screen asked for the level screen
+    /// by its scene name, or the last career level was won): the next lobby start opens that
+    /// screen directly and clears it.
+    static inline bool OnLevelSelection = false;
 
     /// Back to the values a fresh process starts with.
     static void ResetStatics();

@@ -107,6 +107,8 @@ TEST_F(GunStoreTest, BuyingTheLastWeaponWithExactlyItsPriceOpensItOnTheSecondFra
 }
 
 TEST_F(GunStoreTest, WhatCannotBeBoughtOpensTheInsufficientCashPanelWhichToggles) {
+    // An owned weapon is no purchase: its buy button, still up for a frame after the purchase,
+    // answers a second press with nothing rather than a coins notice.
     struct Case {
         const char* what;
         int weapon;
@@ -123,19 +125,36 @@ TEST_F(GunStoreTest, WhatCannotBeBoughtOpensTheInsufficientCashPanelWhichToggles
         GunSelection& store = Open();
         Pick(c.weapon);
         store.ShowDialogs();
-        EXPECT_TRUE(Shown("InsufficientCash"));
-        EXPECT_FALSE(Shown("WeaponSelection"));
+        EXPECT_EQ(Shown("InsufficientCash"), !c.owned);
+        EXPECT_EQ(Shown("WeaponSelection"), c.owned);
         EXPECT_EQ(Coins(), c.coins);
+        if (c.owned) continue;
         store.EnableMenu(store.insuficientCash.Get());
         EXPECT_FALSE(Shown("InsufficientCash"));
     }
     // No puts the panel away and brings the weapon back.
+    engine.prefs->SetInt(keys::TotalEarning, 0);
     GunSelection& store = Open();
+    Pick(5);
     store.ShowDialogs();
-    At("WeaponSelection/Models/Gun1")->SetActive(false);
+    At("WeaponSelection/Models/Gun6")->SetActive(false);
     ASSERT_TRUE(Press("InsufficientCash/NoButton"));
     EXPECT_FALSE(Shown("InsufficientCash"));
-    EXPECT_TRUE(At("WeaponSelection/Models/Gun1")->ActiveSelf());
+    EXPECT_TRUE(At("WeaponSelection/Models/Gun6")->ActiveSelf());
+}
+
+TEST_F(GunStoreTest, TwoQuickPressesOfBuyPayOnceAndSayNothingOfCoins) {
+    engine.prefs->SetInt(keys::TotalEarning, 5000);
+    Open();
+    Pick(5);
+    engine.Frames(2);
+    ASSERT_TRUE(LooksLocked());
+    ASSERT_TRUE(Press("WeaponSelection/BuyButton"));
+    engine.Frame();
+    ASSERT_TRUE(Press("WeaponSelection/BuyButton"));
+    EXPECT_EQ(Coins(), 5000 - 1500);
+    EXPECT_FALSE(Shown("InsufficientCash"));
+    EXPECT_TRUE(Shown("WeaponSelection"));
 }
 
 TEST_F(GunStoreTest, PlayingAWeaponRemembersItForTheNextVisit) {
@@ -149,12 +168,13 @@ TEST_F(GunStoreTest, PlayingAWeaponRemembersItForTheNextVisit) {
     EXPECT_TRUE(engine.log.Contains("Gun :4"));
     EXPECT_TRUE(Shown("LoadingPanel"));
     EXPECT_FALSE(Shown("WeaponSelection"));
-    // The level screen it heads for is not in the lobby's build: the load is refused with an
-    // error and the lobby stays.
+    // The level screen it heads for is the lobby's own: the lobby opens again on it.
     engine.Frames(10 * 60 + 2);
-    EXPECT_TRUE(engine.log.Contains("LevelSelection"));
-    EXPECT_GT(engine.log.ErrorCount(), 0u);
+    EXPECT_EQ(engine.log.ErrorCount(), 0u);
     EXPECT_EQ(engine.scenes.ActiveScene().Name(), content::kLobby);
+    EXPECT_TRUE(MainMenuScript::instance->UIMenu[MainMenuScript::kLevelSelectionPanel]
+                    ->ActiveSelf());
+    EXPECT_FALSE(Panel()->ActiveSelf());
 
     GunSelection::activeObjectIdx = 0;
     Open();

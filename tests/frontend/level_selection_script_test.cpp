@@ -201,7 +201,7 @@ TEST_F(LevelSelectionScriptTest, PlayingAStoryMissionLoadsItsSceneThreeSecondsLa
     }
 }
 
-TEST_F(LevelSelectionScriptTest, AMissionIndexThatIsNoMissionLoadsNothingAndKeepsTheLoadingUp) {
+TEST_F(LevelSelectionScriptTest, AMissionIndexThatIsNoMissionLoadsNothingAndHandsTheScreenBack) {
     OpenLobby();
     ShowStoryPanel();
     for (int index : {15, -1}) {
@@ -213,8 +213,8 @@ TEST_F(LevelSelectionScriptTest, AMissionIndexThatIsNoMissionLoadsNothingAndKeep
         ASSERT_TRUE(Click("CampaignPlayBtn"));
         Seconds(4);
         EXPECT_EQ(SceneName(), content::kLobby);
-        EXPECT_TRUE(Find("Fog")->ActiveSelf());
-        EXPECT_TRUE(Find("Loading")->ActiveSelf());
+        EXPECT_FALSE(Find("Fog")->ActiveSelf());
+        EXPECT_FALSE(Find("Loading")->ActiveSelf());
         EXPECT_EQ(LevelManegs::Levelindex, index);
     }
     EXPECT_TRUE(engine.log.Contains("no story mission 15"));

@@ -119,7 +119,7 @@ TEST_F(CarSelectionTest, TheBarsSlideToTheVehiclesValuesAfterTheirDelay) {
     EXPECT_FLOAT_EQ(At("Bars/Grip")->GetTransform().LocalPosition().x, figures.grip / 100.0f);
 }
 
-TEST_F(CarSelectionTest, PlaySavesTheVehicleNumberAndTheMissingSceneLeavesTheLobby) {
+TEST_F(CarSelectionTest, PlaySavesTheVehicleNumberAndOpensTheLobbysLevelScreen) {
     Open();
     Press("RightButton");
     Press("RightButton");
@@ -127,8 +127,11 @@ TEST_F(CarSelectionTest, PlaySavesTheVehicleNumberAndTheMissingSceneLeavesTheLob
     EXPECT_EQ(engine.prefs->GetInt(keys::Vehicle), 3);
     EXPECT_TRUE(At("Loading")->ActiveSelf());
     engine.Frames(2);
-    EXPECT_TRUE(engine.log.Contains("Levelselection"));
+    EXPECT_EQ(engine.log.ErrorCount(), 0u);
     EXPECT_EQ(engine.scenes.ActiveScene().Name(), content::kLobby);
+    const MainMenuScript& menu = *MainMenuScript::instance;
+    EXPECT_TRUE(menu.UIMenu[MainMenuScript::kLevelSelectionPanel]->ActiveSelf());
+    EXPECT_FALSE(menu.UIMenu[6]->ActiveSelf());
 }
 
 TEST_F(CarSelectionTest, FreeCashMarksTheAdvertAndBuyDoesNothingWhileUnlocked) {
