@@ -238,7 +238,9 @@ void WeaponUnit::Update() {
     bool pressed = in.firePress || (held && !fireWasHeld_);
     fireWasHeld_ = held;
 
-    if (bulletsLeft > 0 || ammo > 0 || kind != WeaponKind::Gun) emptyReported_ = false;
+    // A dry gun reports once a trigger pull: a player who turned the ammunition offer down
+    // gets it again on the next pull rather than never.
+    if (!held || bulletsLeft > 0 || ammo > 0 || kind != WeaponKind::Gun) emptyReported_ = false;
 
     WeaponInventory* inventory = Inventory();
     if (inventory && inventory->switching) return;

@@ -19,8 +19,8 @@ class WeaponUnit;
 /// What the game changes in how the weapons behave, installed once on the WeaponInventory and
 /// used by every weapon under it. Each is optional; unset, the kit's own behaviour stands.
 struct WeaponHooks {
-    /// The current weapon is out of rounds and reserve while fire is held: once each time it
-    /// runs dry (after the empty sound). The ammunition offer goes here.
+    /// The current weapon is out of rounds and reserve while fire is held: once each trigger
+    /// pull on a dry gun (after the empty sound). The ammunition offer goes here.
     std::function<void(WeaponUnit&)> onWeaponEmpty;
     /// A reload starts, with how long it will take in seconds (the reload ring).
     std::function<void(WeaponUnit&, float)> onReloadStarted;

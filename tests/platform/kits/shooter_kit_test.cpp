@@ -192,7 +192,7 @@ TEST_F(ShooterKitTest, ReloadTakesWhatIsLeftAndLoadsOneAtATime) {
     EXPECT_FALSE(gun->reloading);
 }
 
-TEST_F(ShooterKitTest, EmptyWeaponReportsOnceAndDoesNotFire) {
+TEST_F(ShooterKitTest, EmptyWeaponReportsOnceATriggerPullAndDoesNotFire) {
     WeaponUnit* gun = Gun();
     Dummy* target = Target("Enemy", {0, 1.7f, 10});
     gun->emptySound = MakeClip("empty", 0.2f);
@@ -210,10 +210,15 @@ TEST_F(ShooterKitTest, EmptyWeaponReportsOnceAndDoesNotFire) {
     EXPECT_TRUE(target->hits.empty());
     EXPECT_EQ(source->History().size(), 1u);
 
+    // Still dry, a later pull: reported again, so an offer turned down comes back.
+    HoldFire(*gun, 30);
+    EXPECT_EQ(reported, 2);
+    EXPECT_TRUE(target->hits.empty());
+
     // Rounds again, run dry again: reported again.
     gun->bulletsLeft = 1;
     HoldFire(*gun, 30);
-    EXPECT_EQ(reported, 2);
+    EXPECT_EQ(reported, 3);
     EXPECT_EQ(target->hits.size(), 1u);
 }
 
