@@ -119,6 +119,7 @@ void LevelSelectionPanel(GameObject* panel, MainMenuScript& menu) {
     screen->WarningObj = warning;
     screen->WarningText = Label("WarningText", warning);
     screen->timertxt4 = TextOf(Label("Countdown", warning));
+    ButtonNode("CloseButton", warning, panel, type, "CloseWarning");
 
     screen->fog = Node("Fog", panel, false);
     GameObject* loading = Node("Loading", panel, false);

@@ -71,6 +71,7 @@ void MainMenuPanel(platform::GameObject* panel, MainMenuScript& menu) {
     // The modes that are not out yet answer with a jolt of this popup.
     platform::GameObject* warning = Node("WarningObj", panel, false);
     Label("WarningText", warning, "Coming Soon!");
+    ButtonNode("CloseButton", warning, controller, kMenu, "CloseWarning");
     auto* punch = warning->AddComponent<platform::TweenAnimation>();
     punch->id = "punch";
     punch->kind = platform::TweenKind::Scale;

@@ -78,6 +78,7 @@ void LevelSelection::DeclareOperations(platform::OperationTable& table) {
     table.Add("SelectMission", &LevelSelection::SelectMission);
     table.Add("SelectMissionConfirmed", &LevelSelection::SelectMissionConfirmed);
     table.Add("WarningMsg", &LevelSelection::WarningMsg);
+    table.Add("CloseWarning", &LevelSelection::CloseWarning);
     table.Add("LoadLevel", &LevelSelection::LoadLevel);
     table.Add("Play", &LevelSelection::Play);
     table.Add("BackButton", &LevelSelection::BackButton);
@@ -329,6 +330,10 @@ void LevelSelection::WarningMsg(int mission) {
         }
     }
     SetActive(WarningObj, true);
+}
+
+void LevelSelection::CloseWarning() {
+    SetActive(WarningObj, false);
 }
 
 void LevelSelection::MapSelection(int index) {

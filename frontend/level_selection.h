@@ -90,6 +90,8 @@ public:
     void SelectMission(int mission);
     void SelectMissionConfirmed();
     void WarningMsg(int mission);
+    /// Puts the locked-chapter warning away (its close button).
+    void CloseWarning();
     void LoadLevel(int levelNum);
     void Play();
     void BackButton();

@@ -56,6 +56,7 @@ void MainMenuScript::DeclareOperations(platform::OperationTable& table) {
     table.Add("EnableMenu", &MainMenuScript::EnableMenu);
     table.Add("AnimateMainMenu", &MainMenuScript::AnimateMainMenu);
     table.Add("WarningMsg", &MainMenuScript::WarningMsg);
+    table.Add("CloseWarning", &MainMenuScript::CloseWarning);
     table.Add("_RateUs", &MainMenuScript::_RateUs);
     table.Add("_MoreApps", &MainMenuScript::_MoreApps);
     table.Add("ExitAdds", &MainMenuScript::ExitAdds);
@@ -193,6 +194,10 @@ void MainMenuScript::WarningMsg() {
     if (!WarningObj) return;
     WarningObj->SetActive(true);
     platform::TweenAnimation::RestartById(*WarningObj, "punch");
+}
+
+void MainMenuScript::CloseWarning() {
+    if (WarningObj) WarningObj->SetActive(false);
 }
 
 void MainMenuScript::_RateUs() {

@@ -92,6 +92,8 @@ public:
     void AfterDailyReward();
     void AnimateMainMenu();
     void WarningMsg();
+    /// Puts the "Coming Soon!" popup away (its close button).
+    void CloseWarning();
     void _RateUs();
     void _MoreApps();
     void ExitAdds();
