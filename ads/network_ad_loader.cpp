@@ -1,7 +1,11 @@
 #include "ads/network_ad_loader.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "state/saved_keys.h"
 
 namespace {
 
@@ -31,6 +35,7 @@ void NetworkAdLoader::DeclareOperations(platform::OperationTable& table) {
     table.Add("ShowInterstitial", &NetworkAdLoader::ShowInterstitial);
     table.Add("LoadRewardedVideo", &NetworkAdLoader::LoadRewardedVideo);
     table.Add("ShowRewardedVideo", &NetworkAdLoader::ShowRewardedVideo);
+    table.Add("FrameRateProbe", &NetworkAdLoader::FrameRateProbe);
 }
 
 NetworkAdLoader::NetworkAdLoader(const NetworkAdLoader& other)
@@ -45,10 +50,23 @@ void NetworkAdLoader::Awake() {
 void NetworkAdLoader::Start() {
     is_Available_Interest = false;
     is_Available_RewardVideo = false;
+    if (platform::Prefs().GetInt(keys::GM_FPS_D, 0) == 0) StartCoroutine("FrameRateProbe");
     // Off the phone there is no advert kit to talk to.
     if (!OnPhone()) return;
     // The game goes on without an advert; the next interstitial request starts a new load.
     if (auto error = StartInterstitialLoad()) platform::Logger().Warning("ex-" + *error);
+}
+
+platform::Routine NetworkAdLoader::FrameRateProbe() {
+    const platform::Time& time = platform::GameTime();
+    const long long firstFrame = time.frameCount;
+    const double since = time.realtimeSinceStartup;
+    // Real time: a pause in the lobby must not stretch the count.
+    co_await platform::WaitForSecondsRealtime{kFpsProbeSeconds};
+    const double seconds = time.realtimeSinceStartup - since;
+    if (seconds <= 0.0) co_return;
+    const double rate = static_cast<double>(time.frameCount - firstFrame) / seconds;
+    platform::Prefs().SetInt(keys::GM_FPS_D, std::max(1, static_cast<int>(std::lround(rate))));
 }
 
 void NetworkAdLoader::OnDestroy() {

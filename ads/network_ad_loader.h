@@ -48,6 +48,13 @@ public:
     void LoadRewardedVideo() override;
     void ShowRewardedVideo() override;
 
+    /// How long the frame-rate probe counts frames, in real seconds: the lobby's test object
+    /// stays up as long.
+    static constexpr float kFpsProbeSeconds = 15.0f;
+    /// Counts frames over real time once, while no result is saved, and saves the rate (at
+    /// least 1) as "GM_FPS_D", so the lobby shows its frame-rate test object only until then.
+    platform::Routine FrameRateProbe();
+
     bool IsInterstitialAvailable() const override { return is_Available_Interest; }
     bool IsRewardedVideoAvailable() const override { return is_Available_RewardVideo; }
 
