@@ -760,7 +760,25 @@ void FPSPlayer::Update() {
     if (SightControl* sights = SightControlComponent.Get()) sights->zoomed = zoomed;
     UpdateHitmarker();
     CrosshairStep();
+    AmmoReadoutStep();
     if (input) UseStep(*input);
+}
+
+void FPSPlayer::AmmoReadoutStep() {
+    const WeaponInventory* inventory = WeaponInventoryComponent.Get();
+    const WeaponUnit* weapon = inventory ? inventory->CurrentWeaponUnit() : nullptr;
+    const bool gun = weapon && weapon->kind == WeaponKind::Gun && !weapon->IsMelee();
+    const int rounds = gun ? weapon->bulletsLeft : -1;
+    const int reserve = gun ? weapon->ammo : -1;
+    // Written only on a change, so a steady frame formats nothing.
+    if (rounds == shownRounds_ && reserve == shownReserve_) return;
+    shownRounds_ = rounds;
+    shownReserve_ = reserve;
+    const std::string shown =
+        gun ? std::to_string(rounds) + " / " + std::to_string(reserve) : std::string();
+    for (const Handle<GameObject>& display : {ammoUiObj, ammoUiObjShadow}) {
+        if (Text* text = On<Text>(display)) text->text = shown;
+    }
 }
 
 void FPSPlayer::MenuAndPauseStep(const InputControl& input) {

@@ -264,6 +264,9 @@ public:
     platform::Handle<platform::HealthReadout> HealthText;
     platform::Handle<platform::HealthReadout> HealthText2;
     platform::Handle<platform::Text> healthUiText;
+    /// What the ammunition display shows now: rounds and reserve, or -1s for no gun.
+    int shownRounds_ = -2;
+    int shownReserve_ = -2;
     platform::Handle<platform::HealthReadout> HungerText;
     platform::Handle<platform::HealthReadout> HungerText2;
     platform::Handle<platform::Text> HungerUIText;
@@ -338,6 +341,9 @@ private:
     void UseRayOrigin(platform::Vec3& from, platform::Vec3& direction, bool commandRay) const;
     void UpdateHitmarker();
     void CrosshairStep();
+    /// Writes the gun in hand's rounds and reserve ("12 / 36") to the ammunition display and
+    /// its shadow when they change; empty for a weapon that takes no rounds.
+    void AmmoReadoutStep();
     /// The pass after every frame, in its order.
     void PlaceCrosshair();
     void AutomaticFire();
