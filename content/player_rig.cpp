@@ -392,8 +392,8 @@ GameObject* HoldControl(std::string_view name, GameObject* parent, GameObject* p
 }
 
 /// The touch controls over the game: the move stick (the touch layer's "Joystick Move X/Y"),
-/// the look pad ("Joystick Look X/Y"), the direction, fire and run controls held down and let
-/// go, and jump and reload tapped.
+/// the look pad ("Joystick Look X/Y"), the direction, fire, run and zoom controls held down and
+/// let go, and jump, reload, crouch (a toggle), use and weapon switch tapped.
 void BuildTouchControls(GameManager& manager, GameObject* gameplay, GameObject* player) {
     GameObject* panel = Node("TouchControls", gameplay);
     GameObject* stick = ImageNode("Joystick", panel, "StickBase");
@@ -408,6 +408,10 @@ void BuildTouchControls(GameManager& manager, GameObject* gameplay, GameObject* 
     GameObject* run = HoldControl("RunBtn", panel, player, "sprintDown", "sprintUp");
     ButtonNode("JumpBtn", panel, player, InputControl::kTypeName, "jumppressdown");
     ButtonNode("ReloadBtn", panel, player, InputControl::kTypeName, "reLoad");
+    HoldControl("ZoomBtn", panel, player, "zoomDown", "zoomUp");
+    ButtonNode("CrouchBtn", panel, player, InputControl::kTypeName, "crouchToggle");
+    ButtonNode("UseBtn", panel, player, InputControl::kTypeName, "usePressed");
+    ButtonNode("SwitchWeaponBtn", panel, player, InputControl::kTypeName, "nextWeapon");
     manager.TouchControlsPanel = panel;
     manager.Joystick = stick;
     manager.RunBtn = run;

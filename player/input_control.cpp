@@ -51,6 +51,11 @@ void InputControl::DeclareOperations(OperationTable& table) {
     table.Add("reLoad", &InputControl::reLoad);
     table.Add("jumppressup", &InputControl::jumppressup);
     table.Add("reloadcncl", &InputControl::reloadcncl);
+    table.Add("zoomDown", &InputControl::zoomDown);
+    table.Add("zoomUp", &InputControl::zoomUp);
+    table.Add("crouchToggle", &InputControl::crouchToggle);
+    table.Add("usePressed", &InputControl::usePressed);
+    table.Add("nextWeapon", &InputControl::nextWeapon);
 }
 
 Vec2 InputControl::ApplyDeadzone(Vec2 stick, float deadzone) {
@@ -125,8 +130,8 @@ void InputControl::Update() {
     if (touch.GetAxisRaw(names::RightTrigger) > kTriggerThreshold || touch.GetButton(names::Fire)) {
         fireHold = true;
     }
-    zoomHold =
-        touch.GetAxisRaw(names::LeftTrigger) > kTriggerThreshold || touch.GetButton(names::Zoom);
+    zoomHold = touch.GetAxisRaw(names::LeftTrigger) > kTriggerThreshold ||
+               touch.GetButton(names::Zoom) || buttonZoom_;
 
     ReadDpad(touch.GetAxis(names::DpadX), xboxDpadRightHold, xboxDpadLeftHold, xboxDpadRightPress,
              xboxDpadLeftPress, xbdpRstate, xbdpLstate);
@@ -136,17 +141,17 @@ void InputControl::Update() {
     mouseWheel = touch.GetAxis(names::MouseScrollWheel);
 
     firePress = touch.GetButtonDown(names::Fire);
-    zoomPress = touch.GetButtonDown(names::Zoom);
+    zoomPress = touch.GetButtonDown(names::Zoom) || std::exchange(buttonZoomPress_, false);
     reloadPress = touch.GetButtonDown(names::Reload) || std::exchange(buttonReload_, false);
     fireModePress = touch.GetButtonDown(names::FireMode);
     jumpPress = touch.GetButtonDown(names::Jump) || std::exchange(buttonJump_, false);
-    crouchHold = touch.GetButton(names::Crouch);
+    crouchHold = touch.GetButton(names::Crouch) || buttonCrouch_;
     proneHold = touch.GetButton(names::Prone);
     sprintHold = touch.GetButton(names::Sprint) || buttonSprint_;
     leanLeftHold = touch.GetButton(names::LeanLeft);
     leanRightHold = touch.GetButton(names::LeanRight);
     useHold = touch.GetButton(names::Use);
-    usePress = touch.GetButtonDown(names::Use);
+    usePress = touch.GetButtonDown(names::Use) || std::exchange(buttonUse_, false);
     usePressUp = touch.GetButtonUp(names::Use);
     grenadeHold = touch.GetButton(names::ThrowGrenade);
     meleePress = touch.GetButtonDown(names::MeleeAttack);
@@ -158,7 +163,8 @@ void InputControl::Update() {
     helpPress = touch.GetButtonDown(names::Help);
     menuPress = touch.GetButtonDown(names::MainMenu);
     pausePress = touch.GetButtonDown(names::Pause);
-    selectNextPress = touch.GetButtonDown(names::SelectNextWeapon);
+    selectNextPress =
+        touch.GetButtonDown(names::SelectNextWeapon) || std::exchange(buttonNextWeapon_, false);
     selectPrevPress = touch.GetButtonDown(names::SelectPreviousWeapon);
     selectGrenPress = touch.GetButtonDown(names::SelectNextGrenade);
     bool* const numbered[] = {&selectWeap1Press, &selectWeap2Press, &selectWeap3Press,
@@ -234,6 +240,26 @@ void InputControl::jumppressdown() {
 void InputControl::reLoad() {
     reloadPress = buttonReload_ = true;
     StartCoroutine("reloadcncl", kReloadPressSeconds);
+}
+
+void InputControl::zoomDown() {
+    buttonZoom_ = buttonZoomPress_ = true;
+}
+
+void InputControl::zoomUp() {
+    buttonZoom_ = false;
+}
+
+void InputControl::crouchToggle() {
+    buttonCrouch_ = !buttonCrouch_;
+}
+
+void InputControl::usePressed() {
+    buttonUse_ = true;
+}
+
+void InputControl::nextWeapon() {
+    buttonNextWeapon_ = true;
 }
 
 Routine InputControl::jumppressup(float wait) {

@@ -135,6 +135,15 @@ public:
     void sprintUp();
     void jumppressdown();
     void reLoad();
+    /// The zoom control, held: the sights stay up while it is down.
+    void zoomDown();
+    void zoomUp();
+    /// The crouch control, tapped: crouches, and stands up again on the next tap.
+    void crouchToggle();
+    /// The use control, tapped: one use press (picks up what the use ray points at).
+    void usePressed();
+    /// The weapon-switch control, tapped: the next weapon the player carries.
+    void nextWeapon();
     /// Clear `jumpPress` / `reloadPress` after `wait` seconds of real time.
     platform::Routine jumppressup(float wait);
     platform::Routine reloadcncl(float wait);
@@ -158,4 +167,9 @@ private:
     bool buttonSprint_ = false;
     bool buttonJump_ = false;
     bool buttonReload_ = false;
+    bool buttonZoom_ = false;
+    bool buttonZoomPress_ = false;
+    bool buttonCrouch_ = false;
+    bool buttonUse_ = false;
+    bool buttonNextWeapon_ = false;
 };

@@ -10,6 +10,8 @@
 
 namespace platform {
 
+void BodyMover::DeclareFields(FieldTable& table) { table.Add("crouched", &BodyMover::crouched); }
+
 ShooterInput ReadShooterInput(const GameObject* player) {
     if (player) {
         for (const auto& component : player->Components()) {

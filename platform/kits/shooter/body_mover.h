@@ -58,6 +58,7 @@ ShooterInput ReadShooterInput(const GameObject* player);
 class BodyMover : public Script<BodyMover> {
 public:
     static constexpr std::string_view kTypeName = "BodyMover";
+    static void DeclareFields(FieldTable& table);
 
     // Tuning, metres and seconds.
     float walkSpeed = 4.0f;
