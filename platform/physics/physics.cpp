@@ -316,6 +316,27 @@ struct Physics::Impl {
         }
     };
 
+    /// A ray query of Bullet's kind `Base`, the closest hit or all hits: it sees what `filter`
+    /// accepts and leaves out a collider that holds the ray's start.
+    template <typename Base>
+    struct RayQuery : Base {
+        RayQuery(const btVector3& from, const btVector3& to, QueryFilter filter, Vec3 origin)
+            : Base(from, to), filter(filter), origin(origin) {
+            this->m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return filter.Accepts(proxy);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& ray,
+                                 bool normalInWorld) override {
+            const Body* body = BodyOf(ray.m_collisionObject);
+            if (body && StrictlyInside(body->shape, origin)) return this->m_closestHitFraction;
+            return Base::addSingleResult(ray, normalInWorld);
+        }
+        QueryFilter filter;
+        Vec3 origin;
+    };
+
     /// Whether `other` stops a character's capsule.
     bool BlocksCharacter(const Body& self, const btCollisionObject* object) const {
         const Body* other = BodyOf(object);
@@ -800,25 +821,9 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float ma
     const float length = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + unit * length);
-    struct Closest : btCollisionWorld::ClosestRayResultCallback {
-        using ClosestRayResultCallback::ClosestRayResultCallback;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return filter.Accepts(proxy);
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& ray,
-                                 bool normalInWorld) override {
-            const Body* body = BodyOf(ray.m_collisionObject);
-            if (body && StrictlyInside(body->shape, origin)) return m_closestHitFraction;
-            return ClosestRayResultCallback::addSingleResult(ray, normalInWorld);
-        }
-        Impl::QueryFilter filter;
-        Vec3 origin;
-    };
     impl_->SyncFresh();
-    Closest result(from, to);
-    result.filter = {layerMask, triggers == QueryTriggers::Collide};
-    result.origin = origin;
-    result.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    Impl::RayQuery<btCollisionWorld::ClosestRayResultCallback> result(
+        from, to, {layerMask, triggers == QueryTriggers::Collide}, origin);
     impl_->world.rayTest(from, to, result);
     if (!result.hasHit()) return std::nullopt;
     RaycastHit hit;
@@ -836,25 +841,9 @@ std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float m
     const float length = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + unit * length);
-    struct All : btCollisionWorld::AllHitsRayResultCallback {
-        using AllHitsRayResultCallback::AllHitsRayResultCallback;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return filter.Accepts(proxy);
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& ray,
-                                 bool normalInWorld) override {
-            const Body* body = BodyOf(ray.m_collisionObject);
-            if (body && StrictlyInside(body->shape, origin)) return m_closestHitFraction;
-            return AllHitsRayResultCallback::addSingleResult(ray, normalInWorld);
-        }
-        Impl::QueryFilter filter;
-        Vec3 origin;
-    };
     impl_->SyncFresh();
-    All result(from, to);
-    result.filter = {layerMask, triggers == QueryTriggers::Collide};
-    result.origin = origin;
-    result.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    Impl::RayQuery<btCollisionWorld::AllHitsRayResultCallback> result(
+        from, to, {layerMask, triggers == QueryTriggers::Collide}, origin);
     impl_->world.rayTest(from, to, result);
     std::vector<std::pair<std::uint64_t, RaycastHit>> found;
     for (int i = 0; i < result.m_collisionObjects.size(); ++i) {
