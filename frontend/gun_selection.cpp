@@ -106,9 +106,7 @@ void GunSelection::ShowDialogs() {
             Prefs().SetInt(keys::TotalEarning, coins - price);
             Prefs().SetInt(KeyOf(k), 1);
             // The store's own count follows the save every frame; the lobby's top bar does not.
-            if (MainMenuScript* menu = MainMenuScript::instance.Get()) {
-                if (menu->EarningText) menu->EarningText->text = std::to_string(coins - price);
-            }
+            if (MainMenuScript* menu = MainMenuScript::instance.Get()) menu->ShowCoins();
             isLocked = true;
             return;
         }

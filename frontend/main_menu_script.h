@@ -90,6 +90,8 @@ public:
     void EnableMenu(platform::GameObject* Obj);
     /// The lobby's side of a claimed daily reward (installed as `DailyReward::afterClaim`).
     void AfterDailyReward();
+    /// The top bar's coin count, from the save.
+    void ShowCoins() const;
     void AnimateMainMenu();
     void WarningMsg();
     /// Puts the "Coming Soon!" popup away (its close button).
@@ -140,7 +142,6 @@ public:
 private:
     /// Menu panel `index`, or null (with an error line) when the lobby has none there.
     platform::GameObject* Panel(int index) const;
-    void ShowCoins() const;
     void WaitingEffectOn();
     void ShowCoinVideo();
 };
