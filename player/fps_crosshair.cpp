@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/kits/combat/damage.h"
+#include "platform/kits/combat/kit_rules.h"
 #include "platform/kits/shooter/body_mover.h"
 #include "platform/view/camera.h"
 #include "platform/kits/shooter/camera_rig.h"
@@ -198,7 +199,7 @@ void FPSPlayer::AutomaticFire() {
     const GameObject* camera = mainCamTransform.Get();
     if (Prefs().GetInt(keys::AutoShootingValue, 1) == 1 && weapon && camera) {
         // The ray starts at the eyes, inside the player's own body: it must look past it.
-        const LayerMask mask = rayMask & ~(1u << game_layers::Player);
+        const LayerMask mask = KitLayers::Without(rayMask, game_layers::Player);
         const auto found =
             PhysicsWorld().Raycast(camera->GetTransform().Position(), weapon->weaponLookDirection,
                                    kAutoFireRange, mask);

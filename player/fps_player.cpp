@@ -765,8 +765,7 @@ void FPSPlayer::Update() {
 }
 
 void FPSPlayer::AmmoReadoutStep() {
-    const WeaponInventory* inventory = WeaponInventoryComponent.Get();
-    const WeaponUnit* weapon = inventory ? inventory->CurrentWeaponUnit() : nullptr;
+    const WeaponUnit* weapon = CurrentWeapon();
     const bool gun = weapon && weapon->kind == WeaponKind::Gun && !weapon->IsMelee();
     const int rounds = gun ? weapon->bulletsLeft : -1;
     const int reserve = gun ? weapon->ammo : -1;
