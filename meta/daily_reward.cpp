@@ -125,10 +125,11 @@ bool Claimed(int day) {
     return Prefs().GetInt(DayKey(day)) == 1;
 }
 
-void LockClaim(const platform::Handle<platform::Button>& claim) {
+/// The claim button pressable and pulsing, or locked and still.
+void SetClaimable(const platform::Handle<platform::Button>& claim, bool open) {
     if (!claim) return;
-    claim->interactable = false;
-    if (auto* pulse = claim->GetComponent<bubbleEffectBig>()) pulse->SetEnabled(false);
+    claim->interactable = open;
+    if (auto* pulse = claim->GetComponent<bubbleEffectBig>()) pulse->SetEnabled(open);
 }
 
 /// How the key reads, for the log line of a start date that cannot be read.
@@ -162,7 +163,7 @@ void DailyReward::Start() {
     // a day already claimed is shown ticked, not offered again.
     if (Claimed(TodayIndex)) {
         ShowTileChild(TodayIndex, "Tick", true);
-        LockClaim(ClaimBtn);
+        SetClaimable(ClaimBtn, false);
     }
 }
 
@@ -232,10 +233,7 @@ void DailyReward::ShowOffer() {
     SetTilePulse(day, true);
     ShowTileChild(day, "Glow", true);
     ShowTileChild(day, "Tick", false);
-    if (ClaimBtn) {
-        ClaimBtn->interactable = true;
-        if (auto* pulse = ClaimBtn->GetComponent<bubbleEffectBig>()) pulse->SetEnabled(true);
-    }
+    SetClaimable(ClaimBtn, true);
     StampOffer();
     // Day 0 is the welcome of a first launch, not a day's offer.
     if (day > 0) platform::Logger().Info("DailyReward: day " + std::to_string(day) + " offered");
@@ -250,7 +248,7 @@ void DailyReward::ClaimTodaysReward() {
     if (Claimed(day)) {
         platform::Logger().Info("DailyReward: day " + std::to_string(day) +
                                 " was claimed before; nothing more is granted");
-        LockClaim(ClaimBtn);
+        SetClaimable(ClaimBtn, false);
         return;
     }
     Prefs().SetInt(DayKey(day), 1);
@@ -258,7 +256,7 @@ void DailyReward::ClaimTodaysReward() {
     SetTilePulse(day, false);
     ShowTileChild(day, "Glow", false);
     ShowTileChild(day, "Tick", true);
-    LockClaim(ClaimBtn);
+    SetClaimable(ClaimBtn, false);
     if (AnimAtor) AnimAtor->SetEnabled(true);
     Invoke("AfterClaimedRewrd", kAfterClaimDelay);
 }
