@@ -10,6 +10,7 @@
 #include "app/scenario.h"
 #include "app/session.h"
 #include "app/tree.h"
+#include "app/windowed.h"
 #include "content/scenes.h"
 
 namespace {
@@ -17,8 +18,12 @@ namespace {
 constexpr const char* kUsage = R"(soldier - a war shooter for touch-screen phones
 
 usage:
-  soldier [play] [options]          run the game (headless: splash into the lobby)
+  soldier [play] [options]          play the game in a window
+  soldier play --headless [options] run without a window: splash into the lobby, then exit
   soldier run SCENARIO... [options] run scenario files headless, each on a fresh store
+  soldier shots SCENARIO... --out DIR [--size WxH]
+                                    run scenario files in an offscreen window, writing
+                                    DIR/NAME.png at each `screenshot NAME`
   soldier run --help                the commands a scenario file may hold
   soldier tree [SCENE] [options]    print a scene's object tree (name or build index) and
                                     what each button, slider and drop-down calls
@@ -29,6 +34,8 @@ options:
                    ~/.local/share/soldier); for `run`, use that store instead of a fresh one
   --seed N         seed of the game's random source (default 1)
   --clock TIME     the device clock at start, ISO 8601 local time (2026-12-24T09:00:00)
+  --size WxH       the window's size in pixels (default 1280x720)
+  --offscreen      play in a window nobody sees (for tests; no display needed)
 )";
 
 struct Options {
@@ -37,6 +44,9 @@ struct Options {
     std::optional<std::filesystem::path> dataDir;
     std::uint64_t seed = 1;
     std::optional<platform::DateTime> clock;
+    bool headless = false;
+    app::WindowedOptions window;
+    std::optional<std::filesystem::path> outDir;
 };
 
 int Fail(const std::string& message) {
@@ -68,6 +78,7 @@ int Play(const Options& options) {
     session.seed = options.seed;
     session.clock = options.clock;
     session.echoLog = true;
+    if (!options.headless) return app::PlayInWindow(session, options.window);
     app::Session game(session);
     platform::Engine& engine = game.Engine();
     // Headless: run the splash until the lobby is up (the splash waits two seconds).
@@ -106,6 +117,17 @@ int Run(const Options& options) {
         }
     }
     return allPassed ? 0 : 1;
+}
+
+int Shots(const Options& options) {
+    if (options.arguments.empty()) return Fail("shots needs at least one scenario file");
+    if (!options.outDir) return Fail("shots needs --out DIR");
+    app::SessionOptions session;  // in memory unless --data-dir names a store
+    if (options.dataDir) session.storeFile = *options.dataDir / app::kStoreFileName;
+    session.seed = options.seed;
+    session.clock = options.clock;
+    session.manualClock = true;
+    return app::Shots(options.arguments, session, options.window, *options.outDir);
 }
 
 int Tree(const Options& options) {
@@ -168,10 +190,31 @@ int main(int argc, char** argv) {
             if (!v) return Fail("--clock needs a time");
             options.clock = platform::DateTime::Parse(*v);
             if (!options.clock) return Fail("--clock: " + platform::DateTime::ParseError(*v));
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--offscreen") {
+            options.window.offscreen = true;
+        } else if (arg == "--out") {
+            auto v = value();
+            if (!v || v->empty()) return Fail("--out needs a folder");
+            options.outDir = *v;
+        } else if (arg == "--size") {
+            auto v = value();
+            int width = 0, height = 0;
+            const std::size_t x = v ? v->find('x') : std::string::npos;
+            if (x == std::string::npos) return Fail("--size needs WIDTHxHEIGHT, such as 1280x720");
+            const auto [p1, e1] = std::from_chars(v->data(), v->data() + x, width);
+            const auto [p2, e2] = std::from_chars(v->data() + x + 1, v->data() + v->size(), height);
+            if (e1 != std::errc() || e2 != std::errc() || p1 != v->data() + x ||
+                p2 != v->data() + v->size() || width < 64 || height < 64 || width > 7680 || height > 4320)
+                return Fail("--size needs WIDTHxHEIGHT from 64x64 to 7680x4320, not \"" + *v + "\"");
+            options.window.width = width;
+            options.window.height = height;
         } else if (arg.starts_with("--")) {
             return Fail("unknown option " + arg);
         } else if (!commandSeen) {
-            if (arg != "play" && arg != "run" && arg != "tree") return Fail("unknown command " + arg);
+            if (arg != "play" && arg != "run" && arg != "tree" && arg != "shots")
+                return Fail("unknown command " + arg);
             options.command = arg;
             commandSeen = true;
         } else {
@@ -180,6 +223,7 @@ int main(int argc, char** argv) {
     }
     if (options.command == "run") return Run(options);
     if (options.command == "tree") return Tree(options);
+    if (options.command == "shots") return Shots(options);
     if (!options.arguments.empty()) return Fail("play takes no arguments");
     return Play(options);
 }

@@ -1,6 +1,7 @@
 #include "app/scenario.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -325,6 +326,10 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::Commands() {
          "show an object, the scene tree, the save or the log lines written since the last "
          "print log",
          &ScenarioRunner::Print},
+        {"screenshot", "NAME",
+         "under soldier shots, write the screen as it is now to NAME.png in the --out folder; "
+         "a headless run ignores it",
+         &ScenarioRunner::Screenshot},
     };
     return commands;
 }
@@ -833,6 +838,17 @@ std::string ScenarioRunner::Slide(const std::vector<Word>& w) {
         out_ << "slide " << w[1].text << ": the slider is not movable now\n";
     }
     return {};
+}
+
+std::string ScenarioRunner::Screenshot(const std::vector<Word>& w) {
+    if (w.size() != 2 || w[1].text.empty()) return "error: screenshot NAME";
+    // A name is a file in the shots folder, never a path to somewhere else.
+    for (char c : w[1].text) {
+        const bool plain = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+        if (!plain) return "error: a screenshot name uses letters, digits, - and _ only";
+    }
+    if (!screenshotTaker) return {};
+    return screenshotTaker(w[1].text);
 }
 
 std::string ScenarioRunner::Print(const std::vector<Word>& w) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -30,6 +31,10 @@ public:
     /// The commands and expectations with their arguments and a line of help each, as
     /// `soldier run --help` shows them.
     static void PrintCommands(std::ostream& out);
+
+    /// What `screenshot NAME` does: writes the picture and returns empty, or says why not.
+    /// Unset (a headless run), the command does nothing.
+    std::function<std::string(const std::string& name)> screenshotTaker;
 
 private:
     struct Word {
@@ -88,6 +93,7 @@ private:
     std::string Expect(const std::vector<Word>& words);
     std::string Until(const std::vector<Word>& words);
     std::string Print(const std::vector<Word>& words);
+    std::string Screenshot(const std::vector<Word>& words);
     std::string ExpectPref(const std::vector<Word>& words);
     std::string ExpectActive(const std::vector<Word>& words);
     std::string ExpectScene(const std::vector<Word>& words);

@@ -56,13 +56,75 @@ platform::GameObject* Label(std::string_view name, platform::GameObject* parent,
     return object;
 }
 
+platform::Color LookOf(std::string_view name) {
+    const auto starts = [&](std::string_view word) { return name.substr(0, word.size()) == word; };
+    if (starts("Ground")) return {0.76f, 0.68f, 0.50f, 1.0f};
+    if (starts("Crate")) return {0.55f, 0.40f, 0.22f, 1.0f};
+    if (starts("Wall")) return {0.62f, 0.60f, 0.56f, 1.0f};
+    if (starts("Tower")) return {0.42f, 0.40f, 0.38f, 1.0f};
+    if (starts("Sandbag")) return {0.66f, 0.58f, 0.40f, 1.0f};
+    if (starts("Barrel")) return {0.25f, 0.35f, 0.22f, 1.0f};
+    return {0.48f, 0.46f, 0.36f, 1.0f};
+}
+
+platform::MeshRenderer* Look(platform::GameObject* object, platform::PrimitiveShape shape,
+                             platform::Vec3 size, platform::Color color, platform::Vec3 offset) {
+    auto* look = object->AddComponent<platform::MeshRenderer>();
+    look->shape = shape;
+    look->size = size;
+    look->color = color;
+    look->offset = offset;
+    return look;
+}
+
 platform::GameObject* Block(std::string_view name, platform::GameObject* parent,
                             platform::Vec3 center, platform::Vec3 size) {
     platform::GameObject* block = platform::GameObject::Create(name, parent);
     block->GetTransform().SetPosition(center);
     block->AddComponent<platform::BoxCollider>()->size = size;
+    Look(block, platform::PrimitiveShape::Box, size, LookOf(name));
     return block;
 }
+
+namespace {
+
+constexpr platform::Color kSkin{0.80f, 0.62f, 0.48f, 1.0f};
+constexpr platform::Color kGunMetal{0.12f, 0.12f, 0.13f, 1.0f};
+
+/// The figure over a soldier's hit boxes: legs and boots under the hips, the torso with its
+/// vest, arms holding a rifle, and a helmeted head, in the kind's colours. Limbs are objects of
+/// their own so a walk can swing them.
+void SoldierFigure(platform::GameObject* hips, platform::GameObject* chest,
+                   platform::GameObject* head, const EnemyKind& kind) {
+    using platform::PrimitiveShape;
+    for (const float side : {-1.0f, 1.0f}) {
+        platform::GameObject* leg =
+            platform::GameObject::Create(side < 0 ? "LegL" : "LegR", hips);
+        leg->GetTransform().SetLocalPosition({0.14f * side, 0.78f, 0.0f});
+        Look(leg, PrimitiveShape::Box, {0.2f, 0.76f, 0.22f}, kind.uniform, {0.0f, -0.38f, 0.0f});
+        platform::GameObject* boot = platform::GameObject::Create("Boot", leg);
+        boot->GetTransform().SetLocalPosition({0.0f, -0.74f, 0.05f});
+        Look(boot, PrimitiveShape::Box, {0.22f, 0.1f, 0.32f}, kGunMetal);
+
+        platform::GameObject* arm =
+            platform::GameObject::Create(side < 0 ? "ArmL" : "ArmR", chest);
+        arm->GetTransform().SetLocalPosition({0.38f * side, 0.38f, 0.0f});
+        // Both arms reach forward to the rifle.
+        arm->GetTransform().SetLocalRotation(platform::Quat::Euler(-70.0f, -15.0f * side, 0.0f));
+        Look(arm, PrimitiveShape::Box, {0.16f, 0.62f, 0.16f}, kind.uniform, {0.0f, -0.3f, 0.0f});
+    }
+    Look(chest, PrimitiveShape::Box, {0.6f, 0.9f, 0.36f}, kind.uniform);
+    platform::GameObject* vest = platform::GameObject::Create("Vest", chest);
+    Look(vest, PrimitiveShape::Box, {0.64f, 0.5f, 0.42f}, kind.gear, {0.0f, 0.1f, 0.0f});
+    Look(head, PrimitiveShape::Sphere, {0.28f, 0.3f, 0.28f}, kSkin);
+    platform::GameObject* helmet = platform::GameObject::Create("Helmet", head);
+    Look(helmet, PrimitiveShape::Sphere, {0.34f, 0.22f, 0.36f}, kind.gear, {0.0f, 0.08f, 0.0f});
+    platform::GameObject* rifle = platform::GameObject::Create("Rifle", chest);
+    rifle->GetTransform().SetLocalPosition({0.1f, 0.05f, 0.45f});
+    Look(rifle, PrimitiveShape::Box, {0.07f, 0.12f, 0.8f}, kGunMetal);
+}
+
+}  // namespace
 
 platform::WaypointPath Path(std::string_view name, platform::GameObject* parent,
                             const std::vector<platform::Vec3>& points) {
@@ -103,6 +165,7 @@ platform::GameObject* EnemySoldier(std::string_view name, platform::GameObject* 
     head->SetTag("Flesh");
     head->AddComponent<platform::SphereCollider>()->radius = 0.15f;
     head->AddComponent<platform::NpcHitZone>()->damageMultiplier = 2.0f;
+    SoldierFigure(hips, chest, head, kind);
 
     auto* brain = enemy->AddComponent<platform::NpcBrain>();
     brain->faction = platform::NpcFaction::Enemy;

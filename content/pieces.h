@@ -7,6 +7,7 @@
 #include "platform/base/math.h"
 #include "platform/core/operations.h"
 #include "platform/kits/spline/spline_mover.h"
+#include "platform/view/mesh_renderer.h"
 
 /// Small reusable pieces the scene builders are made of.
 namespace content {
@@ -29,9 +30,19 @@ platform::GameObject* Label(std::string_view name, platform::GameObject* parent,
                             std::string_view text = {});
 
 /// A static box of the world (ground, wall, crate) with its collider, so the physics and the
-/// nav mesh both see it. `center` and `size` are in world units.
+/// nav mesh both see it, and drawn as what its name says it is (see `LookOf`). `center` and
+/// `size` are in world units.
 platform::GameObject* Block(std::string_view name, platform::GameObject* parent,
                             platform::Vec3 center, platform::Vec3 size);
+
+/// The colour a piece of the world is drawn in, by the first word of its name: "Ground",
+/// "Crate", "Wall", "Tower", ...; anything else is painted as a prop.
+platform::Color LookOf(std::string_view name);
+
+/// Draws `object` as `shape` stretched to `size` around `offset`, in `color`.
+platform::MeshRenderer* Look(platform::GameObject* object, platform::PrimitiveShape shape,
+                             platform::Vec3 size, platform::Color color,
+                             platform::Vec3 offset = {});
 
 /// A waypoint path: an object `name` under `parent` with one child per point, named
 /// "<name> 0", "<name> 1", ... (spawn rules tell points apart by name).
@@ -48,16 +59,23 @@ struct EnemyKind {
     float attackRange = 14.0f;
     float sightRange = 40.0f;
     float runSpeed = 3.5f;
+    /// What the figure wears, so a player tells the kinds apart at a glance.
+    platform::Color uniform{0.33f, 0.40f, 0.24f, 1.0f};
+    platform::Color gear{0.22f, 0.25f, 0.17f, 1.0f};
 };
 
-/// The soldiers both modes send.
-inline constexpr EnemyKind kRifleman{100.0f, 2.0f, 1.2f, 14.0f, 40.0f, 3.5f};
-/// Fast and fragile; shoots often and lightly.
-inline constexpr EnemyKind kScout{70.0f, 1.5f, 0.8f, 12.0f, 45.0f, 4.5f};
-/// Slow, hard to put down, hits hard.
-inline constexpr EnemyKind kHeavy{160.0f, 3.0f, 1.6f, 16.0f, 35.0f, 2.5f};
-/// Runs in fast and only strikes up close.
-inline constexpr EnemyKind kBomber{60.0f, 4.0f, 1.0f, 3.0f, 45.0f, 5.5f};
+/// The soldiers both modes send: olive drab.
+inline constexpr EnemyKind kRifleman{100.0f, 2.0f, 1.2f, 14.0f, 40.0f, 3.5f,
+                                     {0.33f, 0.40f, 0.24f, 1.0f}, {0.22f, 0.25f, 0.17f, 1.0f}};
+/// Fast and fragile; shoots often and lightly. Desert tan.
+inline constexpr EnemyKind kScout{70.0f, 1.5f, 0.8f, 12.0f, 45.0f, 4.5f,
+                                  {0.72f, 0.62f, 0.42f, 1.0f}, {0.45f, 0.37f, 0.24f, 1.0f}};
+/// Slow, hard to put down, hits hard. Dark grey armour.
+inline constexpr EnemyKind kHeavy{160.0f, 3.0f, 1.6f, 16.0f, 35.0f, 2.5f,
+                                  {0.28f, 0.29f, 0.31f, 1.0f}, {0.14f, 0.14f, 0.15f, 1.0f}};
+/// Runs in fast and only strikes up close. A red charge vest.
+inline constexpr EnemyKind kBomber{60.0f, 4.0f, 1.0f, 3.0f, 45.0f, 5.5f,
+                                   {0.30f, 0.26f, 0.22f, 1.0f}, {0.75f, 0.12f, 0.08f, 1.0f}};
 
 /// A shooter-kit enemy soldier standing at `position`: brain, damage, nav agent, a chest and a
 /// head hit box on the kit's body layer, patrolling `patrol` when given. Built switched off:

@@ -37,6 +37,11 @@ public:
 
     const std::vector<std::string>& QualityNames() const { return qualityNames_; }
     int QualityLevel() const { return qualityLevel_; }
+
+    /// Whether the game is in the background (its window lost the focus, the phone went to
+    /// another app). A main loop runs no frames while it is, so nothing moves on unseen.
+    bool Paused() const { return paused_; }
+    void SetPaused(bool paused) { paused_ = paused; }
     /// Out-of-range levels are refused with an error line and change nothing.
     void SetQualityLevel(int level);
 
@@ -47,6 +52,7 @@ private:
     std::function<void(const std::string&)> opener_;
     std::vector<std::string> qualityNames_{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
     int qualityLevel_ = 3;
+    bool paused_ = false;
 };
 
 /// Records analytics events by name (and writes a log line for each).

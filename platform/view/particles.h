@@ -57,6 +57,9 @@ class ParticleSimulation : public EngineService {
 public:
     explicit ParticleSimulation(Engine& engine);
 
+    /// The emitters that are on, for a window to draw what they emit.
+    const std::vector<Handle<ParticleSystem>>& Systems() const { return systems_; }
+
 private:
     friend class ParticleSystem;
     void Step();

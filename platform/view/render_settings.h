@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/math.h"
 #include "platform/core/engine.h"
 
 namespace platform {
@@ -26,11 +27,21 @@ private:
     std::map<std::string, float, std::less<>> floats_;
 };
 
-/// Scene-wide look settings: the sky material.
+/// Scene-wide look settings: the sky, the light that comes from everywhere, and the fog that
+/// fades far things into the sky. Headless they are only values; a window draws with them.
 class RenderSettings : public EngineService {
 public:
     explicit RenderSettings(Engine&) {}
     Material skybox{"Skybox"};
+    /// What the view shows where nothing is drawn.
+    Color skyColor{0.56f, 0.70f, 0.86f, 1.0f};
+    /// Added to every surface, lit or not.
+    Color ambientLight{0.42f, 0.42f, 0.46f, 1.0f};
+    bool fog = true;
+    Color fogColor{0.62f, 0.72f, 0.84f, 1.0f};
+    /// Fog starts at this distance from the camera and hides everything beyond the end.
+    float fogStartDistance = 45.0f;
+    float fogEndDistance = 180.0f;
 };
 
 }  // namespace platform

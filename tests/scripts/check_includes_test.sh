@@ -26,7 +26,7 @@ cases=(
     'platform/core/a.cpp|platform/kits/shooter/camera_rig.h|the engine includes no kit'
     'platform/core/a.cpp|state/level_manegs.h|the engine includes no game'
     'platform/kits/a/a.cpp|mission/game_manager.h|the kits include only the engine'
-    'platform/render/a.cpp|platform/core/engine.h|platform/render is no engine module'
+    'platform/hologram/a.cpp|platform/core/engine.h|platform/hologram is no engine module'
     'tests/platform/core/a_test.cpp|platform/kits/npc/npc_brain.h|the engine'"'"'s tests include only the engine'
     'tests/platform/core/a_test.cpp|platform/test_fixture.h|'
     'tests/mission/a_test.cpp|app/process_state.h|'

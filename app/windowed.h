@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+
+namespace app {
+
+struct WindowedOptions {
+    int width = 1280;
+    int height = 720;
+    /// Draw into a window nobody sees (no display needed).
+    bool offscreen = false;
+};
+
+/// Plays the game in a window until it is closed. Returns the process's exit code.
+int PlayInWindow(const SessionOptions& session, const WindowedOptions& window);
+
+/// Runs scenario files in an offscreen window and writes NAME.png into `outDir` at each of
+/// their `screenshot NAME` commands. Each file runs on a fresh store in a temporary folder.
+int Shots(const std::vector<std::string>& files, const SessionOptions& session,
+          const WindowedOptions& window, const std::filesystem::path& outDir);
+
+/// Whether play wants the mouse: a level is on (not the splash or the lobby) and the game runs
+/// (a pause or a panel holds the time scale at 0 and hands the pointer back).
+bool PlayWantsPointer(platform::Engine& engine);
+
+}  // namespace app

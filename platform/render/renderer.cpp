@@ -1,0 +1,759 @@
+#include "platform/render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/render/atlas.h"
+#include "platform/view/camera.h"
+#include "platform/view/mesh_renderer.h"
+#include "platform/view/particles.h"
+#include "platform/view/render_settings.h"
+#include "platform/ui/ui.h"
+
+namespace platform {
+namespace {
+
+// One source for the desktop and the phone: only the version line differs ("#version 300 es"
+// there), so everything below keeps to what both versions accept.
+constexpr const char* kVersion = "#version 330 core\n";
+
+constexpr const char* kSceneVertex = R"(
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(model) * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kSceneFragment = R"(
+precision mediump float;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamera;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, on
+uniform float uUnlit;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vec3 lit = mix(vColor.rgb * (uAmbient + uLightColor * diffuse), vColor.rgb, uUnlit);
+    float d = distance(vWorld, uCamera);
+    float f = uFog.z * clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, f), vColor.a);
+}
+)";
+
+constexpr const char* kUiVertex = R"(
+precision highp float;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uAtlas, vUv) * vColor;
+}
+)";
+
+struct Instance {
+    std::array<float, 16> model;
+    Color color;
+};
+static_assert(sizeof(Instance) == 20 * sizeof(float));
+
+struct UiVertex {
+    float x, y, u, v;
+    Color color;
+};
+
+struct GpuMesh {
+    std::weak_ptr<const Mesh> owner;
+    GLuint vao = 0;
+    GLuint vertices = 0;
+    GLuint indices = 0;
+    GLsizei count = 0;
+};
+
+struct DrawItem {
+    const GpuMesh* mesh;
+    Instance instance;
+    float distance;
+};
+
+/// A short-lived speck the renderer shows for what an emitter emitted.
+struct Speck {
+    Vec3 position;
+    Vec3 velocity;
+    Color color;
+    float size;
+    float age;
+    float life;
+    float grow;
+};
+
+struct Tracked {
+    Handle<ParticleSystem> system;
+    long long seen = 0;
+};
+
+GLuint Compile(GLenum kind, const char* body, std::string& error) {
+    const GLuint shader = glCreateShader(kind);
+    const char* sources[] = {kVersion, body};
+    glShaderSource(shader, 2, sources, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        std::array<char, 2048> log{};
+        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        error = std::string("a shader did not compile: ") + log.data();
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        std::array<char, 2048> log{};
+        glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        error = std::string("the shaders did not link: ") + log.data();
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+Matrix4 Perspective(float fovDegrees, float aspect, float nearPlane, float farPlane) {
+    Matrix4 p;
+    const float f = 1.0f / std::tan(fovDegrees * mathf::kDeg2Rad * 0.5f);
+    p(0, 0) = f / aspect;
+    p(1, 1) = f;
+    p(2, 2) = (farPlane + nearPlane) / (nearPlane - farPlane);
+    p(2, 3) = 2.0f * farPlane * nearPlane / (nearPlane - farPlane);
+    p(3, 2) = -1.0f;
+    return p;
+}
+
+/// What kind of speck an emitter makes, from what its object is called.
+struct SpeckStyle {
+    Color color;
+    float size;
+    float life;
+    float speed;
+    float grow;
+};
+
+SpeckStyle StyleOf(const std::string& name) {
+    const auto has = [&](const char* word) { return name.find(word) != std::string::npos; };
+    if (has("Muzzle") || has("Flash")) return {{1.0f, 0.85f, 0.35f, 0.9f}, 0.18f, 0.06f, 0.5f, 0.0f};
+    if (has("Explosion") || has("Blast") || has("Fire"))
+        return {{1.0f, 0.5f, 0.15f, 0.8f}, 0.6f, 0.7f, 5.0f, 1.5f};
+    if (has("Blood")) return {{0.6f, 0.0f, 0.0f, 0.85f}, 0.08f, 0.4f, 2.0f, 0.0f};
+    if (has("Spark") || has("Hit") || has("Impact"))
+        return {{1.0f, 0.9f, 0.5f, 0.9f}, 0.06f, 0.25f, 4.0f, 0.0f};
+    if (has("Smoke") || has("Dead") || has("Dust"))
+        return {{0.45f, 0.45f, 0.45f, 0.5f}, 0.5f, 1.6f, 0.8f, 0.8f};
+    return {{0.85f, 0.85f, 0.85f, 0.6f}, 0.12f, 0.8f, 1.0f, 0.0f};
+}
+
+/// A button's caption when it carries no text of its own: its name with "Button"/"Btn" taken
+/// off and words split where a capital starts ("NextButton" reads "Next").
+std::string_view Caption(const std::string& name, std::array<char, 64>& buffer) {
+    std::string_view base = name;
+    for (std::string_view suffix : {"Button", "Btn", "_Btn", "_btn"}) {
+        if (base.size() > suffix.size() && base.substr(base.size() - suffix.size()) == suffix) {
+            base.remove_suffix(suffix.size());
+            break;
+        }
+    }
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < base.size() && n + 2 < buffer.size(); ++i) {
+        const char c = base[i];
+        if (c == '_') {
+            buffer[n++] = ' ';
+            continue;
+        }
+        const bool capital = c >= 'A' && c <= 'Z';
+        const bool afterLower = i > 0 && base[i - 1] >= 'a' && base[i - 1] <= 'z';
+        if (capital && afterLower) buffer[n++] = ' ';
+        buffer[n++] = c;
+    }
+    return {buffer.data(), n};
+}
+
+bool HasOwnText(const GameObject& object) {
+    if (object.GetComponent<Text>()) return true;
+    for (const auto& child : object.Children())
+        if (child->ActiveSelf() && child->GetComponent<Text>()) return true;
+    return false;
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    Engine& engine;
+    std::string error;
+    bool ready = false;
+
+    GLuint sceneProgram = 0;
+    GLint uViewProjection = -1, uToLight = -1, uLightColor = -1, uAmbient = -1, uCamera = -1,
+          uFogColor = -1, uFog = -1, uUnlit = -1;
+    GLuint instanceBuffer = 0;
+    std::size_t instanceCapacity = 0;
+
+    GLuint uiProgram = 0;
+    GLint uScreen = -1, uAtlasSampler = -1;
+    GLuint uiVao = 0, uiBuffer = 0;
+    std::size_t uiCapacity = 0;
+    GLuint atlasTexture = 0;
+    render::Atlas atlas;
+
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::vector<DrawItem> solids;
+    std::vector<DrawItem> seeThrough;
+    std::vector<Instance> upload;
+    std::vector<UiVertex> ui;
+    std::vector<Speck> specks;
+    std::vector<Tracked> tracked;
+    std::vector<const Light*> lights;
+    double lastTime = -1.0;
+    UiLayout layout;
+    RenderStats stats;
+    unsigned int randomState = 12345u;
+
+    explicit Impl(Engine& e) : engine(e) {}
+
+    float Random01() {
+        randomState = randomState * 1664525u + 1013904223u;
+        return static_cast<float>((randomState >> 8) & 0xFFFFFF) / static_cast<float>(0x1000000);
+    }
+
+    bool Setup() {
+        sceneProgram = Link(kSceneVertex, kSceneFragment, error);
+        if (!sceneProgram) return false;
+        uViewProjection = glGetUniformLocation(sceneProgram, "uViewProjection");
+        uToLight = glGetUniformLocation(sceneProgram, "uToLight");
+        uLightColor = glGetUniformLocation(sceneProgram, "uLightColor");
+        uAmbient = glGetUniformLocation(sceneProgram, "uAmbient");
+        uCamera = glGetUniformLocation(sceneProgram, "uCamera");
+        uFogColor = glGetUniformLocation(sceneProgram, "uFogColor");
+        uFog = glGetUniformLocation(sceneProgram, "uFog");
+        uUnlit = glGetUniformLocation(sceneProgram, "uUnlit");
+        glGenBuffers(1, &instanceBuffer);
+
+        uiProgram = Link(kUiVertex, kUiFragment, error);
+        if (!uiProgram) return false;
+        uScreen = glGetUniformLocation(uiProgram, "uScreen");
+        uAtlasSampler = glGetUniformLocation(uiProgram, "uAtlas");
+        glGenVertexArrays(1, &uiVao);
+        glGenBuffers(1, &uiBuffer);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, color)));
+        glBindVertexArray(0);
+
+        if (!atlas.LoadFont(InterfaceFontFile(), error)) return false;
+        atlas.DrawIcons();
+        glGenTextures(1, &atlasTexture);
+        glBindTexture(GL_TEXTURE_2D, atlasTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, render::Atlas::kSize, render::Atlas::kSize, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, atlas.Pixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        solids.reserve(1024);
+        seeThrough.reserve(256);
+        upload.reserve(1024);
+        ui.reserve(8192);
+        specks.reserve(1024);
+        return true;
+    }
+
+    ~Impl() {
+        for (auto& [key, mesh] : meshes) {
+            glDeleteVertexArrays(1, &mesh.vao);
+            glDeleteBuffers(1, &mesh.vertices);
+            glDeleteBuffers(1, &mesh.indices);
+        }
+        if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+        if (uiBuffer) glDeleteBuffers(1, &uiBuffer);
+        if (uiVao) glDeleteVertexArrays(1, &uiVao);
+        if (atlasTexture) glDeleteTextures(1, &atlasTexture);
+        if (sceneProgram) glDeleteProgram(sceneProgram);
+        if (uiProgram) glDeleteProgram(uiProgram);
+    }
+
+    /// The mesh on the card, uploaded on first use. A mesh freed and another made at the same
+    /// address is told apart by its owner having gone.
+    const GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh) {
+        auto it = meshes.find(mesh.get());
+        if (it != meshes.end()) {
+            if (!it->second.owner.expired()) return &it->second;
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vertices);
+            glDeleteBuffers(1, &it->second.indices);
+            meshes.erase(it);
+        }
+        if (!mesh->Valid() || mesh->indices.empty()) return nullptr;
+        GpuMesh gpu;
+        gpu.owner = mesh;
+        gpu.count = static_cast<GLsizei>(mesh->indices.size());
+        std::vector<float> interleaved;
+        interleaved.reserve(mesh->positions.size() * 6);
+        for (std::size_t i = 0; i < mesh->positions.size(); ++i) {
+            const Vec3 p = mesh->positions[i];
+            const Vec3 n = mesh->normals[i];
+            interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        }
+        glGenVertexArrays(1, &gpu.vao);
+        glBindVertexArray(gpu.vao);
+        glGenBuffers(1, &gpu.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                     interleaved.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<void*>(3 * sizeof(float)));
+        glGenBuffers(1, &gpu.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+                     mesh->indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        for (int column = 0; column < 5; ++column) {
+            const GLuint location = static_cast<GLuint>(2 + column);
+            glEnableVertexAttribArray(location);
+            glVertexAttribDivisor(location, 1);
+        }
+        glBindVertexArray(0);
+        return &meshes.emplace(mesh.get(), std::move(gpu)).first->second;
+    }
+
+    void CollectLights(const GameObject& object) {
+        if (!object.ActiveSelf()) return;
+        if (const Light* light = object.GetComponent<Light>();
+            light && light->IsActiveAndEnabled() && light->type == Light::Type::Directional)
+            lights.push_back(light);
+        for (const auto& child : object.Children()) CollectLights(*child);
+    }
+
+    void StepSpecks(float dt, const Vec3& cameraPosition) {
+        (void)cameraPosition;
+        ParticleSimulation* simulation = engine.Find<ParticleSimulation>();
+        if (simulation) {
+            for (const Handle<ParticleSystem>& handle : simulation->Systems()) {
+                ParticleSystem* system = handle.Get();
+                if (!system) continue;
+                auto it = std::find_if(tracked.begin(), tracked.end(), [&](const Tracked& t) {
+                    return t.system.RawToken() == handle.RawToken();
+                });
+                if (it == tracked.end()) {
+                    tracked.push_back({handle, 0});
+                    it = tracked.end() - 1;
+                }
+                const long long now = system->EmittedCount();
+                long long fresh = now - it->seen;
+                it->seen = now;
+                if (fresh <= 0) continue;
+                fresh = std::min<long long>(fresh, 64);
+                const SpeckStyle style = StyleOf(system->GetGameObject().Name());
+                const Vec3 origin = system->GetGameObject().GetTransform().Position();
+                for (long long i = 0; i < fresh && specks.size() < 2048; ++i) {
+                    const Vec3 direction{Random01() * 2 - 1, Random01() * 2 - 0.5f, Random01() * 2 - 1};
+                    specks.push_back({origin, direction * style.speed, style.color, style.size, 0.0f,
+                                      style.life * (0.6f + 0.8f * Random01()), style.grow});
+                }
+            }
+        }
+        std::erase_if(tracked, [](const Tracked& t) { return !t.system; });
+        for (Speck& speck : specks) {
+            speck.age += dt;
+            speck.position = speck.position + speck.velocity * dt;
+            speck.velocity = speck.velocity * std::max(0.0f, 1.0f - 2.0f * dt);
+            speck.size += speck.grow * dt;
+        }
+        std::erase_if(specks, [](const Speck& s) { return s.age >= s.life; });
+    }
+
+    void DrawScene(int width, int height) {
+        const RenderSettings& settings = engine.Get<RenderSettings>();
+        glViewport(0, 0, width, height);
+        glClearColor(settings.skyColor.r, settings.skyColor.g, settings.skyColor.b, 1.0f);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const Camera* camera = Camera::Main();
+        const double now = engine.time.realtimeSinceStartup;
+        const float dt = lastTime < 0.0 ? 0.0f : static_cast<float>(std::clamp(now - lastTime, 0.0, 0.1));
+        lastTime = now;
+        if (!camera) {
+            specks.clear();
+            return;
+        }
+        const Transform& eye = camera->GetGameObject().GetTransform();
+        const Vec3 cameraPosition = eye.Position();
+        const Matrix4 view = Matrix4::Scale({1.0f, 1.0f, -1.0f}) *
+                             Matrix4::TRS(cameraPosition, eye.Rotation(), {1.0f, 1.0f, 1.0f}).Inverse();
+        const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+        const float nearPlane = std::max(camera->nearClipPlane, 0.01f);
+        const float farPlane = std::max(camera->farClipPlane, nearPlane + 0.1f);
+        const Matrix4 viewProjection =
+            Perspective(std::clamp(camera->fieldOfView, 1.0f, 179.0f), aspect, nearPlane, farPlane) * view;
+
+        StepSpecks(dt, cameraPosition);
+
+        solids.clear();
+        seeThrough.clear();
+        if (RenderWorld* world = engine.Find<RenderWorld>()) {
+            for (const Handle<MeshRenderer>& handle : world->Renderers()) {
+                const MeshRenderer* renderer = handle.Get();
+                if (!renderer || !renderer->IsActiveAndEnabled() || renderer->color.a <= 0.0f) continue;
+                const GpuMesh* gpu = Upload(renderer->mesh ? renderer->mesh : PrimitiveMesh(renderer->shape));
+                if (!gpu) continue;
+                DrawItem item{gpu, {renderer->LocalToWorld().m, renderer->color}, 0.0f};
+                if (renderer->Transparent()) {
+                    const Vec3 at{item.instance.model[12], item.instance.model[13], item.instance.model[14]};
+                    item.distance = (at - cameraPosition).SqrMagnitude();
+                    seeThrough.push_back(item);
+                } else {
+                    solids.push_back(item);
+                }
+            }
+        }
+        const GpuMesh* speckMesh = Upload(PrimitiveMesh(PrimitiveShape::Sphere));
+        for (const Speck& speck : specks) {
+            Color color = speck.color;
+            color.a *= 1.0f - speck.age / speck.life;
+            DrawItem item{speckMesh,
+                          {Matrix4::TRS(speck.position, Quat::Identity(), Vec3{1, 1, 1} * speck.size).m, color},
+                          (speck.position - cameraPosition).SqrMagnitude()};
+            seeThrough.push_back(item);
+        }
+        std::sort(solids.begin(), solids.end(),
+                  [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+        std::sort(seeThrough.begin(), seeThrough.end(),
+                  [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+
+        // The light shines along its object's forward; the shader wants the way back to it.
+        lights.clear();
+        for (const Scene* scene : {&engine.scenes.PersistentScene(), &engine.scenes.ActiveScene()})
+            for (const auto& root : scene->Roots()) CollectLights(*root);
+        Vec3 toLight{0.3f, 0.8f, -0.5f};
+        Color lightColor{0.0f, 0.0f, 0.0f, 1.0f};
+        if (!lights.empty()) {
+            toLight = lights.front()->GetGameObject().GetTransform().Forward() * -1.0f;
+            lightColor = lights.front()->color * lights.front()->intensity;
+        }
+        toLight = toLight.Normalized();
+
+        glUseProgram(sceneProgram);
+        glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, viewProjection.m.data());
+        glUniform3f(uToLight, toLight.x, toLight.y, toLight.z);
+        glUniform3f(uLightColor, lightColor.r, lightColor.g, lightColor.b);
+        glUniform3f(uAmbient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
+        glUniform3f(uCamera, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+        glUniform3f(uFogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+        glUniform3f(uFog, settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.0f : 0.0f);
+        glUniform1f(uUnlit, 0.0f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // Seen from outside, the engine's triangles run clockwise on the screen.
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+
+        upload.clear();
+        for (const DrawItem& item : solids) upload.push_back(item.instance);
+        const std::size_t firstSeeThrough = upload.size();
+        for (const DrawItem& item : seeThrough) upload.push_back(item.instance);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        if (upload.size() > instanceCapacity) {
+            instanceCapacity = std::max<std::size_t>(upload.size(), instanceCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(Instance)),
+                         nullptr, GL_STREAM_DRAW);
+        }
+        if (!upload.empty())
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload.size() * sizeof(Instance)),
+                            upload.data());
+
+        stats.instances = static_cast<int>(upload.size());
+        stats.sceneDraws = 0;
+        const auto drawRun = [&](const GpuMesh* mesh, std::size_t first, std::size_t count) {
+            glBindVertexArray(mesh->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            for (int column = 0; column < 5; ++column) {
+                const std::size_t offset = first * sizeof(Instance) + static_cast<std::size_t>(column) * 4 * sizeof(float);
+                glVertexAttribPointer(static_cast<GLuint>(2 + column), 4, GL_FLOAT, GL_FALSE,
+                                      sizeof(Instance), reinterpret_cast<void*>(offset));
+            }
+            glDrawElementsInstanced(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(count));
+            ++stats.sceneDraws;
+        };
+        for (std::size_t i = 0; i < solids.size();) {
+            std::size_t j = i + 1;
+            while (j < solids.size() && solids[j].mesh == solids[i].mesh) ++j;
+            drawRun(solids[i].mesh, i, j - i);
+            i = j;
+        }
+        // See-through things from far to near, over the solid ones, without hiding each other.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (std::size_t i = 0; i < seeThrough.size();) {
+            std::size_t j = i + 1;
+            while (j < seeThrough.size() && seeThrough[j].mesh == seeThrough[i].mesh) ++j;
+            drawRun(seeThrough[i].mesh, firstSeeThrough + i, j - i);
+            i = j;
+        }
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+    }
+
+    // --- the interface
+
+    void Quad(const UiRect& r, const render::AtlasRegion& region, Color color, float fillX = 1.0f) {
+        if (color.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return;
+        const float s = 1.0f / render::Atlas::kSize;
+        const float u0 = region.x * s, v0 = region.y * s;
+        const float u1 = (region.x + region.width * fillX) * s, v1 = (region.y + region.height) * s;
+        const float x0 = r.x, y0 = r.y, x1 = r.x + r.width * fillX, y1 = r.y + r.height;
+        ui.push_back({x0, y0, u0, v0, color});
+        ui.push_back({x1, y0, u1, v0, color});
+        ui.push_back({x1, y1, u1, v1, color});
+        ui.push_back({x0, y0, u0, v0, color});
+        ui.push_back({x1, y1, u1, v1, color});
+        ui.push_back({x0, y1, u0, v1, color});
+    }
+
+    void Fill(const UiRect& r, Color color) { Quad(r, atlas.White(), color); }
+
+    void Frame(const UiRect& r, Color color, float thickness) {
+        Fill({r.x, r.y, r.width, thickness}, color);
+        Fill({r.x, r.y + r.height - thickness, r.width, thickness}, color);
+        Fill({r.x, r.y, thickness, r.height}, color);
+        Fill({r.x + r.width - thickness, r.y, thickness, r.height}, color);
+    }
+
+    float Measure(std::string_view line) const {
+        float width = 0.0f;
+        for (char c : line)
+            if (const render::Glyph* glyph = atlas.GlyphOf(c)) width += static_cast<float>(glyph->advance);
+        return width;
+    }
+
+    /// Centred lines of text in the rectangle, as large as fits up to `pixels` high.
+    void Print(std::string_view text, const UiRect& r, Color color, float pixels) {
+        if (text.empty() || color.a <= 0.0f) return;
+        int lines = 1;
+        float widest = 0.0f;
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t end = text.find('\n', start);
+            widest = std::max(widest, Measure(text.substr(start, end - start)));
+            if (end == std::string_view::npos) break;
+            ++lines;
+            start = end + 1;
+        }
+        const float line = static_cast<float>(atlas.LineHeight());
+        float k = std::min(pixels / line, r.height / (line * lines));
+        if (widest > 0.0f) k = std::min(k, r.width * 0.96f / widest);
+        if (k <= 0.0f) return;
+        float y = r.y + (r.height - line * k * lines) * 0.5f;
+        start = 0;
+        while (true) {
+            const std::size_t end = text.find('\n', start);
+            const std::string_view row = text.substr(start, end - start);
+            float x = r.x + (r.width - Measure(row) * k) * 0.5f;
+            for (char c : row) {
+                const render::Glyph* glyph = atlas.GlyphOf(c);
+                if (!glyph) continue;
+                if (glyph->region.width > 0)
+                    Quad({x, y, glyph->region.width * k, glyph->region.height * k}, glyph->region, color);
+                x += glyph->advance * k;
+            }
+            if (end == std::string_view::npos) break;
+            y += line * k;
+            start = end + 1;
+        }
+    }
+
+    void DrawElement(const UiElement& element) {
+        const GameObject& object = *element.object;
+        const UiRect& r = element.rect;
+        const float scale = layout.Scale();
+        const Button* button = object.GetComponent<Button>();
+        if (const Image* image = object.GetComponent<Image>(); image && image->Enabled()) {
+            const std::optional<render::AtlasRegion> icon = atlas.Icon(image->sprite);
+            if (button) {
+                const float dim = button->interactable ? 1.0f : 0.45f;
+                Fill(r, Color{0.10f, 0.12f, 0.16f, 0.78f} * Color{1, 1, 1, image->color.a});
+                Frame(r, Color{0.85f * dim, 0.78f * dim, 0.45f * dim, 0.9f * image->color.a}, std::max(1.0f, 2.0f * scale));
+                if (icon) {
+                    const float side = std::min(r.width, r.height) * 0.8f;
+                    Quad({r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side},
+                         *icon, image->color);
+                }
+            } else if (icon) {
+                Quad(r, *icon, image->color, image->FillAmount());
+            } else {
+                Quad(r, atlas.White(), image->color * Color{1, 1, 1, 0.18f}, image->FillAmount());
+            }
+        } else if (const RawImage* raw = object.GetComponent<RawImage>(); raw && raw->Enabled()) {
+            Fill(r, raw->color * Color{1, 1, 1, 0.5f});
+        }
+        if (const Slider* slider = object.GetComponent<Slider>(); slider && slider->Enabled()) {
+            const float range = slider->maxValue - slider->minValue;
+            const float t = range > 0.0f ? (slider->Value() - slider->minValue) / range : 0.0f;
+            const UiRect track{r.x, r.y + r.height * 0.4f, r.width, r.height * 0.2f};
+            Fill(track, Color{0.2f, 0.2f, 0.25f, 0.85f});
+            Fill({track.x, track.y, track.width * t, track.height}, Color{0.9f, 0.75f, 0.3f, 0.95f});
+            const float knob = r.height * 0.7f;
+            Fill({r.x + r.width * t - knob * 0.25f, r.y + (r.height - knob) * 0.5f, knob * 0.5f, knob},
+                 Color{0.95f, 0.95f, 0.95f, 1.0f});
+        }
+        if (const Text* text = object.GetComponent<Text>(); text && text->Enabled()) {
+            Print(text->text, r, text->color * text->materialColor, 30.0f * scale);
+        } else if (button && !HasOwnText(object)) {
+            std::array<char, 64> buffer{};
+            Print(Caption(object.Name(), buffer), {r.x + 4 * scale, r.y, r.width - 8 * scale, r.height},
+                  Color{1.0f, 1.0f, 1.0f, button->interactable ? 1.0f : 0.5f}, 24.0f * scale);
+        }
+    }
+
+    void DrawInterface(int width, int height) {
+        layout.Update(engine.scenes, static_cast<float>(width), static_cast<float>(height));
+        ui.clear();
+        for (const UiElement& element : layout.Elements()) DrawElement(element);
+        stats.uiDraws = 0;
+        if (ui.empty()) return;
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(uiProgram);
+        glUniform2f(uScreen, static_cast<float>(width), static_cast<float>(height));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, atlasTexture);
+        glUniform1i(uAtlasSampler, 0);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+        if (ui.size() > uiCapacity) {
+            uiCapacity = std::max<std::size_t>(ui.size(), uiCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity * sizeof(UiVertex)), nullptr,
+                         GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ui.size() * sizeof(UiVertex)), ui.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ui.size()));
+        stats.uiDraws = 1;
+        glBindVertexArray(0);
+    }
+};
+
+Renderer::Renderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
+    impl_->ready = impl_->Setup();
+}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::Ready() const { return impl_->ready; }
+const std::string& Renderer::Error() const { return impl_->error; }
+const UiLayout& Renderer::Layout() const { return impl_->layout; }
+const RenderStats& Renderer::Stats() const { return impl_->stats; }
+
+void Renderer::Draw(int width, int height) {
+    if (!impl_->ready || width <= 0 || height <= 0) return;
+    impl_->DrawScene(width, height);
+    impl_->DrawInterface(width, height);
+}
+
+void Renderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const {
+    rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // The framebuffer's rows run from the bottom.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> swap(row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* a = rgba.data() + static_cast<std::size_t>(y) * row;
+        std::uint8_t* b = rgba.data() + static_cast<std::size_t>(height - 1 - y) * row;
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
+}
+
+std::filesystem::path InterfaceFontFile() {
+    if (const char* file = std::getenv("SOLDIER_FONT"); file && *file) return file;
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+}  // namespace platform

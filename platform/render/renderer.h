@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/ui/layout.h"
+
+namespace platform {
+
+/// What one frame drew.
+struct RenderStats {
+    /// Draw calls of the 3D view and of the interface.
+    int sceneDraws = 0;
+    int uiDraws = 0;
+    /// Objects and particles drawn in the 3D view.
+    int instances = 0;
+};
+
+/// Draws the loaded scenes into the current OpenGL context (3.3 core, or ES 3.0 on a phone):
+/// the 3D view from the main camera with one directional light, ambient light, fog and the sky
+/// colour of the render settings; the particle emitters as small sprites; then every canvas on
+/// top. It only reads the scene: what it keeps of its own (meshes on the graphics card, the
+/// glyphs, the particles in flight) never reaches the game.
+///
+/// Objects are batched by mesh and colour: the solid ones of one mesh go in one instanced draw,
+/// the see-through ones after them from far to near. Storage is kept from frame to frame, so a
+/// frame that draws no more than the one before allocates nothing.
+class Renderer {
+public:
+    /// Needs the context current. When something cannot be set up (a shader the driver refuses,
+    /// no font), Ready() is false and Error() says what.
+    explicit Renderer(Engine& engine);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool Ready() const;
+    const std::string& Error() const;
+
+    /// Draws a frame into the bound framebuffer of `width` x `height` pixels.
+    void Draw(int width, int height);
+
+    /// Where the last frame put the interface: what a touch at a point hits.
+    const UiLayout& Layout() const;
+    const RenderStats& Stats() const;
+
+    /// The last frame as RGBA rows from the top, `width` x `height`.
+    void ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+/// Writes an RGBA image (rows from the top) as a PNG file. Returns false and says why in
+/// `error` when it cannot.
+bool WritePng(const std::filesystem::path& file, const std::vector<std::uint8_t>& rgba, int width,
+              int height, std::string& error);
+
+/// The font the interface is drawn with: DejaVu Sans where Debian puts it, or the file named by
+/// SOLDIER_FONT.
+std::filesystem::path InterfaceFontFile();
+
+}  // namespace platform

@@ -1,0 +1,145 @@
+#include "platform/ui/layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
+
+namespace platform {
+namespace {
+
+bool HasCanvasAbove(const GameObject& object) {
+    for (const GameObject* up = object.Parent(); up; up = up->Parent())
+        if (up->GetComponent<Canvas>()) return true;
+    return false;
+}
+
+void CollectCanvases(const GameObject& object, std::vector<std::pair<int, GameObject*>>& into) {
+    if (!object.ActiveSelf()) return;
+    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->Enabled()) {
+        if (!HasCanvasAbove(object))
+            into.emplace_back(canvas->sortingOrder, const_cast<GameObject*>(&object));
+        return;  // a canvas inside a canvas is drawn with it
+    }
+    for (const auto& child : object.Children()) CollectCanvases(*child, into);
+}
+
+}  // namespace
+
+bool IsWidget(const GameObject& object) {
+    return object.GetComponent<Graphic>() || object.GetComponent<Button>() ||
+           object.GetComponent<Slider>() || object.GetComponent<Dropdown>() ||
+           object.GetComponent<ScrollRect>();
+}
+
+void UiLayout::Update(const SceneManager& scenes, float screenWidth, float screenHeight) {
+    elements_.clear();
+    canvases_.clear();
+    width_ = std::max(screenWidth, 1.0f);
+    height_ = std::max(screenHeight, 1.0f);
+    scale_ = height_ / kCanvasReference.y;
+    for (const Scene* scene : {&scenes.PersistentScene(), &scenes.ActiveScene()})
+        for (const auto& root : scene->Roots()) CollectCanvases(*root, canvases_);
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const UiRect screen{0.0f, 0.0f, width_, height_};
+    for (std::size_t i = 0; i < canvases_.size(); ++i)
+        Place(*canvases_[i].second, Moved(*canvases_[i].second, screen), static_cast<int>(i));
+}
+
+void UiLayout::Place(GameObject& object, const UiRect& rect, int canvas) {
+    elements_.push_back({&object, rect, canvas});
+    PlaceChildren(object, rect, canvas);
+}
+
+void UiLayout::PlaceChildren(GameObject& parent, const UiRect& parentRect, int canvas) {
+    const bool insideWidget = IsWidget(parent);
+    // The widgets that stand in the column, counted first so the column can be centred.
+    int stacked = 0;
+    for (const auto& child : parent.Children()) {
+        if (!child->ActiveSelf() || child->GetComponent<RectTransform>()) continue;
+        if (!insideWidget && IsWidget(*child)) ++stacked;
+    }
+    const float rowHeight = std::min(kRowHeight * scale_, parentRect.height);
+    const float step = rowHeight + kRowGap * scale_;
+    const int perColumn =
+        std::max(1, static_cast<int>((parentRect.height + kRowGap * scale_) / std::max(step, 1.0f)));
+    const int columns = stacked == 0 ? 0 : (stacked + perColumn - 1) / perColumn;
+    const int rows = std::min(stacked, perColumn);
+    const float columnWidth =
+        std::min(kColumnWidth * scale_, parentRect.width / std::max(columns, 1));
+    const float top = parentRect.y + (parentRect.height - (rows * step - kRowGap * scale_)) * 0.5f;
+    const float left = parentRect.x + (parentRect.width - columns * columnWidth) * 0.5f;
+
+    int slot = 0;
+    for (const auto& child : parent.Children()) {
+        if (!child->ActiveSelf()) continue;
+        UiRect rect;
+        if (child->GetComponent<RectTransform>()) {
+            rect = Anchored(*child, parentRect);
+        } else if (insideWidget || !IsWidget(*child)) {
+            rect = Moved(*child, parentRect);
+        } else {
+            const int column = slot / perColumn;
+            const int row = slot % perColumn;
+            ++slot;
+            rect = Moved(*child, {left + column * columnWidth + columnWidth * 0.05f,
+                                  top + row * step, columnWidth * 0.9f, rowHeight});
+        }
+        Place(*child, rect, canvas);
+    }
+}
+
+UiRect UiLayout::Anchored(const GameObject& object, const UiRect& parent) const {
+    const RectTransform& rt = *object.GetComponent<RectTransform>();
+    // In a y-up frame from the parent's bottom-left corner, then back to the screen's.
+    const Vec2 anchorMin{parent.width * rt.anchorMin.x, parent.height * rt.anchorMin.y};
+    const Vec2 anchorMax{parent.width * rt.anchorMax.x, parent.height * rt.anchorMax.y};
+    const Vec3 scale = object.GetTransform().LocalScale();
+    const Vec2 size{(anchorMax.x - anchorMin.x + rt.sizeDelta.x * scale_) * scale.x,
+                    (anchorMax.y - anchorMin.y + rt.sizeDelta.y * scale_) * scale.y};
+    const Vec3 position = object.GetTransform().LocalPosition();
+    const Vec2 pivot{anchorMin.x + (anchorMax.x - anchorMin.x) * rt.pivot.x + position.x * scale_,
+                     anchorMin.y + (anchorMax.y - anchorMin.y) * rt.pivot.y + position.y * scale_};
+    const float left = pivot.x - size.x * rt.pivot.x;
+    const float bottom = pivot.y - size.y * rt.pivot.y;
+    return {parent.x + left, parent.y + parent.height - bottom - size.y, size.x, size.y};
+}
+
+UiRect UiLayout::Moved(const GameObject& object, UiRect rect) const {
+    const Transform& transform = object.GetTransform();
+    const Vec3 position = transform.LocalPosition();
+    const Vec3 scale = transform.LocalScale();
+    const Vec2 centre = rect.Center();
+    rect.width *= scale.x;
+    rect.height *= scale.y;
+    rect.x = centre.x - rect.width * 0.5f + position.x * scale_;
+    rect.y = centre.y - rect.height * 0.5f - position.y * scale_;
+    return rect;
+}
+
+const UiRect* UiLayout::RectOf(const GameObject& object) const {
+    for (const UiElement& element : elements_)
+        if (element.object == &object) return &element.rect;
+    return nullptr;
+}
+
+Button* UiLayout::ButtonAt(Vec2 point, Slider** slider) const {
+    if (slider) *slider = nullptr;
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+        if (!it->rect.Contains(point)) continue;
+        if (Button* button = it->object->GetComponent<Button>();
+            button && button->interactable && button->IsActiveAndEnabled()) {
+            return button;
+        }
+        if (Slider* found = it->object->GetComponent<Slider>();
+            slider && found && found->interactable && found->IsActiveAndEnabled()) {
+            *slider = found;
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,222 @@
+#include "platform/window/input_mapper.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/touch_input.h"
+#include "platform/ui/ui.h"
+
+namespace platform {
+namespace {
+
+/// The mouse's left button acts as a finger of its own.
+constexpr std::int64_t kMouseFinger = -1;
+/// A full push of the move stick, in screen heights from where the touch began.
+constexpr float kStickReach = 0.2f;
+
+}  // namespace
+
+Button* HoldPart(const Button& button, std::string_view part) {
+    const GameObject* control = button.GetGameObject().Parent();
+    if (!control) return nullptr;
+    const std::string_view name = button.GetGameObject().Name();
+    if (name != "PointerDown" && name != "PointerUp") return nullptr;
+    GameObject* wanted = control->FindChild(part);
+    return wanted ? wanted->GetComponent<Button>() : nullptr;
+}
+
+InputMapper::InputMapper(Engine& engine, VirtualControls names)
+    : engine_(engine), names_(names) {
+    touches_.reserve(10);
+}
+
+InputMapper::Touch* InputMapper::Find(std::int64_t id) {
+    for (Touch& touch : touches_)
+        if (touch.id == id) return &touch;
+    return nullptr;
+}
+
+void InputMapper::FingerDown(std::int64_t finger, Vec2 at, const UiLayout& layout) {
+    Begin(finger, at, layout);
+}
+void InputMapper::FingerMove(std::int64_t finger, Vec2 at, const UiLayout& layout) {
+    Move(finger, at, layout);
+}
+void InputMapper::FingerUp(std::int64_t finger, Vec2 at, const UiLayout& layout) {
+    End(finger, at, layout);
+}
+
+void InputMapper::Begin(std::int64_t id, Vec2 at, const UiLayout& layout) {
+    if (Find(id)) End(id, at, layout);
+    screenHeight_ = layout.ScreenHeight();
+    Touch touch;
+    touch.id = id;
+    touch.start = touch.last = at;
+    Slider* slider = nullptr;
+    if (Button* button = layout.ButtonAt(at, &slider)) {
+        if (Button* down = HoldPart(*button, "PointerDown")) {
+            touch.role = Role::Hold;
+            touch.button = HoldPart(*button, "PointerUp");
+            down->Press();
+        } else {
+            touch.role = Role::Button;
+            touch.button = button;
+        }
+    } else if (slider) {
+        touch.role = Role::Slider;
+        touch.slider = slider;
+        SlideTo(*slider, at, layout);
+    } else {
+        touch.role = at.x < layout.ScreenWidth() * 0.5f ? Role::Move : Role::Look;
+    }
+    touches_.push_back(touch);
+}
+
+void InputMapper::Move(std::int64_t id, Vec2 at, const UiLayout& layout) {
+    Touch* touch = Find(id);
+    if (!touch) return;
+    TouchInput& input = engine_.Get<TouchInput>();
+    switch (touch->role) {
+        case Role::Move: {
+            Vec2 push = (at - touch->start) * (1.0f / (kStickReach * std::max(layout.ScreenHeight(), 1.0f)));
+            if (push.Magnitude() > 1.0f) push = push.Normalized();
+            input.SetAxis(names_.moveX, push.x);
+            input.SetAxis(names_.moveY, -push.y);
+            break;
+        }
+        case Role::Look:
+            touch->lookDelta = touch->lookDelta + (at - touch->last);
+            break;
+        case Role::Slider:
+            if (Slider* slider = touch->slider.Get()) SlideTo(*slider, at, layout);
+            break;
+        default:
+            break;
+    }
+    touch->last = at;
+}
+
+void InputMapper::End(std::int64_t id, Vec2 at, const UiLayout& layout) {
+    Touch* touch = Find(id);
+    if (!touch) return;
+    TouchInput& input = engine_.Get<TouchInput>();
+    switch (touch->role) {
+        case Role::Button:
+            // A tap counts where it is let go: sliding off a button cancels it.
+            if (Button* button = touch->button.Get(); button && layout.ButtonAt(at) == button)
+                button->Press();
+            break;
+        case Role::Hold:
+            if (Button* up = touch->button.Get()) up->Press();
+            break;
+        case Role::Move:
+            input.SetAxis(names_.moveX, 0.0f);
+            input.SetAxis(names_.moveY, 0.0f);
+            break;
+        default:
+            break;
+    }
+    const std::size_t index = static_cast<std::size_t>(touch - touches_.data());
+    touches_.erase(touches_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void InputMapper::SlideTo(Slider& slider, Vec2 at, const UiLayout& layout) {
+    const UiRect* rect = layout.RectOf(slider.GetGameObject());
+    if (!rect || rect->width <= 0.0f) return;
+    const float t = std::clamp((at.x - rect->x) / rect->width, 0.0f, 1.0f);
+    slider.Slide(slider.minValue + (slider.maxValue - slider.minValue) * t);
+}
+
+void InputMapper::MouseButton(int button, bool down, Vec2 at, const UiLayout& layout) {
+    TouchInput& input = engine_.Get<TouchInput>();
+    if (captured_) {
+        const std::string_view control = button == 0 ? names_.fire : button == 2 ? names_.zoom : "";
+        if (control.empty()) return;
+        if (down)
+            input.SetButtonDown(control);
+        else
+            input.SetButtonUp(control);
+        return;
+    }
+    if (button != 0) return;
+    if (down)
+        Begin(kMouseFinger, at, layout);
+    else
+        End(kMouseFinger, at, layout);
+}
+
+void InputMapper::MouseMove(Vec2 at, Vec2 delta, const UiLayout& layout) {
+    if (captured_) {
+        mouseLook_ = mouseLook_ + delta;
+        return;
+    }
+    Move(kMouseFinger, at, layout);
+}
+
+std::string_view InputMapper::KeyControl(platform::Key key) const {
+    switch (key) {
+        case Key::W: case Key::UpArrow: return names_.forward;
+        case Key::S: case Key::DownArrow: return names_.back;
+        case Key::A: case Key::LeftArrow: return names_.left;
+        case Key::D: case Key::RightArrow: return names_.right;
+        case Key::R: return names_.reload;
+        case Key::Space: return names_.jump;
+        case Key::LeftShift: case Key::RightShift: return names_.sprint;
+        case Key::C: return names_.crouch;
+        case Key::G: return names_.grenade;
+        case Key::E: return names_.use;
+        default: return {};
+    }
+}
+
+void InputMapper::Key(platform::Key key, bool down) {
+    Input& standard = engine_.Get<Input>();
+    if (down)
+        standard.QueueKeyPress(key);
+    else
+        standard.QueueKeyRelease(key);
+    const std::string_view control = KeyControl(key);
+    if (control.empty()) return;
+    TouchInput& input = engine_.Get<TouchInput>();
+    if (down)
+        input.SetButtonDown(control);
+    else
+        input.SetButtonUp(control);
+}
+
+void InputMapper::SetPointerCaptured(bool captured) {
+    if (captured == captured_) return;
+    captured_ = captured;
+    mouseLook_ = {};
+    if (!captured) {
+        // Let go of what the mouse held for play.
+        TouchInput& input = engine_.Get<TouchInput>();
+        if (input.GetButton(names_.fire)) input.SetButtonUp(names_.fire);
+        if (input.GetButton(names_.zoom)) input.SetButtonUp(names_.zoom);
+    }
+}
+
+void InputMapper::BeginFrame(float screenHeight) {
+    screenHeight_ = std::max(screenHeight, 1.0f);
+    TouchInput& input = engine_.Get<TouchInput>();
+    Vec2 pad;
+    bool looking = false;
+    for (Touch& touch : touches_) {
+        if (touch.role != Role::Look) continue;
+        looking = true;
+        pad = pad + touch.lookDelta;
+        touch.lookDelta = {};
+    }
+    const Vec2 look = pad * (padLookScale / screenHeight_);
+    // Only changes go to the touch layer: a resting pad or mouse costs nothing a frame.
+    if (looking || input.GetAxisRaw(names_.lookX) != 0.0f || input.GetAxisRaw(names_.lookY) != 0.0f) {
+        if (input.GetAxisRaw(names_.lookX) != look.x) input.SetAxis(names_.lookX, look.x);
+        if (input.GetAxisRaw(names_.lookY) != -look.y) input.SetAxis(names_.lookY, -look.y);
+    }
+    const Vec2 mouse = mouseLook_ * mouseLookScale;
+    mouseLook_ = {};
+    if (input.GetAxisRaw(names_.mouseX) != mouse.x) input.SetAxis(names_.mouseX, mouse.x);
+    if (input.GetAxisRaw(names_.mouseY) != -mouse.y) input.SetAxis(names_.mouseY, -mouse.y);
+}
+
+}  // namespace platform

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/math.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/ui/layout.h"
+
+namespace platform {
+
+class Button;
+class Slider;
+
+/// The names of the virtual controls a window feeds, so that the game sees the same inputs
+/// from a desktop as from a phone's on-screen controls.
+struct VirtualControls {
+    std::string_view moveX = "Joystick Move X";
+    std::string_view moveY = "Joystick Move Y";
+    std::string_view lookX = "Joystick Look X";
+    std::string_view lookY = "Joystick Look Y";
+    std::string_view mouseX = "Mouse X";
+    std::string_view mouseY = "Mouse Y";
+    std::string_view forward = "Forward";
+    std::string_view back = "Back";
+    std::string_view left = "Left";
+    std::string_view right = "Right";
+    std::string_view fire = "Fire";
+    std::string_view zoom = "Zoom";
+    std::string_view reload = "Reload";
+    std::string_view jump = "Jump";
+    std::string_view sprint = "Sprint";
+    std::string_view crouch = "Crouch";
+    std::string_view grenade = "Throw Grenade";
+    std::string_view use = "Use";
+};
+
+/// Turns what a window reports (keys, the mouse, fingers) into the engine's inputs.
+///
+/// Fingers and the mouse's left button hit the interface first, topmost first: a button under
+/// the press is pressed when the touch ends on it (a held control, one with "PointerDown" and
+/// "PointerUp" parts, goes down with the touch and up when it ends, wherever); a slider follows
+/// the touch. A touch that starts on no control drives a stick: on the left half of the screen
+/// the move stick (its offset from where the touch began, a fifth of the screen's height for a
+/// full push), on the right half the look pad (its movement each frame). Each finger is its own
+/// touch, so one can move while another looks. A press on a control never also fires.
+///
+/// On a desktop, with the pointer captured for play, the mouse looks, its left button fires and
+/// its right button zooms; the keys are in `KeyControl` below. Every key also reaches the
+/// standard input, so Escape is the phone's back key.
+class InputMapper {
+public:
+    explicit InputMapper(Engine& engine, VirtualControls names = {});
+
+    /// Screen positions are pixels from the top-left corner, as `layout` has them.
+    void FingerDown(std::int64_t finger, Vec2 at, const UiLayout& layout);
+    void FingerMove(std::int64_t finger, Vec2 at, const UiLayout& layout);
+    void FingerUp(std::int64_t finger, Vec2 at, const UiLayout& layout);
+
+    void MouseButton(int button, bool down, Vec2 at, const UiLayout& layout);
+    void MouseMove(Vec2 at, Vec2 delta, const UiLayout& layout);
+    void Key(platform::Key key, bool down);
+
+    /// Whether the mouse is captured for play (relative motion, hidden pointer). While it is,
+    /// mouse motion looks and its buttons fire and zoom rather than touch the interface.
+    void SetPointerCaptured(bool captured);
+    bool PointerCaptured() const { return captured_; }
+
+    /// Once a frame, before it runs: the look pad's movement since the last frame becomes this
+    /// frame's look, and stops when the finger rests.
+    void BeginFrame(float screenHeight);
+
+    /// Mouse movement in pixels times this is the look input.
+    float mouseLookScale = 0.08f;
+    /// Look pad movement in screen heights times this is the look input.
+    float padLookScale = 18.0f;
+
+    /// The virtual control a key holds, or empty.
+    std::string_view KeyControl(platform::Key key) const;
+
+private:
+    enum class Role { None, Button, Hold, Slider, Move, Look };
+    struct Touch {
+        std::int64_t id = 0;
+        Role role = Role::None;
+        Handle<Button> button;
+        Handle<Slider> slider;
+        Vec2 start;
+        Vec2 last;
+        Vec2 lookDelta;
+    };
+
+    Touch* Find(std::int64_t id);
+    void Begin(std::int64_t id, Vec2 at, const UiLayout& layout);
+    void Move(std::int64_t id, Vec2 at, const UiLayout& layout);
+    void End(std::int64_t id, Vec2 at, const UiLayout& layout);
+    void SlideTo(Slider& slider, Vec2 at, const UiLayout& layout);
+
+    Engine& engine_;
+    VirtualControls names_;
+    std::vector<Touch> touches_;
+    bool captured_ = false;
+    Vec2 mouseLook_;
+    float screenHeight_ = 720.0f;
+};
+
+/// The "PointerDown" or "PointerUp" part of a held control, when `button` is one of them.
+Button* HoldPart(const Button& button, std::string_view part);
+
+}  // namespace platform

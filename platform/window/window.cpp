@@ -1,0 +1,194 @@
+#include "platform/window/window.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/core/application.h"
+
+namespace platform {
+namespace {
+
+std::optional<Key> KeyOf(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    if (code >= SDLK_0 && code <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Alpha0) + (code - SDLK_0));
+    if (code >= SDLK_F1 && code <= SDLK_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+    switch (code) {
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_RETURN: return Key::Return;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_UP: return Key::UpArrow;
+        case SDLK_DOWN: return Key::DownArrow;
+        case SDLK_LEFT: return Key::LeftArrow;
+        case SDLK_RIGHT: return Key::RightArrow;
+        case SDLK_LSHIFT: return Key::LeftShift;
+        case SDLK_RSHIFT: return Key::RightShift;
+        case SDLK_LCTRL: return Key::LeftControl;
+        case SDLK_RCTRL: return Key::RightControl;
+        case SDLK_LALT: return Key::LeftAlt;
+        case SDLK_RALT: return Key::RightAlt;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+struct GameWindow::Sdl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool fullScreen = false;
+    std::vector<std::uint8_t> pixels;
+
+    ~Sdl() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
+    : engine_(engine), mapper_(engine), sdl_(std::make_unique<Sdl>()) {
+    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Fingers are fingers, and the mouse is the mouse: neither pretends to be the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = std::string("no video: ") + SDL_GetError();
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!sdl_->window) {
+        error_ = std::string("no window: ") + SDL_GetError();
+        return;
+    }
+    sdl_->context = SDL_GL_CreateContext(sdl_->window);
+    if (!sdl_->context) {
+        error_ = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        return;
+    }
+    SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0);
+    SDL_GL_GetDrawableSize(sdl_->window, &width_, &height_);
+    renderer_ = std::make_unique<Renderer>(engine_);
+    if (!renderer_->Ready()) {
+        error_ = renderer_->Error();
+        return;
+    }
+    ready_ = true;
+}
+
+GameWindow::~GameWindow() {
+    renderer_.reset();  // its objects belong to the context, which goes with sdl_
+}
+
+bool GameWindow::PumpEvents() {
+    if (!ready_) return false;
+    const UiLayout& layout = renderer_->Layout();
+    // Window points to drawable pixels (they differ on high-density screens).
+    int windowWidth = 1, windowHeight = 1;
+    SDL_GetWindowSize(sdl_->window, &windowWidth, &windowHeight);
+    const float sx = static_cast<float>(width_) / static_cast<float>(std::max(windowWidth, 1));
+    const float sy = static_cast<float>(height_) / static_cast<float>(std::max(windowHeight, 1));
+    SDL_Event event;
+    bool open = true;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.application.SetPaused(true);
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.application.SetPaused(false);
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    SDL_GL_GetDrawableSize(sdl_->window, &width_, &height_);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (event.key.repeat) break;
+                const bool down = event.type == SDL_KEYDOWN;
+                if (down && event.key.keysym.sym == SDLK_F11) {
+                    sdl_->fullScreen = !sdl_->fullScreen;
+                    SDL_SetWindowFullscreen(sdl_->window, sdl_->fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    break;
+                }
+                if (down && event.key.keysym.sym == SDLK_ESCAPE) released_ = true;
+                if (const std::optional<Key> key = KeyOf(event.key.keysym.sym)) mapper_.Key(*key, down);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+                const int button = event.button.button == SDL_BUTTON_LEFT ? 0
+                                   : event.button.button == SDL_BUTTON_RIGHT ? 2
+                                                                             : 1;
+                if (down && released_ && wantsPointer && wantsPointer()) {
+                    // The click that takes the mouse back for play does nothing else.
+                    released_ = false;
+                    UpdateCapture();
+                    break;
+                }
+                mapper_.MouseButton(button, down, {event.button.x * sx, event.button.y * sy}, layout);
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                mapper_.MouseMove({event.motion.x * sx, event.motion.y * sy},
+                                  {static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)},
+                                  layout);
+                break;
+            case SDL_FINGERDOWN:
+                mapper_.FingerDown(event.tfinger.fingerId, {event.tfinger.x * width_, event.tfinger.y * height_}, layout);
+                break;
+            case SDL_FINGERMOTION:
+                mapper_.FingerMove(event.tfinger.fingerId, {event.tfinger.x * width_, event.tfinger.y * height_}, layout);
+                break;
+            case SDL_FINGERUP:
+                mapper_.FingerUp(event.tfinger.fingerId, {event.tfinger.x * width_, event.tfinger.y * height_}, layout);
+                break;
+            default:
+                break;
+        }
+    }
+    UpdateCapture();
+    mapper_.BeginFrame(static_cast<float>(height_));
+    return open;
+}
+
+void GameWindow::UpdateCapture() {
+    const bool wanted = wantsPointer && wantsPointer();
+    if (!wanted) released_ = false;
+    const bool capture = wanted && !released_;
+    if (capture != mapper_.PointerCaptured()) {
+        mapper_.SetPointerCaptured(capture);
+        SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
+    }
+}
+
+void GameWindow::Present() {
+    if (!ready_) return;
+    renderer_->Draw(width_, height_);
+    SDL_GL_SwapWindow(sdl_->window);
+}
+
+bool GameWindow::Screenshot(const std::filesystem::path& file, std::string& error) {
+    if (!ready_) {
+        error = error_;
+        return false;
+    }
+    // Drawn again into the back buffer and read from there, so the picture is this frame's.
+    renderer_->Draw(width_, height_);
+    renderer_->ReadPixels(width_, height_, sdl_->pixels);
+    return WritePng(file, sdl_->pixels, width_, height_, error);
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/render/renderer.h"
+#include "platform/window/input_mapper.h"
+
+namespace platform {
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    std::string title = "Soldier";
+    /// Draws into a window nobody sees (no display needed): screenshots and tests.
+    bool offscreen = false;
+    bool vsync = true;
+};
+
+/// The game's window: an OpenGL 3.3 context the renderer draws into, and the events that come
+/// to it, handed to the input mapper. Resizable; F11 switches full screen; losing the focus
+/// pauses the application (its pause hook) and getting it back resumes it.
+class GameWindow {
+public:
+    GameWindow(Engine& engine, const WindowOptions& options);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    /// False when the window or its context could not be made, with the reason in Error().
+    bool Ready() const { return ready_; }
+    const std::string& Error() const { return error_; }
+
+    /// Handles everything that arrived since the last call. False once the player closed the
+    /// window.
+    bool PumpEvents();
+    /// Draws the frame the engine has reached and shows it.
+    void Present();
+
+    /// Writes what was drawn last as a PNG.
+    bool Screenshot(const std::filesystem::path& file, std::string& error);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    InputMapper& Input() { return mapper_; }
+    Renderer* GetRenderer() { return renderer_.get(); }
+
+    /// Asked after every batch of events: whether play wants the mouse (relative motion, no
+    /// pointer). Escape lets the mouse go until the next click in the window.
+    std::function<bool()> wantsPointer;
+
+private:
+    void UpdateCapture();
+
+    Engine& engine_;
+    InputMapper mapper_;
+    std::unique_ptr<Renderer> renderer_;
+    struct Sdl;
+    std::unique_ptr<Sdl> sdl_;
+    bool ready_ = false;
+    bool released_ = false;
+    std::string error_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace platform
