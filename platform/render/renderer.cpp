@@ -650,11 +650,19 @@ struct Renderer::Impl {
         const GameObject& object = *element.object;
         const UiRect& r = element.rect;
         const float scale = layout.Scale();
+        if (IsPanel(object)) Fill(r, Color{0.02f, 0.03f, 0.05f, 0.55f});
         const Button* button = object.GetComponent<Button>();
+        const GameObject* parent = object.Parent();
+        // The parts of a held control take touches; the control itself is what shows.
+        if (button && parent && IsHoldControl(*parent) &&
+            (object.Name() == "PointerDown" || object.Name() == "PointerUp"))
+            return;
+        const bool hold = IsHoldControl(object);
+        const bool control = button || hold;
         if (const Image* image = object.GetComponent<Image>(); image && image->Enabled()) {
             const std::optional<render::AtlasRegion> icon = atlas.Icon(image->sprite);
-            if (button) {
-                const float dim = button->interactable ? 1.0f : 0.45f;
+            if (control) {
+                const float dim = !button || button->interactable ? 1.0f : 0.45f;
                 Fill(r, Color{0.10f, 0.12f, 0.16f, 0.78f} * Color{1, 1, 1, image->color.a});
                 Frame(r, Color{0.85f * dim, 0.78f * dim, 0.45f * dim, 0.9f * image->color.a}, std::max(1.0f, 2.0f * scale));
                 if (icon) {
@@ -664,7 +672,8 @@ struct Renderer::Impl {
                 }
             } else if (icon) {
                 Quad(r, *icon, image->color, image->FillAmount());
-            } else {
+            } else if (!image->sprite.empty()) {
+                // A picture the game names but that has no icon here: a tinted patch.
                 Quad(r, atlas.White(), image->color * Color{1, 1, 1, 0.18f}, image->FillAmount());
             }
         } else if (const RawImage* raw = object.GetComponent<RawImage>(); raw && raw->Enabled()) {
@@ -682,10 +691,12 @@ struct Renderer::Impl {
         }
         if (const Text* text = object.GetComponent<Text>(); text && text->Enabled()) {
             Print(text->text, r, text->color * text->materialColor, 30.0f * scale);
-        } else if (button && !HasOwnText(object)) {
+        } else if (control && !HasOwnText(object) && !(object.GetComponent<Image>() &&
+                                                        atlas.Icon(object.GetComponent<Image>()->sprite))) {
             std::array<char, 64> buffer{};
+            const bool live = !button || button->interactable;
             Print(Caption(object.Name(), buffer), {r.x + 4 * scale, r.y, r.width - 8 * scale, r.height},
-                  Color{1.0f, 1.0f, 1.0f, button->interactable ? 1.0f : 0.5f}, 24.0f * scale);
+                  Color{1.0f, 1.0f, 1.0f, live ? 1.0f : 0.5f}, 24.0f * scale);
         }
     }
 

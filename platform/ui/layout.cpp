@@ -27,6 +27,19 @@ void CollectCanvases(const GameObject& object, std::vector<std::pair<int, GameOb
 
 }  // namespace
 
+bool IsPanel(const GameObject& object) {
+    const std::string& name = object.Name();
+    constexpr std::string_view suffix = "Panel";
+    return !IsWidget(object) && name.size() > suffix.size() &&
+           std::string_view(name).substr(name.size() - suffix.size()) == suffix;
+}
+
+bool IsHoldControl(const GameObject& object) {
+    const GameObject* down = object.FindChild("PointerDown");
+    const GameObject* up = object.FindChild("PointerUp");
+    return down && up && down->GetComponent<Button>() && up->GetComponent<Button>();
+}
+
 bool IsWidget(const GameObject& object) {
     return object.GetComponent<Graphic>() || object.GetComponent<Button>() ||
            object.GetComponent<Slider>() || object.GetComponent<Dropdown>() ||
@@ -45,7 +58,7 @@ void UiLayout::Update(const SceneManager& scenes, float screenWidth, float scree
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     const UiRect screen{0.0f, 0.0f, width_, height_};
     for (std::size_t i = 0; i < canvases_.size(); ++i)
-        Place(*canvases_[i].second, Moved(*canvases_[i].second, screen), static_cast<int>(i));
+        Place(*canvases_[i].second, screen, static_cast<int>(i));
 }
 
 void UiLayout::Place(GameObject& object, const UiRect& rect, int canvas) {
@@ -55,11 +68,13 @@ void UiLayout::Place(GameObject& object, const UiRect& rect, int canvas) {
 
 void UiLayout::PlaceChildren(GameObject& parent, const UiRect& parentRect, int canvas) {
     const bool insideWidget = IsWidget(parent);
-    // The widgets that stand in the column, counted first so the column can be centred.
+    // Inside a widget, its texts share it in bands from the top (a title over its value);
+    // everything else covers it. In a container, the widgets without a rectangle of their own
+    // stand in the column; these are counted first so the column can be centred.
     int stacked = 0;
     for (const auto& child : parent.Children()) {
         if (!child->ActiveSelf() || child->GetComponent<RectTransform>()) continue;
-        if (!insideWidget && IsWidget(*child)) ++stacked;
+        if (insideWidget ? child->GetComponent<Text>() != nullptr : IsWidget(*child)) ++stacked;
     }
     const float rowHeight = std::min(kRowHeight * scale_, parentRect.height);
     const float step = rowHeight + kRowGap * scale_;
@@ -78,7 +93,14 @@ void UiLayout::PlaceChildren(GameObject& parent, const UiRect& parentRect, int c
         UiRect rect;
         if (child->GetComponent<RectTransform>()) {
             rect = Anchored(*child, parentRect);
-        } else if (insideWidget || !IsWidget(*child)) {
+        } else if (insideWidget) {
+            rect = parentRect;
+            if (stacked > 1 && child->GetComponent<Text>()) {
+                rect.height = parentRect.height / static_cast<float>(stacked);
+                rect.y = parentRect.y + rect.height * static_cast<float>(slot++);
+            }
+            rect = Moved(*child, rect);
+        } else if (!IsWidget(*child)) {
             rect = Moved(*child, parentRect);
         } else {
             const int column = slot / perColumn;

@@ -46,7 +46,8 @@ struct UiElement {
 /// hand: a canvas fills the screen; a piece of a widget (a button's glow, an icon's badge) fills
 /// its widget; a plain container (a panel, a group) fills its parent; the widgets of a container
 /// that have no rectangle of their own stand in a centred column, in their order, wrapping into
-/// more columns when they do not fit. In every case the object's local position moves it (in
+/// more columns when they do not fit; several texts inside one widget share it in bands from
+/// the top. In every case the object's local position moves it (in
 /// canvas units, y up) and its local scale grows it about its centre, as tweens expect.
 ///
 /// Nothing here changes the scene; the storage is kept from one call to the next, so laying out
@@ -89,5 +90,13 @@ private:
 /// Whether the object draws or takes touches itself (an image, text, button, slider, ...),
 /// rather than only holding other widgets.
 bool IsWidget(const GameObject& object);
+
+/// A screen of its own over what lies below (a pause, result or menu panel): a container whose
+/// name ends in "Panel". A window dims what lies under it.
+bool IsPanel(const GameObject& object);
+
+/// An on-screen control held down and let go: an object with a "PointerDown" and a "PointerUp"
+/// button, which a touch presses as it lands and as it lifts.
+bool IsHoldControl(const GameObject& object);
 
 }  // namespace platform
