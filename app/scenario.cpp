@@ -365,8 +365,8 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::Expectations() {
          &ScenarioRunner::ExpectNoLog},
         {"field", "PATH COMPONENT FIELD VALUE",
          "a field the component's class lets be read by name (FPSPlayer hitPoints and "
-         "maximumHitPoints, WeaponUnit bulletsLeft and ammo, SightControl zoomed): true, 42, "
-         "0.5, \"text\"",
+         "maximumHitPoints, WeaponUnit bulletsLeft, ammo and haveWeapon, SightControl "
+         "zoomed): true, 42, 0.5, \"text\"",
          &ScenarioRunner::ExpectField},
     };
     return expectations;

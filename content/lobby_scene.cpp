@@ -6,6 +6,7 @@
 #include "content/lobby_panels.h"
 #include "content/pieces.h"
 #include "content/scenes.h"
+#include "content/store_weapons.h"
 #include "frontend/gun_selection.h"
 #include "frontend/gun_selection_script.h"
 #include "frontend/main_menu_script.h"
@@ -161,10 +162,12 @@ void ShopPanel(platform::GameObject* panel, MainMenuScript& menu) {
 
 /// The ten-weapon store, a panel of its own opened from the shop. Its play and back buttons head
 /// for the level screen, which is the lobby's own here; the close button returns to the shop.
+/// The weapon played last goes into every level beside the weapon shop's gun (kStoreWeapons).
 void GunStorePanel(platform::GameObject* panel, MainMenuScript& menu) {
     // Weapon 0 is the free one; the others go up in price along the row.
     static constexpr std::array<int, 10> kPrices = {0,    500,  800,  1000, 1200,
                                                     1500, 1800, 2000, 2500, 3000};
+    static_assert(kPrices.size() == kStoreWeapons.size(), "a price for every store weapon");
     auto* store = panel->AddComponent<GunSelection>();
     const auto press = [&](std::string_view name, platform::GameObject* parent,
                            std::string_view operation, platform::Arg argument = {}) {
@@ -176,13 +179,19 @@ void GunStorePanel(platform::GameObject* panel, MainMenuScript& menu) {
     platform::GameObject* row = Node("WeaponButtons", selection);
     for (std::size_t i = 0; i < kPrices.size(); ++i) {
         const std::string number = std::to_string(i + 1);
-        store->GunsList.emplace_back(Node("Gun" + number, models, i == 0));
-        store->Specifications.emplace_back(Node("Details" + number, specs, i == 0));
+        // The model and the details carry the weapon a level hands out for it.
+        platform::GameObject* model = Node("Gun" + number, models, i == 0);
+        Node(kStoreWeapons[i].name, model);
+        store->GunsList.emplace_back(model);
+        platform::GameObject* details = Node("Details" + number, specs, i == 0);
+        Label("WeaponName", details, kStoreWeapons[i].title);
+        store->Specifications.emplace_back(details);
         platform::GameObject* button =
             press("GunButton" + number, row, "SelectGun", static_cast<int>(i));
         store->Glow.emplace_back(ImageNode("Glow", button, i == 0));
         store->GunsPrice.push_back(kPrices[i]);
     }
+    Label("StoreNote", selection, kStoreWeaponNote);
     store->GunPrice = Label("GunPrice", selection, "0")->GetComponent<platform::Text>();
     store->totalEarningTxt = Label("CoinText", selection, "0")->GetComponent<platform::Text>();
     store->Lock = ImageNode("Lock", selection, false);

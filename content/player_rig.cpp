@@ -1,11 +1,13 @@
 #include "content/player_rig.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "content/pickups.h"
 #include "content/pieces.h"
+#include "content/store_weapons.h"
 #include "mission/game_manager.h"
 #include "platform/kits/combat/ai_target.h"
 #include "platform/kits/shooter/arrow_projectile.h"
@@ -78,6 +80,18 @@ constexpr std::array<WeaponRow, 12> kWeaponOrder = {{
     {"Grenades", WeaponKind::Thrown, 0.0f, 1.0f, false, 0, 2, 0.0f, 0.0f, 0.0f},
 }};
 static_assert(kWeaponOrder.size() == platform::WeaponInventory::kGrenadeOrderIndex + 1);
+
+/// Whether every weapon of the lobby's ten-weapon store names the entry it hands out.
+constexpr bool StoreWeaponsMatchTheOrder() {
+    for (const StoreWeapon& weapon : kStoreWeapons) {
+        if (weapon.orderEntry < 0 || weapon.orderEntry >= static_cast<int>(kWeaponOrder.size()))
+            return false;
+        if (kWeaponOrder[static_cast<std::size_t>(weapon.orderEntry)].name != weapon.name)
+            return false;
+    }
+    return true;
+}
+static_assert(StoreWeaponsMatchTheOrder(), "a store weapon hands out another entry than it names");
 
 /// The weapon a level starts with: the one last chosen in the weapon shop. A stored index the
 /// shop never writes falls back to the M1991 rather than to some other entry of the order, and
@@ -173,13 +187,15 @@ GameObject* BuildEffects(GameObject* root, platform::WeaponFx& fx, GameObject*& 
     return effects;
 }
 
-/// The weapon order under the weapon object; only the weapon the shop left chosen and the
-/// grenades are carried at the start.
+/// The weapon order under the weapon object. Carried at the start: the weapon the shop left
+/// chosen, in hand; the lobby store's weapon last played, when owned, for the weapon switch;
+/// and the grenades.
 void BuildWeapons(GameObject* weapons, platform::WeaponInventory& inventory, GameObject* grenade) {
     // The shots start at the camera, inside the player's own capsule: never let it take them.
     const platform::LayerMask shotMask =
         platform::Physics::kDefaultRaycastLayers & ~(1u << game_layers::Player);
     const int equipped = ShopEntry();
+    const int fromStore = CarriedStoreEntry();
     for (std::size_t i = 0; i < kWeaponOrder.size(); ++i) {
         const WeaponRow& row = kWeaponOrder[i];
         GameObject* object = GameObject::Create(row.name, weapons);
@@ -216,7 +232,7 @@ void BuildWeapons(GameObject* weapons, platform::WeaponInventory& inventory, Gam
             unit->addsToTotalWeaps = false;
             unit->haveWeapon = true;
         }
-        if (entry == equipped) unit->haveWeapon = true;
+        if (entry == equipped || entry == fromStore) unit->haveWeapon = true;
         inventory.weaponOrder.emplace_back(object);
     }
     inventory.currentWeapon = equipped;

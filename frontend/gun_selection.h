@@ -8,7 +8,8 @@
 
 /// The second weapon store: ten weapons with their own ownership keys "Gun1" ... "Gun10", a price
 /// list, a lock overlay whose buy and play buttons follow the lock every frame, and a play step
-/// that remembers the weapon in "Gun" and goes on to the level screen.
+/// that remembers the weapon in "Gun" and goes on to the level screen. Levels carry the weapon
+/// remembered there, while owned, beside the weapon shop's gun (content/store_weapons.h).
 class GunSelection : public platform::Script<GunSelection> {
 public:
     static constexpr std::string_view kTypeName = "GunSelection";

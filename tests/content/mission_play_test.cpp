@@ -143,6 +143,40 @@ TEST_F(MissionPlay, TheSniperMissionsHandOutTheSniperForTheMission) {
     EXPECT_FALSE(platform::FindPlayerInventory(&Player())->WeaponAt(5)->haveWeapon);
 }
 
+TEST_F(MissionPlay, TheLobbyStoresWeaponStaysBesideWhatTheMissionAndTheShopHandOut) {
+    constexpr std::string_view kWeapons = "/CameraPivot/MainCamera/WeaponPivot/Weapons/";
+    const auto active = [&](std::string_view weapon, bool on) {
+        return "expect active " + std::string(kWeapons) + std::string(weapon) +
+               (on ? " true\n" : " false\n");
+    };
+    // The AK47 bought and played from the lobby's ten-weapon store.
+    Engine().prefs->SetInt(keys::Gun, 3);
+    Engine().prefs->SetInt(keys::Numbered(keys::Gun, 4), 1);
+
+    // The sniper mission puts the sniper in hand; the weapon switch still reaches the AK47,
+    // past the shop's M1991.
+    Run("mode story 1\nload ForestCamp\nframes 2\n"
+        "until 3 active /CameraPivot/MainCamera/WeaponPivot/Weapons/Sniper true\n"
+        "click /UiCanvas/Gameplay/TouchControls/SwitchWeaponBtn\n"
+        "until 3 active /CameraPivot/MainCamera/WeaponPivot/Weapons/M1991 true\n"
+        "click /UiCanvas/Gameplay/TouchControls/SwitchWeaponBtn\n"
+        "until 3 active /CameraPivot/MainCamera/WeaponPivot/Weapons/AK47 true\n" +
+        active("Sniper", false));
+
+    // In a career level the overlay's machine gun goes into hand, the AK47 stays carried.
+    Engine().prefs->SetInt(keys::ShopWeapons[0], 1);
+    Run("mode career 0\nload DesertOutpost\nframes 2\n"
+        "click /UiCanvas/Gameplay/GunsButton\n"
+        "click /GunsCanvas/WeaponRow/MachineGunButton\n"
+        "until 3 active /CameraPivot/MainCamera/WeaponPivot/Weapons/MachineGun true\n"
+        "expect timescale 1\n"
+        "click /UiCanvas/Gameplay/TouchControls/SwitchWeaponBtn\n"
+        "until 3 active /CameraPivot/MainCamera/WeaponPivot/Weapons/AK47 true\n");
+    auto* inventory = platform::FindPlayerInventory(&Player());
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_TRUE(inventory->WeaponAt(2)->haveWeapon) << "the shop's M1991 is still carried";
+}
+
 TEST_F(MissionPlay, CareerLevelsMarkTheMainCameraForTheEnemies) {
     struct Case {
         const char* start;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/process_state.h"
 #include "content/pieces.h"
@@ -310,6 +311,50 @@ TEST(PlayerRigWeapons, StartsWithTheGunLastChosenInTheShop) {
         engine.prefs->SetInt("SHOTGUN", 1);
         inventory->CallOperation("SelecteWeapon");
         EXPECT_EQ(inventory->currentWeapon, 6);
+    }
+}
+
+TEST(PlayerRigWeapons, CarriesTheLobbyStoresWeaponLastPlayedBesideTheShopGunWhileItIsOwned) {
+    struct Case {
+        const char* what;
+        int gun;  // "Gun"; -100 leaves it unset
+        int owned;  // the store weapon whose "Gun" + (k + 1) reads 1; -1 none
+        int gunIndex;  // the weapon shop's choice, owned
+        int inHand;
+        std::vector<int> carried;  // entries 0 ... 10, the grenades aside
+    };
+    // Store weapon 0 is the M1991 (entry 2), 1 the knife (entry 1), 3 the AK47 (entry 4).
+    const Case cases[] = {
+        {"never played from the store", -100, 0, 0, 2, {2}},
+        {"the AK47, owned", 3, 3, 0, 2, {2, 4}},
+        {"the knife, owned", 1, 1, 0, 2, {1, 2}},
+        {"the free M1991 beside the shop's AK47", 0, 0, 2, 4, {2, 4}},
+        {"the store's AK47 and the shop's AK47 are one gun", 3, 3, 2, 4, {4}},
+        {"the AK47, not owned", 3, -1, 0, 2, {2}},
+        {"another weapon owned than the one named", 5, 3, 0, 2, {2}},
+        {"past the store's ten", 10, 9, 0, 2, {2}},
+        {"below the store's first", -1, 0, 0, 2, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshProcess process;
+        platform::Engine engine;
+        kit_rules::Install(engine);
+        if (c.gun != -100) engine.prefs->SetInt(keys::Gun, c.gun);
+        if (c.owned >= 0) engine.prefs->SetInt(keys::Numbered(keys::Gun, c.owned + 1), 1);
+        if (c.gunIndex > 0) {
+            engine.prefs->SetInt(keys::GunIndex, c.gunIndex);
+            engine.prefs->SetInt(keys::ShopWeapons[static_cast<std::size_t>(c.gunIndex - 1)], 1);
+        }
+        LoadCareerLevel(engine);
+        auto* inventory =
+            GameManager::instance->Fpsweapon->GetComponent<platform::WeaponInventory>();
+        EXPECT_EQ(inventory->currentWeapon, c.inHand);
+        std::vector<int> carried;
+        for (int entry = 0; entry <= 10; ++entry) {
+            if (inventory->WeaponAt(entry)->haveWeapon) carried.push_back(entry);
+        }
+        EXPECT_EQ(carried, c.carried);
     }
 }
 

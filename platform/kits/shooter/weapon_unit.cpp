@@ -24,6 +24,7 @@ float Now() { return static_cast<float>(GameTime().time); }
 void WeaponUnit::DeclareFields(FieldTable& table) {
     table.Add("bulletsLeft", &WeaponUnit::bulletsLeft);
     table.Add("ammo", &WeaponUnit::ammo);
+    table.Add("haveWeapon", &WeaponUnit::haveWeapon);
 }
 
 void WeaponUnit::DeclareOperations(OperationTable& table) {
