@@ -1,5 +1,6 @@
 #include "content/career_map.h"
 #include "content/companions.h"
+#include "content/hud_layout.h"
 #include "content/pieces.h"
 #include "content/player_rig.h"
 #include "content/scenes.h"
@@ -225,6 +226,8 @@ void BuildGameScene(platform::Scene& scene) {
 
     GameObject* sun = Node("Sun");
     sun->AddComponent<platform::Light>()->type = platform::Light::Type::Directional;
+    // High and from one side, so the ground is lit and walls show their faces apart.
+    sun->GetTransform().SetRotation(platform::Quat::Euler(55.0f, -35.0f, 0.0f));
     SettingsManager(nullptr, sun);
 
     manager->UiCanvas = canvas;
@@ -263,6 +266,7 @@ void BuildGameScene(platform::Scene& scene) {
     CareerMap(*manager, world);
     StoryMissions(scene.Name(), *manager, world);
     Companions(scene.Name(), *manager, world);
+    LayOutHud(canvas, manager->FpsCanvas.Get());
 }
 
 }  // namespace content

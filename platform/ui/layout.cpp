@@ -72,11 +72,20 @@ void UiLayout::PlaceChildren(GameObject& parent, const UiRect& parentRect, int c
     // everything else covers it. In a container, the widgets without a rectangle of their own
     // stand in the column; these are counted first so the column can be centred.
     int stacked = 0;
+    int groups = 0;
     for (const auto& child : parent.Children()) {
         if (!child->ActiveSelf() || child->GetComponent<RectTransform>()) continue;
         if (insideWidget ? child->GetComponent<Text>() != nullptr : IsWidget(*child)) ++stacked;
+        if (!insideWidget && !IsWidget(*child) && child->ChildCount() > 0) ++groups;
     }
     const float rowHeight = std::min(kRowHeight * scale_, parentRect.height);
+    // A container holding groups (a grid, a list) as well as widgets of its own (a title, a
+    // back button): the widgets go in a row along the bottom, the groups above them.
+    const bool row = !insideWidget && groups > 0 && stacked > 0;
+    const float band = row ? std::min(rowHeight + 2.0f * kRowGap * scale_, parentRect.height * 0.5f) : 0.0f;
+    const UiRect above{parentRect.x, parentRect.y, parentRect.width, parentRect.height - band};
+    const float cell = row ? std::min(kColumnWidth * scale_ * 0.75f, parentRect.width / stacked) : 0.0f;
+    const float rowLeft = parentRect.x + (parentRect.width - cell * stacked) * 0.5f;
     const float step = rowHeight + kRowGap * scale_;
     const int perColumn =
         std::max(1, static_cast<int>((parentRect.height + kRowGap * scale_) / std::max(step, 1.0f)));
@@ -101,7 +110,11 @@ void UiLayout::PlaceChildren(GameObject& parent, const UiRect& parentRect, int c
             }
             rect = Moved(*child, rect);
         } else if (!IsWidget(*child)) {
-            rect = Moved(*child, parentRect);
+            rect = Moved(*child, row ? above : parentRect);
+        } else if (row) {
+            rect = Moved(*child, {rowLeft + cell * slot++ + cell * 0.05f,
+                                  parentRect.y + parentRect.height - band + kRowGap * scale_,
+                                  cell * 0.9f, band - 2.0f * kRowGap * scale_});
         } else {
             const int column = slot / perColumn;
             const int row = slot % perColumn;

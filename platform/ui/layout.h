@@ -46,8 +46,9 @@ struct UiElement {
 /// hand: a canvas fills the screen; a piece of a widget (a button's glow, an icon's badge) fills
 /// its widget; a plain container (a panel, a group) fills its parent; the widgets of a container
 /// that have no rectangle of their own stand in a centred column, in their order, wrapping into
-/// more columns when they do not fit; several texts inside one widget share it in bands from
-/// the top. In every case the object's local position moves it (in
+/// more columns when they do not fit, or, when the container also holds groups of its own (a
+/// grid, a list), in a row along its bottom with the groups above; several texts inside one
+/// widget share it in bands from the top. In every case the object's local position moves it (in
 /// canvas units, y up) and its local scale grows it about its centre, as tweens expect.
 ///
 /// Nothing here changes the scene; the storage is kept from one call to the next, so laying out

@@ -1,0 +1,131 @@
+#include "content/hud_layout.h"
+
+#include <string_view>
+
+#include "platform/ui/ui.h"
+
+namespace content {
+namespace {
+
+using platform::GameObject;
+using platform::Vec2;
+
+/// Hangs the object at `path` under `root` (when the scene has it) from one anchor point of its
+/// parent, its centre `offset` away in canvas units (y up), `size` big.
+GameObject* Pin(GameObject* root, std::string_view path, Vec2 anchor, Vec2 offset, Vec2 size) {
+    GameObject* object = root ? root->FindChild(path) : nullptr;
+    if (!object) return nullptr;
+    auto* rect = object->GetComponent<platform::RectTransform>();
+    if (!rect) rect = object->AddComponent<platform::RectTransform>();
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->sizeDelta = size;
+    const platform::Vec3 at = object->GetTransform().LocalPosition();
+    // The local position is the anchored position; a piece placed off screen to slide in later
+    // keeps its start.
+    if (at.x == 0.0f && at.y == 0.0f) object->GetTransform().SetLocalPosition({offset.x, offset.y, at.z});
+    return object;
+}
+
+/// Stretches the object over the whole of its parent.
+void Cover(GameObject* root, std::string_view path) {
+    GameObject* object = root ? root->FindChild(path) : nullptr;
+    if (!object) return;
+    auto* rect = object->GetComponent<platform::RectTransform>();
+    if (!rect) rect = object->AddComponent<platform::RectTransform>();
+    rect->anchorMin = {0.0f, 0.0f};
+    rect->anchorMax = {1.0f, 1.0f};
+    rect->sizeDelta = {0.0f, 0.0f};
+}
+
+/// A readout's shadow: the same place a hair lower and to the right, in dark.
+void Shadow(GameObject* root, std::string_view path, Vec2 anchor, Vec2 offset, Vec2 size) {
+    if (GameObject* shadow = Pin(root, path, anchor, {offset.x + 2.0f, offset.y - 2.0f}, size))
+        if (auto* text = shadow->GetComponent<platform::Text>()) text->color = {0.0f, 0.0f, 0.0f, 0.6f};
+}
+
+constexpr Vec2 kTopLeft{0.0f, 1.0f};
+constexpr Vec2 kTop{0.5f, 1.0f};
+constexpr Vec2 kTopRight{1.0f, 1.0f};
+constexpr Vec2 kRight{1.0f, 0.5f};
+constexpr Vec2 kBottomLeft{0.0f, 0.0f};
+constexpr Vec2 kBottom{0.5f, 0.0f};
+constexpr Vec2 kBottomRight{1.0f, 0.0f};
+constexpr Vec2 kCentre{0.5f, 0.5f};
+
+}  // namespace
+
+void LayOutHud(GameObject* ui, GameObject* player) {
+    // Along the top: pause in the corner, the kill counter and clock in the middle.
+    Pin(ui, "PauseButton", kTopRight, {-52, -48}, {72, 64});
+    Pin(ui, "Gameplay/EnemyCounter", kTop, {0, -36}, {220, 48});
+    Pin(ui, "Gameplay/Clock", kTop, {0, -80}, {150, 36});
+    Pin(ui, "Gameplay/MissionStatement", kTopLeft, {330, -150}, {560, 110});
+    Pin(ui, "Gameplay/GunsButton", kTopLeft, {250, -48}, {130, 56});
+    Pin(ui, "Gameplay/BriefingButton", kTopLeft, {390, -48}, {130, 56});
+    Pin(ui, "Gameplay/Feedback", kTop, {0, -190}, {320, 120});
+    Pin(ui, "Gameplay/BuyMoreBulets", kCentre, {0, 0}, {560, 320});
+    Pin(ui, "Gameplay/ReloadBackground", kCentre, {0, -90}, {110, 110});
+    Pin(ui, "Gameplay/ReloadForeground", kCentre, {0, -90}, {110, 110});
+    Pin(ui, "Gameplay/GrenadeImage", kBottomRight, {-300, 330}, {80, 80});
+    Pin(ui, "Gameplay/GrenadeHand", kBottomRight, {-300, 250}, {80, 80});
+    Pin(ui, "Gameplay/AgressiveDog", kRight, {-70, 150}, {110, 64});
+    Pin(ui, "Gameplay/SendDog", kRight, {-70, 150}, {110, 64});
+    Pin(ui, "Gameplay/TrackerDog", kRight, {-190, 150}, {64, 64});
+    Cover(ui, "Gameplay/DogBiteFlash");
+    Pin(ui, "Gameplay/MiniMap", kTopRight, {-110, -170}, {180, 180});
+
+    // The right thumb's buttons: fire biggest and lowest, the others around it.
+    Pin(ui, "Gameplay/TouchControls/FireBtn", kBottomRight, {-130, 150}, {150, 150});
+    Pin(ui, "Gameplay/TouchControls/ZoomBtn", kBottomRight, {-290, 110}, {100, 90});
+    Pin(ui, "Gameplay/TouchControls/JumpBtn", kBottomRight, {-110, 320}, {100, 80});
+    Pin(ui, "Gameplay/TouchControls/ReloadBtn", kBottomRight, {-250, 250}, {100, 80});
+    Pin(ui, "Gameplay/TouchControls/CrouchBtn", kBottomRight, {-420, 70}, {100, 80});
+    Pin(ui, "Gameplay/TouchControls/RunBtn", kBottomLeft, {330, 70}, {100, 80});
+    Pin(ui, "Gameplay/TouchControls/UseBtn", kBottom, {0, 200}, {140, 64});
+    Pin(ui, "Gameplay/TouchControls/SwitchWeaponBtn", kTopRight, {-150, -48}, {120, 64});
+    Pin(ui, "Gameplay/HealthBtn", kRight, {-70, 40}, {96, 80});
+    Pin(ui, "Gameplay/GrenadeBtn", kBottomRight, {-400, 210}, {96, 80});
+    Pin(ui, "Gameplay/GrenadeCount", kBottomRight, {-360, 250}, {40, 32});
+    // The left thumb's stick, with its direction pad inside it.
+    GameObject* stick = Pin(ui, "Gameplay/TouchControls/Joystick", kBottomLeft, {160, 160}, {240, 240});
+    Pin(stick, "Knob", kCentre, {0, 0}, {90, 90});
+    Cover(stick, "DirectionPad");
+    Pin(stick, "DirectionPad/Forward", {0.5f, 1.0f}, {0, -40}, {80, 80});
+    Pin(stick, "DirectionPad/Back", {0.5f, 0.0f}, {0, 40}, {80, 80});
+    Pin(stick, "DirectionPad/Left", {0.0f, 0.5f}, {40, 0}, {80, 80});
+    Pin(stick, "DirectionPad/Right", {1.0f, 0.5f}, {-40, 0}, {80, 80});
+    // The look pad is the right half of the screen: a drag there turns the view.
+    if (GameObject* pad = ui ? ui->FindChild("Gameplay/TouchControls/LookPad") : nullptr) {
+        auto* rect = pad->AddComponent<platform::RectTransform>();
+        rect->anchorMin = {0.5f, 0.0f};
+        rect->anchorMax = {1.0f, 1.0f};
+        rect->sizeDelta = {0.0f, 0.0f};
+    }
+    // The banners keep their places off screen until they slide in.
+    Pin(ui, "VictorySign", kCentre, {0, 0}, {700, 120});
+    Pin(ui, "DefeatSign", kCentre, {0, 0}, {700, 120});
+
+    // The player's readouts: health top left, ammunition under the weapon switch, the first-aid
+    // kit count by its button, wave and warm-up under the counter, help along the bottom.
+    Pin(player, "Health", kTopLeft, {90, -36}, {130, 44});
+    Shadow(player, "HealthShadow", kTopLeft, {90, -36}, {130, 44});
+    Pin(player, "HealthBar", kTopLeft, {110, -70}, {180, 14});
+    Pin(player, "Ammo", kTopRight, {-150, -110}, {220, 44});
+    Shadow(player, "AmmoShadow", kTopRight, {-150, -110}, {220, 44});
+    Pin(player, "KitCount", kRight, {-30, 70}, {40, 32});
+    Pin(player, "Hunger", kTopLeft, {90, -100}, {130, 32});
+    Shadow(player, "HungerShadow", kTopLeft, {90, -100}, {130, 32});
+    Pin(player, "Thirst", kTopLeft, {90, -136}, {130, 32});
+    Shadow(player, "ThirstShadow", kTopLeft, {90, -136}, {130, 32});
+    Pin(player, "Wave", kTop, {0, -120}, {300, 40});
+    Shadow(player, "WaveShadow", kTop, {0, -120}, {300, 40});
+    Pin(player, "Warmup", kTop, {0, -160}, {400, 40});
+    Shadow(player, "WarmupShadow", kTop, {0, -160}, {400, 40});
+    Pin(player, "HelpText", kBottom, {0, 40}, {700, 40});
+    Shadow(player, "HelpTextShadow", kBottom, {0, 40}, {700, 40});
+    Pin(player, "Revival", kCentre, {0, 0}, {320, 320});
+    Cover(player, "PainFlash");
+    Cover(player, "LevelFade");
+}
+
+}  // namespace content
