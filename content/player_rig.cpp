@@ -8,12 +8,14 @@
 #include "content/pickups.h"
 #include "content/pieces.h"
 #include "content/store_weapons.h"
+#include "content/view_models.h"
 #include "mission/game_manager.h"
 #include "platform/kits/combat/ai_target.h"
 #include "platform/kits/shooter/arrow_projectile.h"
 #include "platform/audio/audio.h"
 #include "platform/kits/shooter/body_mover.h"
 #include "platform/view/camera.h"
+#include "platform/view/particles.h"
 #include "platform/kits/shooter/camera_rig.h"
 #include "platform/physics/character_controller.h"
 #include "platform/core/engine.h"
@@ -168,12 +170,21 @@ GameObject* BuildEffects(GameObject* root, platform::WeaponFx& fx, GameObject*& 
 
     GameObject* explosion = GameObject::Create("Explosion", effects);
     explosion->SetActive(false);
+    // Fire and smoke while the copy lasts.
+    explosion->AddComponent<platform::ParticleSystem>()->emissionRate = 40.0f;
+    GameObject* smoke = GameObject::Create("Smoke", explosion);
+    smoke->AddComponent<platform::ParticleSystem>()->emissionRate = 12.0f;
     fx.explosionObj = explosion;
     fx.explosionSound = platform::MakeClip("Explosion", 2.0f);
 
     GameObject* holes = GameObject::Create("BulletHoles", effects);
     GameObject* hole = GameObject::Create("BulletHole", holes);
     hole->SetActive(false);
+    Look(hole, platform::PrimitiveShape::Sphere, {0.07f, 0.07f, 0.07f}, Color{0.08f, 0.07f, 0.06f, 1.0f});
+    // Sparks where the round struck, once each time the hole is put down.
+    auto* sparks = GameObject::Create("HitSparks", hole)->AddComponent<platform::ParticleSystem>();
+    sparks->emissionRate = 60.0f;
+    sparks->duration = 0.1f;
     hole->AddComponent<platform::DecalFader>();
     holes->AddComponent<platform::ObjectPool>()->original = hole;
     fx.decalPool = holes;
@@ -233,6 +244,7 @@ void BuildWeapons(GameObject* weapons, platform::WeaponInventory& inventory, Gam
             unit->haveWeapon = true;
         }
         if (entry == equipped || entry == fromStore) unit->haveWeapon = true;
+        ViewModel(object, row.name, *unit);
         inventory.weaponOrder.emplace_back(object);
     }
     inventory.currentWeapon = equipped;

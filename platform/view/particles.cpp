@@ -20,7 +20,8 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : Script(other),
       emissionRate(other.emissionRate),
       playOnAwake(other.playOnAwake),
-      useUnscaledTime(other.useUnscaledTime) {}
+      useUnscaledTime(other.useUnscaledTime),
+      duration(other.duration) {}
 
 void ParticleSystem::Play() {
     if (!IsActiveAndEnabled()) {
@@ -28,7 +29,10 @@ void ParticleSystem::Play() {
                          " is not active and enabled; Play ignored");
         return;
     }
-    if (!playing_) owed_ = 0.0;
+    if (!playing_) {
+        owed_ = 0.0;
+        played_ = 0.0;
+    }
     playing_ = true;
 }
 
@@ -60,6 +64,13 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Advance(double seconds) {
     if (!playing_ || !std::isfinite(emissionRate) || emissionRate <= 0.0f) return;
+    if (duration > 0.0f) {
+        // The last step emits only for what was left of the play.
+        seconds = std::min(seconds, static_cast<double>(duration) - played_);
+        played_ += seconds;
+        if (played_ >= duration - kTimeEpsilon) playing_ = false;
+        if (seconds <= 0.0) return;
+    }
     owed_ += static_cast<double>(emissionRate) * seconds;
     const double whole = std::floor(owed_ + kTimeEpsilon);
     owed_ = std::max(0.0, owed_ - whole);

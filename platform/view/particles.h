@@ -28,6 +28,9 @@ public:
     bool playOnAwake = true;
     /// Emits on real time, so it keeps going while the game is paused.
     bool useUnscaledTime = false;
+    /// Seconds a play lasts before the emitter stops by itself (a burst of sparks); 0 plays
+    /// until stopped.
+    float duration = 0.0f;
 
     /// Ignored (with a warning) when not active and enabled.
     void Play();
@@ -48,6 +51,7 @@ private:
     void Advance(double seconds);
 
     bool playing_ = false;
+    double played_ = 0.0;  // seconds of this play so far
     double owed_ = 0.0;  // the fraction of a particle carried to the next frame
     long long emitted_ = 0;
 };

@@ -1,0 +1,126 @@
+#include "content/view_models.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+
+#include "content/pieces.h"
+#include "player/view_model_motion.h"
+
+namespace content {
+namespace {
+
+using platform::Color;
+using platform::PrimitiveShape;
+using platform::Vec3;
+
+struct Part {
+    PrimitiveShape shape;
+    Vec3 offset;
+    Vec3 size;
+    Color color;
+};
+
+constexpr Color kBlack{0.10f, 0.10f, 0.11f, 1.0f};
+constexpr Color kSteel{0.30f, 0.31f, 0.33f, 1.0f};
+constexpr Color kBright{0.70f, 0.72f, 0.75f, 1.0f};
+constexpr Color kWood{0.45f, 0.27f, 0.13f, 1.0f};
+constexpr Color kOlive{0.28f, 0.33f, 0.20f, 1.0f};
+constexpr Color kTan{0.66f, 0.56f, 0.38f, 1.0f};
+constexpr Color kSkin{0.80f, 0.62f, 0.48f, 1.0f};
+constexpr Color kSleeve{0.30f, 0.35f, 0.24f, 1.0f};
+
+// Parts in the model's space: x right, y up, z away from the eye; the grip at the origin.
+struct Shape {
+    std::string_view name;
+    std::initializer_list<Part> parts;
+};
+
+const std::array<Shape, 12>& Shapes() {
+    using P = PrimitiveShape;
+    static const std::array<Shape, 12> shapes = {{
+        {"Unarmed", {{P::Sphere, {-0.22f, 0.02f, 0.12f}, {0.1f, 0.1f, 0.12f}, kSkin},
+                     {P::Sphere, {0.0f, 0.02f, 0.12f}, {0.1f, 0.1f, 0.12f}, kSkin}}},
+        {"Knife", {{P::Box, {0.0f, 0.0f, 0.0f}, {0.035f, 0.05f, 0.12f}, kBlack},
+                   {P::Box, {0.0f, 0.01f, 0.14f}, {0.012f, 0.04f, 0.18f}, kBright}}},
+        {"M1991", {{P::Box, {0.0f, 0.05f, 0.06f}, {0.035f, 0.045f, 0.2f}, kSteel},
+                   {P::Box, {0.0f, -0.02f, 0.0f}, {0.03f, 0.1f, 0.05f}, kBlack}}},
+        {"MachineGun", {{P::Box, {0.0f, 0.04f, 0.15f}, {0.07f, 0.08f, 0.5f}, kBlack},
+                        {P::Box, {0.0f, 0.05f, 0.55f}, {0.03f, 0.03f, 0.3f}, kSteel},
+                        {P::Box, {0.0f, -0.04f, 0.18f}, {0.1f, 0.1f, 0.1f}, kOlive},
+                        {P::Box, {0.0f, 0.02f, -0.18f}, {0.05f, 0.09f, 0.2f}, kBlack}}},
+        {"AK47", {{P::Box, {0.0f, 0.04f, 0.12f}, {0.05f, 0.07f, 0.36f}, kSteel},
+                  {P::Box, {0.0f, 0.035f, 0.36f}, {0.045f, 0.05f, 0.14f}, kWood},
+                  {P::Box, {0.0f, 0.05f, 0.52f}, {0.02f, 0.02f, 0.2f}, kBlack},
+                  {P::Box, {0.0f, -0.05f, 0.16f}, {0.035f, 0.13f, 0.06f}, Color{0.55f, 0.30f, 0.12f, 1.0f}},
+                  {P::Box, {0.0f, 0.02f, -0.16f}, {0.045f, 0.08f, 0.22f}, kWood}}},
+        {"Sniper", {{P::Box, {0.0f, 0.04f, 0.1f}, {0.05f, 0.06f, 0.42f}, kOlive},
+                    {P::Box, {0.0f, 0.05f, 0.5f}, {0.022f, 0.022f, 0.42f}, kBlack},
+                    {P::Box, {0.0f, 0.11f, 0.12f}, {0.045f, 0.045f, 0.24f}, kBlack},
+                    {P::Box, {0.0f, 0.02f, -0.2f}, {0.05f, 0.1f, 0.24f}, kOlive}}},
+        {"ShotGun", {{P::Box, {0.0f, 0.05f, 0.25f}, {0.04f, 0.04f, 0.62f}, kSteel},
+                     {P::Box, {0.0f, 0.01f, 0.32f}, {0.05f, 0.05f, 0.16f}, kWood},
+                     {P::Box, {0.0f, 0.01f, -0.14f}, {0.05f, 0.09f, 0.24f}, kWood}}},
+        {"MP5", {{P::Box, {0.0f, 0.04f, 0.1f}, {0.045f, 0.07f, 0.3f}, kBlack},
+                 {P::Box, {0.0f, -0.05f, 0.14f}, {0.025f, 0.12f, 0.04f}, kSteel},
+                 {P::Box, {0.0f, 0.06f, 0.3f}, {0.03f, 0.03f, 0.1f}, kBlack}}},
+        {"SMG", {{P::Box, {0.0f, 0.04f, 0.08f}, {0.05f, 0.08f, 0.26f}, kSteel},
+                 {P::Box, {-0.06f, 0.04f, 0.12f}, {0.1f, 0.03f, 0.04f}, kBlack},
+                 {P::Box, {0.0f, 0.05f, 0.26f}, {0.025f, 0.025f, 0.1f}, kBlack}}},
+        {"SCRifle", {{P::Box, {0.0f, 0.045f, 0.12f}, {0.055f, 0.08f, 0.4f}, kTan},
+                     {P::Box, {0.0f, 0.05f, 0.4f}, {0.022f, 0.022f, 0.18f}, kBlack},
+                     {P::Box, {0.0f, -0.04f, 0.14f}, {0.035f, 0.11f, 0.06f}, kBlack},
+                     {P::Box, {0.0f, 0.1f, 0.1f}, {0.03f, 0.03f, 0.1f}, kBlack},
+                     {P::Box, {0.0f, 0.03f, -0.16f}, {0.05f, 0.08f, 0.2f}, kTan}}},
+        {"HMG", {{P::Box, {0.0f, 0.05f, 0.18f}, {0.1f, 0.11f, 0.52f}, kBlack},
+                 {P::Box, {0.0f, 0.06f, 0.6f}, {0.04f, 0.04f, 0.34f}, kSteel},
+                 {P::Cylinder, {-0.09f, -0.02f, 0.16f}, {0.16f, 0.07f, 0.16f}, kOlive}}},
+        {"Grenades", {{P::Sphere, {0.0f, 0.03f, 0.06f}, {0.08f, 0.1f, 0.08f}, kOlive},
+                      {P::Box, {0.0f, 0.09f, 0.06f}, {0.02f, 0.03f, 0.02f}, kSteel}}},
+    }};
+    return shapes;
+}
+
+}  // namespace
+
+void ViewModel(platform::GameObject* weapon, std::string_view name, platform::WeaponUnit& unit) {
+    const Shape* shape = nullptr;
+    for (const Shape& candidate : Shapes())
+        if (candidate.name == name) shape = &candidate;
+    if (!shape) return;
+    // Low and to the right of the eye, far enough out that the camera's near plane keeps it.
+    platform::GameObject* model = platform::GameObject::Create("Model", weapon);
+    model->GetTransform().SetLocalPosition({0.22f, -0.22f, 0.6f});
+    for (const Part& part : shape->parts) {
+        platform::GameObject* piece = platform::GameObject::Create("Part", model);
+        Look(piece, part.shape, part.size, part.color, part.offset);
+    }
+    // The right hand on the grip, its forearm reaching back out of view.
+    platform::GameObject* arm = platform::GameObject::Create("RightArm", model);
+    Look(arm, PrimitiveShape::Box, {0.08f, 0.08f, 0.34f}, kSleeve, {0.04f, -0.07f, -0.16f});
+    Look(platform::GameObject::Create("RightHand", model), PrimitiveShape::Sphere,
+         {0.07f, 0.08f, 0.09f}, kSkin, {0.0f, -0.03f, 0.0f});
+    if (name != "Unarmed" && name != "Knife" && name != "M1991" && name != "Grenades") {
+        // Long guns take the other hand under the fore end.
+        platform::GameObject* left = platform::GameObject::Create("LeftArm", model);
+        Look(left, PrimitiveShape::Box, {0.08f, 0.08f, 0.36f}, kSleeve, {-0.12f, -0.08f, 0.08f});
+        Look(platform::GameObject::Create("LeftHand", model), PrimitiveShape::Sphere,
+             {0.07f, 0.07f, 0.09f}, kSkin, {-0.02f, -0.01f, 0.26f});
+    }
+    auto* motion = model->AddComponent<ViewModelMotion>();
+    motion->weapon = &unit;
+    if (unit.kind == platform::WeaponKind::Gun && unit.bulletsPerClip > 0) {
+        // Past the barrel's end: the flash, and the tracer running on towards the aim.
+        float muzzle = 0.0f;
+        for (const Part& part : shape->parts) muzzle = std::max(muzzle, part.offset.z + part.size.z * 0.5f);
+        platform::GameObject* flash = platform::GameObject::Create("MuzzleFlash", model);
+        flash->GetTransform().SetLocalPosition({0.0f, 0.05f, muzzle + 0.04f});
+        Look(flash, PrimitiveShape::Sphere, {0.09f, 0.09f, 0.14f}, Color{1.0f, 0.85f, 0.35f, 0.9f});
+        Look(platform::GameObject::Create("Tracer", flash), PrimitiveShape::Box, {0.012f, 0.012f, 6.0f},
+             Color{1.0f, 0.9f, 0.6f, 0.55f}, {0.0f, 0.0f, 3.2f});
+        flash->SetActive(false);
+        motion->flash = flash;
+    }
+}
+
+}  // namespace content
