@@ -110,12 +110,15 @@ const std::vector<std::pair<std::string_view, IconShape>>& Icons() {
          }},
         {"LevelStar", [](Paint& p) {
              p.Shape([](float u, float v) {
-                 // Five points: the distance to a star made of five thin wedges.
-                 const float angle = std::atan2(u, v);
-                 const float sector = std::fmod(std::fabs(angle), 2.0f * 3.14159265f / 5.0f) - 3.14159265f / 5.0f;
+                 // A five-pointed star: within the pentagon, or within one of its five points.
+                 constexpr float kPi = 3.14159265f;
                  const float r = std::hypot(u, v);
-                 const float spike = 0.4f + 0.5f * (1.0f - std::fabs(sector) / (3.14159265f / 5.0f));
-                 return r - spike;
+                 const float angle = std::atan2(u, v);
+                 const float sector = 2.0f * kPi / 5.0f;
+                 const float a = std::fmod(angle + kPi * 2.0f + sector * 0.5f, sector) - sector * 0.5f;
+                 // Along the spoke the star's edge runs from the tip (0.9) in to the notch (0.38).
+                 const float edge = 0.9f - (0.9f - 0.38f) * std::fabs(a) / (sector * 0.5f);
+                 return r - edge;
              });
          }},
         {"GunLock", [](Paint& p) {

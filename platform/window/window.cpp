@@ -180,14 +180,22 @@ void GameWindow::Present() {
     SDL_GL_SwapWindow(sdl_->window);
 }
 
+void GameWindow::Capture(std::vector<std::uint8_t>& rgba) {
+    if (!ready_) {
+        rgba.clear();
+        return;
+    }
+    // Drawn again into the back buffer and read from there, so the picture is this frame's.
+    renderer_->Draw(width_, height_);
+    renderer_->ReadPixels(width_, height_, rgba);
+}
+
 bool GameWindow::Screenshot(const std::filesystem::path& file, std::string& error) {
     if (!ready_) {
         error = error_;
         return false;
     }
-    // Drawn again into the back buffer and read from there, so the picture is this frame's.
-    renderer_->Draw(width_, height_);
-    renderer_->ReadPixels(width_, height_, sdl_->pixels);
+    Capture(sdl_->pixels);
     return WritePng(file, sdl_->pixels, width_, height_, error);
 }
 

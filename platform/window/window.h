@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"
@@ -40,7 +41,10 @@ public:
     /// Draws the frame the engine has reached and shows it.
     void Present();
 
-    /// Writes what was drawn last as a PNG.
+    /// Draws the frame the engine has reached and reads it back: RGBA rows from the top,
+    /// Width() x Height().
+    void Capture(std::vector<std::uint8_t>& rgba);
+    /// Draws the frame the engine has reached and writes it as a PNG.
     bool Screenshot(const std::filesystem::path& file, std::string& error);
 
     int Width() const { return width_; }
