@@ -14,6 +14,7 @@
 #include "platform/input/input.h"
 #include "platform/input/touch_input.h"
 #include "platform/ui/ui.h"
+#include "platform/view/camera.h"
 #include "state/level_manegs.h"
 
 namespace app {
@@ -356,6 +357,13 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::Expectations() {
          &ScenarioRunner::ExpectExists},
         {"near", "PATH X Y Z TOLERANCE",
          "the object's world position is within TOLERANCE of (X, Y, Z)", &ScenarioRunner::ExpectNear},
+        {"near-object", "PATH OTHER TOLERANCE",
+         "the two objects' world positions are within TOLERANCE of each other",
+         &ScenarioRunner::ExpectNearObject},
+        {"main-camera", "PATH",
+         "the camera the player's view is drawn from (the enabled camera on the active object "
+         "tagged MainCamera) is the one at PATH",
+         &ScenarioRunner::ExpectMainCamera},
         {"count", "PATTERN N",
          "N objects, active or not, have a path matching PATTERN: a path where * stands for "
          "any characters of one name and a ** segment for any number of names "
@@ -746,6 +754,30 @@ std::string ScenarioRunner::ExpectNear(const std::vector<Word>& w) {
     if (distance <= *numbers[3]) return {};
     return "expected near " + w[2].text + " (" + w[3].text + ", " + w[4].text + ", " + w[5].text +
            ") within " + w[6].text + ", got " + VecText(at) + ", " + FloatText(distance) + " away";
+}
+
+std::string ScenarioRunner::ExpectNearObject(const std::vector<Word>& w) {
+    const auto tolerance = w.size() == 5 ? ParseNumber(w[4].text) : std::nullopt;
+    if (!tolerance || *tolerance < 0) return "error: expect near-object PATH OTHER TOLERANCE";
+    GameObject* object = FindByPath(session_.Engine().scenes, w[2].text);
+    if (!object) return "error: no object at " + w[2].text;
+    GameObject* other = FindByPath(session_.Engine().scenes, w[3].text);
+    if (!other) return "error: no object at " + w[3].text;
+    const platform::Vec3 at = object->GetTransform().Position();
+    const platform::Vec3 there = other->GetTransform().Position();
+    const double distance = platform::Vec3::Distance(at, there);
+    if (distance <= *tolerance) return {};
+    return "expected near-object " + w[2].text + " " + w[3].text + " within " + w[4].text +
+           ", got " + VecText(at) + " and " + VecText(there) + ", " + FloatText(distance) + " apart";
+}
+
+std::string ScenarioRunner::ExpectMainCamera(const std::vector<Word>& w) {
+    if (w.size() != 3) return "error: expect main-camera PATH";
+    if (!FindByPath(session_.Engine().scenes, w[2].text)) return "error: no object at " + w[2].text;
+    const platform::Camera* main = platform::Camera::Main();
+    const std::string actual = main ? main->GetGameObject().Path() : std::string("none");
+    if (actual == w[2].text) return {};
+    return "expected main-camera " + w[2].text + ", got " + actual;
 }
 
 std::string ScenarioRunner::ExpectCount(const std::vector<Word>& w) {

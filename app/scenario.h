@@ -105,6 +105,8 @@ private:
     std::string ExpectInteractable(const std::vector<Word>& words);
     std::string ExpectExists(const std::vector<Word>& words);
     std::string ExpectNear(const std::vector<Word>& words);
+    std::string ExpectNearObject(const std::vector<Word>& words);
+    std::string ExpectMainCamera(const std::vector<Word>& words);
     std::string ExpectCount(const std::vector<Word>& words);
     std::string ExpectNoLog(const std::vector<Word>& words);
     std::string ExpectField(const std::vector<Word>& words);

@@ -41,6 +41,9 @@ void AggrasiveDogPet::DeclareOperations(platform::OperationTable& table) {
 void AggrasiveDogPet::BackToPlayerBody() {
     Target = tps_player;
     platform::Prefs().SetInt(keys::DogBtnValuetwo, kFree);
+    // However the hunt ended (its bite, the player's gun, the enemy gone), nothing of it is
+    // left to watch.
+    platform::SetActive(DogCamera, false);
 }
 
 bool AggrasiveDogPet::CheckTarget() {
@@ -87,6 +90,9 @@ void AggrasiveDogPet::FollowTarget() {
     platform::SetActive(FollowEnemy, false);
     navstopdistance = kHuntStop;
     Target = EnemyTarget;
+    // The view from behind the dog while it goes for its enemy; with none to go for it stays
+    // with the player and there is nothing to show.
+    if (EnemyTarget && EnemyTarget != PlayerTarget) platform::SetActive(DogCamera, true);
 }
 
 void AggrasiveDogPet::MoveToPlayer() {
@@ -94,6 +100,7 @@ void AggrasiveDogPet::MoveToPlayer() {
     re_offcollider();
     platform::Logger().Info("Move to Player Call");
     platform::Prefs().SetInt(keys::DogBtnValuetwo, kFree);
+    platform::SetActive(DogCamera, false);
     // The bark just started plays once.
     if (platform::AudioSource* source = audio.Get()) source->loop = false;
 }

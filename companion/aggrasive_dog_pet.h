@@ -16,7 +16,8 @@ class AggrasiveDogPet : public platform::Script<AggrasiveDogPet, DogMachine> {
 public:
     static constexpr std::string_view kTypeName = "AggrasiveDogPet";
 
-    /// The dog's own camera view, switched off when it comes back from a kill.
+    /// The view from behind the dog: off while it is with the player, on from the moment it is
+    /// sent at an enemy until it gives that enemy up. Untagged, so never the main camera.
     platform::Handle<platform::GameObject> DogCamera;
 
     static void DeclareOperations(platform::OperationTable& table);
@@ -44,6 +45,7 @@ protected:
     void EndOfFrame() override { YPrevAngle = Heading(); }
 
 private:
-    /// Gives up the target for the third-person body and tells the controller it is free.
+    /// Gives up the target for the third-person body, tells the controller it is free and
+    /// switches the dog's view off.
     void BackToPlayerBody();
 };

@@ -1,5 +1,6 @@
 #include "companion/dog_machine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -27,6 +28,15 @@ constexpr float kBiteCloses = 1.5f;
 // Our agents halt at their stopping distance to the last float step, so a dog that has stopped
 // right there would otherwise read a hair beyond it and never count as arrived.
 constexpr float kArrivalSlack = 0.005f;
+// A player put somewhere else at once (a mission's start, a checkpoint) moves further in one
+// frame than anything that carries them: the fastest vehicle, taken at this speed, in a long
+// frame. Below the floor the dog simply runs the distance; above it the dog is put beside them.
+constexpr float kFastestCarry = 40.0f;
+constexpr float kJumpFloor = 3.0f;
+// Where the dog goes beside a player who jumped: its place beside them when it was close,
+// otherwise this far, on the side it was.
+constexpr float kBesideRange = 3.0f;
+constexpr float kBeside = 2.0f;
 
 platform::Vec3 PositionOf(const platform::GameObject& object) {
     return object.GetTransform().Position();
@@ -42,6 +52,15 @@ bool InTheFight(platform::GameObject& enemy) {
 }
 
 }  // namespace
+
+void DogMachine::Awake() {
+    // Where the scene stood the player beside the dog, before any Start: a mission that puts
+    // the player at its start point in its Start is then a jump like any later one.
+    if (platform::GameObject* body = tps_player.Get()) {
+        watchedBody_ = body;
+        watchedAt_ = PositionOf(*body);
+    }
+}
 
 void DogMachine::Start() {
     navAgent = GetComponent<platform::NavMeshAgent>();
@@ -70,6 +89,49 @@ void DogMachine::Update() {
     BeforeAttackCycle();
     AttackCycle();
     EndOfFrame();
+}
+
+void DogMachine::LateUpdate() {
+    platform::GameObject* body = PlayerTarget.Get();
+    if (!body) {
+        watchedBody_.Reset();
+        return;
+    }
+    const platform::Vec3 at = PositionOf(*body);
+    const bool sameBody = watchedBody_ == body;
+    const platform::Vec3 from = watchedAt_;
+    watchedBody_ = body;
+    watchedAt_ = at;
+    // A switch of bodies is no jump: the new one is simply somewhere else.
+    if (!sameBody) return;
+    const float reach = std::max(kJumpFloor, kFastestCarry * platform::GameTime().deltaTime);
+    if (platform::Vec3::Distance(at, from) <= reach) return;
+    // A dog held still stays put, and one after an enemy finishes with it before coming back.
+    if (dead || !WithThePlayer()) return;
+    WarpBeside(*body, from);
+}
+
+bool DogMachine::WithThePlayer() const {
+    const platform::GameObject* target = Target.Get();
+    return target && (target == PlayerTarget.Get() || target == tps_player.Get() ||
+                      target == fps_player.Get());
+}
+
+void DogMachine::WarpBeside(const platform::GameObject& body, platform::Vec3 from) {
+    platform::Vec3 side = GetTransform().Position() - from;
+    side.y = 0.0f;
+    const float apart = side.Magnitude();
+    if (apart < 0.01f)
+        side = {kBeside, 0.0f, 0.0f};
+    else if (apart > kBesideRange)
+        side = side * (kBeside / apart);
+    const platform::Vec3 at = PositionOf(body);
+    const platform::Vec3 beside = at + side;
+    platform::NavMeshAgent* agent = navAgent.Get();
+    // Beside them on the walkable surface, else where they stand on it; with no surface near
+    // (a roof), beside them all the same, where the agent takes over once it can.
+    if (agent && (agent->Warp(beside) || agent->Warp(at))) return;
+    GetTransform().SetPosition(beside);
 }
 
 void DogMachine::Steer() {

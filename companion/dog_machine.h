@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/audio/audio.h"
+#include "platform/base/math.h"
 #include "platform/core/object.h"
 #include "platform/core/script.h"
 
@@ -52,8 +53,11 @@ public:
     bool changed = false;
     bool snifmood = false;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
+    /// Keeps the dog with the player when the player is put somewhere else at once.
+    void LateUpdate() override;
 
     virtual void MoveToPlayer() = 0;
     /// Turns the dog a step towards `Target` about the vertical axis.
@@ -100,4 +104,12 @@ private:
     void Arrive();
     void AttackCycle();
     void StopAgent();
+    /// Whether the dog is walking with the player rather than after an enemy.
+    bool WithThePlayer() const;
+    /// Puts the dog beside the body that has just jumped from `from`, on the walkable surface.
+    void WarpBeside(const platform::GameObject& body, platform::Vec3 from);
+
+    /// The player body seen at the end of the last frame, and where it stood.
+    platform::Handle<platform::GameObject> watchedBody_;
+    platform::Vec3 watchedAt_;
 };

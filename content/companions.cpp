@@ -44,8 +44,9 @@ constexpr std::array<DogType, 15> kDogs{{
     DogType::Simple,    // 14
 }};
 
-// The story rows are spread over a ground 110 across and the player is put at the row's start
-// only once the mission begins: the dog must keep up from anywhere on it.
+// The story rows are spread over a ground 110 across. A player put somewhere else at once takes
+// the dog along, but one moved while the dog is off after an enemy leaves it to run back from
+// anywhere on that ground.
 constexpr float kFollowAnywhere = 160.0f;
 constexpr float kPunchRate = 1.0f;
 // Two bites put a rifleman down, three a heavy.
@@ -177,8 +178,9 @@ void Companions(std::string_view, GameManager& manager, GameObject*) {
 
     DogBehaviour<DogPet>(dog, player, sendButton, bite);
     auto* attacker = DogBehaviour<AggrasiveDogPet>(dog, player, attackerButton, bite);
-    // The view from behind the dog; untagged, so it never becomes the main camera.
-    GameObject* view = Node("DogCamera", dog);
+    // The view from behind the dog, shown only while it goes for an enemy; untagged, so the
+    // player's own camera stays the main one.
+    GameObject* view = Node("DogCamera", dog, false);
     view->GetTransform().SetLocalPosition({0.0f, 1.5f, -2.0f});
     view->AddComponent<platform::Camera>();
     attacker->DogCamera = view;

@@ -1,6 +1,6 @@
 // The attacker dog on a baked yard: sent at an enemy it sniffs, hunts, bites it dead through
 // its bite trigger and comes back; it drops dead or vanished targets and keeps hunting when the
-// player switches bodies.
+// player switches bodies. Its view from behind is on only while it goes for an enemy.
 
 #include "companion/aggrasive_dog_pet.h"
 
@@ -18,6 +18,7 @@ protected:
     AggrasiveDogPet* Attacker(Vec3 at) {
         AggrasiveDogPet* pet = Dog<AggrasiveDogPet>(at);
         camera = GameObject::Create("DogCamera", dog);
+        camera->SetActive(false);  // as the scene builds it
         pet->DogCamera = camera;
         return pet;
     }
@@ -38,6 +39,7 @@ TEST_F(AttackerYard, SentAtAnEnemySniffsHuntsAndBitesWithinItsReach) {
     EXPECT_FALSE(send->ActiveSelf());  // hidden, not merely not pressable
     EXPECT_EQ(pet->Target.Get(), enemy);
     EXPECT_FLOAT_EQ(pet->navstopdistance, 3.0f);
+    EXPECT_TRUE(camera->ActiveSelf());
 
     // 10 while sniffing for 2 s, 20 in the frame sniffing ends, then 5.
     std::vector<float> speeds;
@@ -84,6 +86,7 @@ TEST_F(AttackerYard, BiteThatKillsSendsTheDogBackWithASingleBark) {
     engine.Frame();
     EXPECT_EQ(pet->Target.Get(), player);
     EXPECT_EQ(Free(), 5);
+    EXPECT_FALSE(camera->ActiveSelf());
     ASSERT_TRUE(pet->isEnemyMood);
 
     // Two seconds after the killing bite: back to the player for good, one bark.
@@ -114,6 +117,7 @@ TEST_F(AttackerYard, TargetsThatAreGoneDeadOrPlayerBodies) {
     // A destroyed target: back to the third-person body, key 5, and that frame ends at once.
     GameObject* enemy = Enemy("Enemy", {0.0f, 0.0f, 6.0f});
     pet->Target = enemy;
+    camera->SetActive(true);
     engine.Frame();
     Destroy(enemy);
     engine.Frame();
@@ -122,15 +126,18 @@ TEST_F(AttackerYard, TargetsThatAreGoneDeadOrPlayerBodies) {
     EXPECT_EQ(pet->Target.Get(), tps);
     EXPECT_EQ(Free(), 5);
     EXPECT_FLOAT_EQ(pet->YPrevAngle, 42.0f);
+    EXPECT_FALSE(camera->ActiveSelf());
 
-    // A dead one is dropped too, and the frame goes on.
+    // A dead one (shot by the player, not bitten) is dropped too, and the frame goes on.
     GameObject* corpse = Enemy("Corpse", {0.0f, 0.0f, 6.0f}, 0.0f);
     pet->Target = corpse;
+    camera->SetActive(true);
     Prefs().SetInt(keys::DogBtnValuetwo, 0);
     engine.Frame();
     EXPECT_EQ(pet->Target.Get(), tps);
     EXPECT_EQ(Free(), 5);
     EXPECT_FLOAT_EQ(pet->YPrevAngle, Heading());
+    EXPECT_FALSE(camera->ActiveSelf());
 }
 
 TEST_F(AttackerYard, BodySwitchWhileHuntingOnlyChangesThePlayerBody) {
@@ -162,6 +169,7 @@ TEST_F(AttackerYard, NoLiveEnemyStillHidesTheButtonAndStaysWithThePlayer) {
     EXPECT_FALSE(send->ActiveSelf());
     EXPECT_EQ(Free(), 0);
     EXPECT_EQ(pet->Target.Get(), player);
+    EXPECT_FALSE(camera->ActiveSelf());  // nothing to go for, nothing to watch
     ASSERT_TRUE(RunUntil([&] { return animator->GetFloat("speed") == 0.0f; }, 5.0f));
     EXPECT_NEAR(pet->distance, 3.0f, 0.005f);
 }

@@ -1,5 +1,6 @@
 // The tracker dog on a baked yard: how it steers by distance, sniffs when sent, picks the
-// nearest enemy, loses a target and answers the player's body switches.
+// nearest enemy, loses a target, answers the player's body switches and keeps up with a player
+// put somewhere else at once.
 
 #include "companion/dog_pet.h"
 
@@ -205,6 +206,76 @@ TEST_F(DogYard, DeadDogStandsStill) {
     engine.Frames(30);
     EXPECT_TRUE(agent->Enabled());
     EXPECT_FALSE(Near(DogPosition(), stoppedAt, 0.1f));
+}
+
+float Apart(Vec3 a, Vec3 b) {
+    return Vec3::Distance(Vec3{a.x, 0.0f, a.z}, Vec3{b.x, 0.0f, b.z});
+}
+
+TEST_F(DogYard, PlayerPutElsewhereAtOnceTakesTheFollowingDogAlong) {
+    PlacePlayer({0.0f, 0.0f, -10.0f});
+    DogPet* pet = Dog<DogPet>({1.5f, 0.0f, -11.5f});
+    Bake();
+    engine.Frames(30);
+
+    // A mission's start point 28 units off: beside the player in that very frame, on the mesh.
+    PlacePlayer({4.0f, 0.0f, 18.0f});
+    engine.Frame();
+    EXPECT_LE(Apart(DogPosition(), player->GetTransform().Position()), 3.0f);
+    EXPECT_TRUE(agent->IsOnNavMesh());
+    engine.Frames(60);
+    EXPECT_LE(Apart(DogPosition(), player->GetTransform().Position()), 3.0f);
+
+    // While time stands still (a menu) a move is a jump all the same.
+    engine.time.SetTimeScale(0.0f);
+    PlacePlayer({-20.0f, 0.0f, 18.0f});
+    engine.Frame();
+    engine.time.SetTimeScale(1.0f);
+    EXPECT_LE(Apart(DogPosition(), player->GetTransform().Position()), 3.0f);
+
+    // A dog held still stays where it is.
+    pet->dead = true;
+    engine.Frame();
+    const Vec3 heldAt = DogPosition();
+    PlacePlayer({20.0f, 0.0f, -20.0f});
+    engine.Frames(5);
+    EXPECT_TRUE(Near(DogPosition(), heldAt));
+}
+
+TEST_F(DogYard, PlayerCarriedFastButWithoutBreaksIsRunAfter) {
+    // Carried at 30 units a second, in steady frames and in a long one: the dog runs, never
+    // further in a frame than its top speed takes it.
+    PlacePlayer({0.0f, 0.0f, -30.0f});
+    Dog<DogPet>({1.5f, 0.0f, -31.5f});
+    Bake();
+    engine.Frames(30);
+    const float carry = 30.0f;
+    float z = -30.0f;
+    for (int i = 0; i < 91; ++i) {
+        const float frame = i == 45 ? 0.25f : 1.0f / 60.0f;
+        z += carry * frame;
+        PlacePlayer({0.0f, 0.0f, z});
+        const Vec3 before = DogPosition();
+        engine.Frame(frame);
+        ASSERT_LE(Apart(DogPosition(), before), agent->speed * frame + 0.01f) << "frame " << i;
+    }
+    EXPECT_GT(Apart(DogPosition(), player->GetTransform().Position()), 10.0f);
+}
+
+TEST_F(DogYard, DogAfterAnEnemyIsNotCalledOffByAJump) {
+    PlacePlayer({0.0f, 0.0f, -2.0f});
+    GameObject* enemy = Enemy("Enemy", {0.0f, 0.0f, 12.0f});
+    DogPet* pet = Dog<DogPet>({0.0f, 0.0f, 0.0f});
+    Bake();
+    engine.Frame();
+    pet->FollowTarget();
+    engine.Frames(150);
+
+    const Vec3 before = DogPosition();
+    PlacePlayer({-25.0f, 0.0f, -25.0f});
+    engine.Frame();
+    EXPECT_LE(Apart(DogPosition(), before), 0.2f);
+    EXPECT_EQ(pet->Target.Get(), enemy);
 }
 
 }  // namespace
