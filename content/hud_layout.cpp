@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "content/pieces.h"
 #include "platform/ui/ui.h"
 
 namespace content {
@@ -9,33 +10,6 @@ namespace {
 
 using platform::GameObject;
 using platform::Vec2;
-
-/// Hangs the object at `path` under `root` (when the scene has it) from one anchor point of its
-/// parent, its centre `offset` away in canvas units (y up), `size` big.
-GameObject* Pin(GameObject* root, std::string_view path, Vec2 anchor, Vec2 offset, Vec2 size) {
-    GameObject* object = root ? root->FindChild(path) : nullptr;
-    if (!object) return nullptr;
-    auto* rect = object->GetComponent<platform::RectTransform>();
-    if (!rect) rect = object->AddComponent<platform::RectTransform>();
-    rect->anchorMin = rect->anchorMax = anchor;
-    rect->sizeDelta = size;
-    const platform::Vec3 at = object->GetTransform().LocalPosition();
-    // The local position is the anchored position; a piece placed off screen to slide in later
-    // keeps its start.
-    if (at.x == 0.0f && at.y == 0.0f) object->GetTransform().SetLocalPosition({offset.x, offset.y, at.z});
-    return object;
-}
-
-/// Stretches the object over the whole of its parent.
-void Cover(GameObject* root, std::string_view path) {
-    GameObject* object = root ? root->FindChild(path) : nullptr;
-    if (!object) return;
-    auto* rect = object->GetComponent<platform::RectTransform>();
-    if (!rect) rect = object->AddComponent<platform::RectTransform>();
-    rect->anchorMin = {0.0f, 0.0f};
-    rect->anchorMax = {1.0f, 1.0f};
-    rect->sizeDelta = {0.0f, 0.0f};
-}
 
 /// A readout's shadow: the same place a hair lower and to the right, in dark.
 void Shadow(GameObject* root, std::string_view path, Vec2 anchor, Vec2 offset, Vec2 size) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "audio/sound_manager.h"
+#include "content/lobby_layout.h"
 #include "content/lobby_panels.h"
 #include "content/pieces.h"
 #include "content/scenes.h"
@@ -384,6 +385,7 @@ void BuildLobby(platform::Scene&) {
     LevelSelectionPanel(menu->UIMenu[2].Get(), *menu);
     StoryPanel(menu->UIMenu[MainMenuScript::kStoryPanel].Get(), *menu);
     RewardPanel(menu->UIMenu[5].Get(), *menu);
+    LayOutLobby(canvas);
 }
 
 }  // namespace content

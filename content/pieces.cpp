@@ -49,6 +49,31 @@ platform::GameObject* SettingsManager(platform::GameObject* panel, platform::Gam
     return object;
 }
 
+platform::GameObject* Pin(platform::GameObject* root, std::string_view path, platform::Vec2 anchor,
+                          platform::Vec2 offset, platform::Vec2 size) {
+    platform::GameObject* object = root ? root->FindChild(path) : nullptr;
+    if (!object) return nullptr;
+    auto* rect = object->GetComponent<platform::RectTransform>();
+    if (!rect) rect = object->AddComponent<platform::RectTransform>();
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->sizeDelta = size;
+    const platform::Vec3 at = object->GetTransform().LocalPosition();
+    if (at.x == 0.0f && at.y == 0.0f)
+        object->GetTransform().SetLocalPosition({offset.x, offset.y, at.z});
+    return object;
+}
+
+platform::GameObject* Cover(platform::GameObject* root, std::string_view path) {
+    platform::GameObject* object = root ? root->FindChild(path) : nullptr;
+    if (!object) return nullptr;
+    auto* rect = object->GetComponent<platform::RectTransform>();
+    if (!rect) rect = object->AddComponent<platform::RectTransform>();
+    rect->anchorMin = {0.0f, 0.0f};
+    rect->anchorMax = {1.0f, 1.0f};
+    rect->sizeDelta = {0.0f, 0.0f};
+    return object;
+}
+
 platform::GameObject* Label(std::string_view name, platform::GameObject* parent,
                             std::string_view text) {
     platform::GameObject* object = Node(name, parent);

@@ -25,6 +25,14 @@ platform::GameObject* ButtonNode(std::string_view name, platform::GameObject* pa
 /// `panel` when one is given. Wired before it wakes, so its start applies the saved quality.
 platform::GameObject* SettingsManager(platform::GameObject* panel, platform::GameObject* sun);
 
+/// Hangs the object at `path` under `root` (when there is one) from one anchor point of its
+/// parent, its centre `offset` away in canvas units (y up), `size` big; the object's own local
+/// position wins when it has one (a piece that slides in from off screen keeps its start).
+platform::GameObject* Pin(platform::GameObject* root, std::string_view path, platform::Vec2 anchor,
+                          platform::Vec2 offset, platform::Vec2 size);
+/// Stretches the object at `path` under `root` over the whole of its parent.
+platform::GameObject* Cover(platform::GameObject* root, std::string_view path);
+
 /// A text label.
 platform::GameObject* Label(std::string_view name, platform::GameObject* parent,
                             std::string_view text = {});

@@ -1,0 +1,57 @@
+#include "content/lobby_layout.h"
+
+#include <string>
+
+#include "content/pieces.h"
+
+namespace content {
+
+using platform::GameObject;
+using platform::Vec2;
+
+void LayOutLobby(GameObject* canvas) {
+    GameObject* top = Pin(canvas, "TopBar", {1.0f, 1.0f}, {-140, -36}, {240, 52});
+    Cover(top, "EarningText");
+
+    GameObject* screen = canvas ? canvas->FindChild("Panels/LevelSelectionPanel") : nullptr;
+    if (!screen) return;
+    // The chapters stand in the left column; each shows its lock with the video that opens it
+    // and the countdown to its free opening on the button's right.
+    Pin(screen, "Chapters", {0.0f, 0.5f}, {180, 30}, {300, 560});
+    Cover(screen, "Glows");
+    for (int chapter = 0; chapter < 7; ++chapter) {
+        GameObject* button = screen->FindChild("Chapters/Chapter" + std::to_string(chapter));
+        if (!button) continue;
+        Pin(button, "ChapterText", {0.0f, 0.5f}, {95, 0}, {180, 48});
+        GameObject* lock = Pin(button, "LLock", {1.0f, 0.5f}, {-55, 0}, {106, 52});
+        Pin(lock, "VideoUnlock", {0.5f, 1.0f}, {0, -13}, {104, 26});
+        Pin(lock, "Countdown", {0.5f, 0.0f}, {0, 13}, {104, 26});
+    }
+    // The levels of a chapter in rows of six, first level top left.
+    constexpr Vec2 kGrid{780.0f, 520.0f};
+    constexpr int kColumns = 6;
+    constexpr int kRows = 4;
+    constexpr Vec2 kCell{kGrid.x / kColumns, kGrid.y / kRows};
+    Pin(screen, "Grids", {0.5f, 0.5f}, {160, 30}, kGrid);
+    for (int chapter = 0; chapter < 7; ++chapter) {
+        GameObject* grid = Cover(screen, "Grids/Grid" + std::to_string(chapter));
+        for (int position = 0; position < kColumns * kRows; ++position) {
+            const int column = position % kColumns;
+            const int row = position / kColumns;
+            GameObject* level = Pin(grid, "Level" + std::to_string(position), {0.0f, 1.0f},
+                                    {kCell.x * (column + 0.5f), -kCell.y * (row + 0.5f)},
+                                    {kCell.x - 14.0f, kCell.y - 14.0f});
+            Pin(level, "LevelKaText", {0.5f, 1.0f}, {0, -26}, {kCell.x - 20.0f, 40});
+            Pin(level, "StarImage", {0.5f, 0.0f}, {0, 36}, {52, 52});
+            Cover(level, "hover");
+        }
+    }
+    Pin(screen, "Warning", {0.5f, 0.5f}, {0, 0}, {640, 300});
+    // Along the bottom: back on the left, the ways to play on the right.
+    Pin(screen, "BackButton", {0.0f, 0.0f}, {110, 50}, {180, 64});
+    Pin(screen, "FreeCashButton", {0.5f, 0.0f}, {-120, 50}, {200, 64});
+    Pin(screen, "ChapterPlayButton", {1.0f, 0.0f}, {-330, 50}, {200, 64});
+    Pin(screen, "PlayButton", {1.0f, 0.0f}, {-110, 50}, {180, 64});
+}
+
+}  // namespace content
