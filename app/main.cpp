@@ -36,6 +36,8 @@ options:
   --clock TIME     the device clock at start, ISO 8601 local time (2026-12-24T09:00:00)
   --size WxH       the window's size in pixels (default 1280x720)
   --offscreen      play in a window nobody sees (for tests; no display needed)
+  --record FILE    write the session's inputs to FILE as a scenario that `soldier run`
+                   plays again (the session uses a fresh save kept in memory)
 )";
 
 struct Options {
@@ -194,6 +196,10 @@ int main(int argc, char** argv) {
             options.headless = true;
         } else if (arg == "--offscreen") {
             options.window.offscreen = true;
+        } else if (arg == "--record") {
+            auto v = value();
+            if (!v || v->empty()) return Fail("--record needs a file");
+            options.window.recordFile = *v;
         } else if (arg == "--out") {
             auto v = value();
             if (!v || v->empty()) return Fail("--out needs a folder");

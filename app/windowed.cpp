@@ -1,6 +1,8 @@
 #include "app/windowed.h"
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <iostream>
 
 #include "app/scenario.h"
@@ -14,7 +16,66 @@ bool PlayWantsPointer(platform::Engine& engine) {
     return scene != content::kSplash && scene != content::kLobby && engine.time.TimeScale() > 0.0f;
 }
 
-int PlayInWindow(const SessionOptions& options, const WindowedOptions& windowOptions) {
+namespace {
+
+std::string IsoTime(const platform::DateTime& time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", time.Year(), time.Month(),
+                  time.Day(), time.Hour(), time.Minute(), time.Second());
+    return text;
+}
+
+/// The scenario file a recorded session writes as it goes: each input as its line, with the
+/// frames run since the one before.
+class Recording {
+public:
+    bool Open(const std::filesystem::path& file, const std::string& clock, std::uint64_t seed) {
+        out_.open(file);
+        if (!out_) return false;
+        out_ << "# A session recorded with soldier play --record, on a fresh save.\n"
+             << "# Play it again headless: soldier run " << file.filename().string() << " --clock "
+             << clock << " --seed " << seed << "\n";
+        return static_cast<bool>(out_.flush());
+    }
+    void Line(const std::string& line) {
+        FlushFrames();
+        out_ << line << "\n";
+        out_.flush();
+    }
+    void Frame() { ++frames_; }
+    void Close() {
+        FlushFrames();
+        out_.flush();
+    }
+    bool Good() const { return static_cast<bool>(out_); }
+
+private:
+    void FlushFrames() {
+        if (frames_ > 0) out_ << "frames " << frames_ << "\n";
+        frames_ = 0;
+    }
+    std::ofstream out_;
+    long long frames_ = 0;
+};
+
+}  // namespace
+
+int PlayInWindow(const SessionOptions& given, const WindowedOptions& windowOptions) {
+    SessionOptions options = given;
+    Recording recording;
+    const bool record = !windowOptions.recordFile.empty();
+    if (record) {
+        // Whole seconds, so the replay's --clock names the very same moment.
+        const platform::DateTime now = platform::SystemClock().Now();
+        options.clock = platform::DateTime::FromParts(now.Year(), now.Month(), now.Day(), now.Hour(),
+                                                      now.Minute(), now.Second());
+        options.manualClock = true;
+        options.storeFile.clear();
+        if (!recording.Open(windowOptions.recordFile, IsoTime(*options.clock), options.seed)) {
+            std::cerr << "soldier: cannot write " << windowOptions.recordFile.string() << "\n";
+            return 1;
+        }
+    }
     Session game(options);
     platform::Engine& engine = game.Engine();
     platform::WindowOptions settings;
@@ -28,16 +89,42 @@ int PlayInWindow(const SessionOptions& options, const WindowedOptions& windowOpt
         return 1;
     }
     window.wantsPointer = [&engine] { return PlayWantsPointer(engine); };
-    std::cout << "Save: " << engine.prefs->File().string() << "\n";
+    if (record) {
+        window.Input().recorder = [&recording](const std::string& line) { recording.Line(line); };
+        std::cout << "Recording to " << windowOptions.recordFile.string() << " (a fresh save, kept in memory)\n";
+    } else {
+        std::cout << "Save: " << engine.prefs->File().string() << "\n";
+    }
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
+    double owed = 0.0;
+    constexpr double kStep = 1.0 / 60.0;
     while (window.PumpEvents() && !engine.application.QuitRequested()) {
         const Clock::time_point now = Clock::now();
         // A stall (a dragged window, a debugger) counts as a tenth of a second, no more.
         const double elapsed = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
         last = now;
-        if (!engine.application.Paused()) engine.Frame(elapsed);
+        if (engine.application.Paused()) {
+            owed = 0.0;
+        } else if (record) {
+            // Fixed steps, as a replay runs them; a slow machine plays slower, never otherwise.
+            owed = std::min(owed + elapsed, 4 * kStep);
+            if (owed >= kStep) {
+                owed -= kStep;
+                engine.Frame();
+                recording.Frame();
+            }
+        } else {
+            engine.Frame(elapsed);
+        }
         window.Present();
+    }
+    if (record) {
+        recording.Close();
+        if (!recording.Good()) {
+            std::cerr << "soldier: writing " << windowOptions.recordFile.string() << " failed\n";
+            return 1;
+        }
     }
     // Every write to the save is committed when made: closing loses nothing.
     return 0;

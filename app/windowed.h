@@ -13,6 +13,10 @@ struct WindowedOptions {
     int height = 720;
     /// Draw into a window nobody sees (no display needed).
     bool offscreen = false;
+    /// Writes the session's inputs here as a scenario file. A recorded session plays on a fresh
+    /// save kept in memory, at fixed steps of 1/60 s on a clock that moves with them, so that
+    /// `soldier run FILE` with the clock and seed its first lines give plays it again the same.
+    std::filesystem::path recordFile;
 };
 
 /// Plays the game in a window until it is closed. Returns the process's exit code.

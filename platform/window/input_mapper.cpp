@@ -1,7 +1,9 @@
 #include "platform/window/input_mapper.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/input/touch_input.h"
 #include "platform/ui/ui.h"
@@ -13,6 +15,22 @@ namespace {
 constexpr std::int64_t kMouseFinger = -1;
 /// A full push of the move stick, in screen heights from where the touch began.
 constexpr float kStickReach = 0.2f;
+
+std::string Quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+/// A float written so that reading it back gives the same float.
+std::string Number(float value) {
+    std::array<char, 32> buffer{};
+    const int n = std::snprintf(buffer.data(), buffer.size(), "%.9g", static_cast<double>(value));
+    return std::string(buffer.data(), static_cast<std::size_t>(std::max(n, 0)));
+}
 
 }  // namespace
 
@@ -57,7 +75,7 @@ void InputMapper::Begin(std::int64_t id, Vec2 at, const UiLayout& layout) {
         if (Button* down = HoldPart(*button, "PointerDown")) {
             touch.role = Role::Hold;
             touch.button = HoldPart(*button, "PointerUp");
-            down->Press();
+            PressButton(*down);
         } else {
             touch.role = Role::Button;
             touch.button = button;
@@ -75,13 +93,12 @@ void InputMapper::Begin(std::int64_t id, Vec2 at, const UiLayout& layout) {
 void InputMapper::Move(std::int64_t id, Vec2 at, const UiLayout& layout) {
     Touch* touch = Find(id);
     if (!touch) return;
-    TouchInput& input = engine_.Get<TouchInput>();
     switch (touch->role) {
         case Role::Move: {
             Vec2 push = (at - touch->start) * (1.0f / (kStickReach * std::max(layout.ScreenHeight(), 1.0f)));
             if (push.Magnitude() > 1.0f) push = push.Normalized();
-            input.SetAxis(names_.moveX, push.x);
-            input.SetAxis(names_.moveY, -push.y);
+            SetAxis(names_.moveX, push.x);
+            SetAxis(names_.moveY, -push.y);
             break;
         }
         case Role::Look:
@@ -99,19 +116,18 @@ void InputMapper::Move(std::int64_t id, Vec2 at, const UiLayout& layout) {
 void InputMapper::End(std::int64_t id, Vec2 at, const UiLayout& layout) {
     Touch* touch = Find(id);
     if (!touch) return;
-    TouchInput& input = engine_.Get<TouchInput>();
     switch (touch->role) {
         case Role::Button:
             // A tap counts where it is let go: sliding off a button cancels it.
             if (Button* button = touch->button.Get(); button && layout.ButtonAt(at) == button)
-                button->Press();
+                PressButton(*button);
             break;
         case Role::Hold:
-            if (Button* up = touch->button.Get()) up->Press();
+            if (Button* up = touch->button.Get()) PressButton(*up);
             break;
         case Role::Move:
-            input.SetAxis(names_.moveX, 0.0f);
-            input.SetAxis(names_.moveY, 0.0f);
+            SetAxis(names_.moveX, 0.0f);
+            SetAxis(names_.moveY, 0.0f);
             break;
         default:
             break;
@@ -120,22 +136,44 @@ void InputMapper::End(std::int64_t id, Vec2 at, const UiLayout& layout) {
     touches_.erase(touches_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+void InputMapper::Record(std::string line) const {
+    if (recorder) recorder(line);
+}
+
+void InputMapper::PressButton(Button& button) {
+    const std::string path = button.GetGameObject().Path();
+    // Recorded before it runs: what the press does may load a scene and take the button away.
+    if (button.interactable && button.IsActiveAndEnabled()) Record("click " + Quoted(path));
+    button.Press();
+}
+
+void InputMapper::SetButton(std::string_view name, bool down) {
+    TouchInput& input = engine_.Get<TouchInput>();
+    Record((down ? "press " : "release ") + Quoted(name));
+    if (down)
+        input.SetButtonDown(name);
+    else
+        input.SetButtonUp(name);
+}
+
+void InputMapper::SetAxis(std::string_view name, float value) {
+    Record("axis " + Quoted(name) + " " + Number(value));
+    engine_.Get<TouchInput>().SetAxis(name, value);
+}
+
 void InputMapper::SlideTo(Slider& slider, Vec2 at, const UiLayout& layout) {
     const UiRect* rect = layout.RectOf(slider.GetGameObject());
     if (!rect || rect->width <= 0.0f) return;
     const float t = std::clamp((at.x - rect->x) / rect->width, 0.0f, 1.0f);
-    slider.Slide(slider.minValue + (slider.maxValue - slider.minValue) * t);
+    const float value = slider.minValue + (slider.maxValue - slider.minValue) * t;
+    if (slider.Slide(value)) Record("slide " + Quoted(slider.GetGameObject().Path()) + " " + Number(value));
 }
 
 void InputMapper::MouseButton(int button, bool down, Vec2 at, const UiLayout& layout) {
-    TouchInput& input = engine_.Get<TouchInput>();
     if (captured_) {
         const std::string_view control = button == 0 ? names_.fire : button == 2 ? names_.zoom : "";
         if (control.empty()) return;
-        if (down)
-            input.SetButtonDown(control);
-        else
-            input.SetButtonUp(control);
+        SetButton(control, down);
         return;
     }
     if (button != 0) return;
@@ -171,17 +209,15 @@ std::string_view InputMapper::KeyControl(platform::Key key) const {
 
 void InputMapper::Key(platform::Key key, bool down) {
     Input& standard = engine_.Get<Input>();
-    if (down)
+    if (down) {
         standard.QueueKeyPress(key);
-    else
+        // A replay taps the key: enough for what the game reads of keys (the back key).
+        Record("key " + std::string(KeyName(key)));
+    } else {
         standard.QueueKeyRelease(key);
+    }
     const std::string_view control = KeyControl(key);
-    if (control.empty()) return;
-    TouchInput& input = engine_.Get<TouchInput>();
-    if (down)
-        input.SetButtonDown(control);
-    else
-        input.SetButtonUp(control);
+    if (!control.empty()) SetButton(control, down);
 }
 
 void InputMapper::SetPointerCaptured(bool captured) {
@@ -191,8 +227,8 @@ void InputMapper::SetPointerCaptured(bool captured) {
     if (!captured) {
         // Let go of what the mouse held for play.
         TouchInput& input = engine_.Get<TouchInput>();
-        if (input.GetButton(names_.fire)) input.SetButtonUp(names_.fire);
-        if (input.GetButton(names_.zoom)) input.SetButtonUp(names_.zoom);
+        if (input.GetButton(names_.fire)) SetButton(names_.fire, false);
+        if (input.GetButton(names_.zoom)) SetButton(names_.zoom, false);
     }
 }
 
@@ -210,13 +246,13 @@ void InputMapper::BeginFrame(float screenHeight) {
     const Vec2 look = pad * (padLookScale / screenHeight_);
     // Only changes go to the touch layer: a resting pad or mouse costs nothing a frame.
     if (looking || input.GetAxisRaw(names_.lookX) != 0.0f || input.GetAxisRaw(names_.lookY) != 0.0f) {
-        if (input.GetAxisRaw(names_.lookX) != look.x) input.SetAxis(names_.lookX, look.x);
-        if (input.GetAxisRaw(names_.lookY) != -look.y) input.SetAxis(names_.lookY, -look.y);
+        if (input.GetAxisRaw(names_.lookX) != look.x) SetAxis(names_.lookX, look.x);
+        if (input.GetAxisRaw(names_.lookY) != -look.y) SetAxis(names_.lookY, -look.y);
     }
     const Vec2 mouse = mouseLook_ * mouseLookScale;
     mouseLook_ = {};
-    if (input.GetAxisRaw(names_.mouseX) != mouse.x) input.SetAxis(names_.mouseX, mouse.x);
-    if (input.GetAxisRaw(names_.mouseY) != -mouse.y) input.SetAxis(names_.mouseY, -mouse.y);
+    if (input.GetAxisRaw(names_.mouseX) != mouse.x) SetAxis(names_.mouseX, mouse.x);
+    if (input.GetAxisRaw(names_.mouseY) != -mouse.y) SetAxis(names_.mouseY, -mouse.y);
 }
 
 }  // namespace platform

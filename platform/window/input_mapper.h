@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -81,6 +83,11 @@ public:
     /// The virtual control a key holds, or empty.
     std::string_view KeyControl(platform::Key key) const;
 
+    /// Told every input as the scenario line that gives it again (`click PATH`, `press NAME`,
+    /// `axis NAME VALUE`, `slide PATH VALUE`, `key NAME`), in the order the game receives them:
+    /// a recorded session replays headless.
+    std::function<void(const std::string& line)> recorder;
+
 private:
     enum class Role { None, Button, Hold, Slider, Move, Look };
     struct Touch {
@@ -98,6 +105,11 @@ private:
     void Move(std::int64_t id, Vec2 at, const UiLayout& layout);
     void End(std::int64_t id, Vec2 at, const UiLayout& layout);
     void SlideTo(Slider& slider, Vec2 at, const UiLayout& layout);
+    // The engine's inputs, each told to the recorder.
+    void PressButton(Button& button);
+    void SetButton(std::string_view name, bool down);
+    void SetAxis(std::string_view name, float value);
+    void Record(std::string line) const;
 
     Engine& engine_;
     VirtualControls names_;
