@@ -143,6 +143,7 @@ void Companions(std::string_view, GameManager& manager, GameObject*) {
         dog->GetTransform().SetPosition(player->GetTransform().Position() +
                                         platform::Vec3{1.5f, 0.0f, -1.5f});
     dog->AddComponent<platform::NavMeshAgent>()->speed = 5.0f;
+    DogFigure(dog);
     DogAnimator(dog);
     dog->AddComponent<platform::AudioSource>()->playOnAwake = false;
 

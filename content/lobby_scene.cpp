@@ -328,6 +328,7 @@ void BuildLobby(platform::Scene&) {
 
     platform::GameObject* sun = Node("Sun");
     sun->AddComponent<platform::Light>()->type = platform::Light::Type::Directional;
+    sun->GetTransform().SetRotation(platform::Quat::Euler(50.0f, -30.0f, 0.0f));
 
     // Behind the menus the camera tours the show pieces: the soldier, the dog and the jeep.
     platform::GameObject* show = Node("Showroom");
@@ -341,6 +342,12 @@ void BuildLobby(platform::Scene&) {
         piece->GetTransform().SetPosition({x, 0.0f, 0.0f});
         camera->target.emplace_back(piece);
     }
+    // What the lobby's camera shows: the soldier, the dog and the jeep on a strip of sand.
+    ShowSoldierFigure(show->FindChild("ShowSoldier"), kRifleman);
+    DogFigure(show->FindChild("ShowDog"));
+    CarFigure(show->FindChild("ShowJeep"), platform::Color{0.36f, 0.40f, 0.26f, 1.0f});
+    Look(Node("ShowGround", show), platform::PrimitiveShape::Box, {60.0f, 0.2f, 30.0f},
+         LookOf("Ground"), {0.0f, -0.1f, 0.0f});
 
     platform::GameObject* controller = Node("MainMenu");
     auto* menu = controller->AddComponent<MainMenuScript>();

@@ -38,6 +38,14 @@ GameObject* HealthPickupItem(std::string_view name, GameObject* parent, Vec3 at)
     auto* reach = item->AddComponent<platform::BoxCollider>();
     reach->size = kBoxSize;
     reach->isTrigger = true;
+    // A white first-aid box with a red cross on its lid.
+    Look(item, platform::PrimitiveShape::Box, kBoxSize, platform::Color{0.92f, 0.92f, 0.9f, 1.0f});
+    GameObject* cross = GameObject::Create("Cross", item);
+    Look(cross, platform::PrimitiveShape::Box, {kBoxSize.x * 0.7f, 0.02f, kBoxSize.z * 0.22f},
+         platform::Color{0.8f, 0.1f, 0.1f, 1.0f}, {0.0f, kBoxSize.y * 0.5f, 0.0f});
+    Look(GameObject::Create("CrossBar", item), platform::PrimitiveShape::Box,
+         {kBoxSize.x * 0.22f, 0.02f, kBoxSize.z * 0.7f}, platform::Color{0.8f, 0.1f, 0.1f, 1.0f},
+         {0.0f, kBoxSize.y * 0.5f, 0.0f});
     auto* pickup = item->AddComponent<HealthPickup>();
     pickup->pickupSound = platform::MakeClip("HealthPickup", 0.6f);
     pickup->fullSound = platform::MakeClip("HealthFull", 0.2f);
@@ -66,6 +74,9 @@ GameObject* BomberCharge(GameObject* soldier) {
     fuse->loop = true;
     fuse->SetSpatialBlend(1.0f);
     fuse->SetEnabled(false);
+    // The charge strapped to the bomber's chest.
+    Look(charge, platform::PrimitiveShape::Box, {0.5f, 0.3f, 0.2f}, platform::Color{0.8f, 0.15f, 0.1f, 1.0f},
+         {0.0f, 0.35f, 0.25f});
     auto* bomber = charge->AddComponent<Bomber>();
     bomber->mainObject = soldier;
     // A dead bomber's charge goes dark and can no longer be set off.

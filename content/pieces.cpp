@@ -151,6 +151,67 @@ void SoldierFigure(platform::GameObject* hips, platform::GameObject* chest,
 
 }  // namespace
 
+void ShowSoldierFigure(platform::GameObject* soldier, const EnemyKind& kind) {
+    platform::GameObject* hips = platform::GameObject::Create("Hips", soldier);
+    platform::GameObject* chest = platform::GameObject::Create("Chest", hips);
+    chest->GetTransform().SetLocalPosition({0.0f, 1.2f, 0.0f});
+    platform::GameObject* head = platform::GameObject::Create("Head", chest);
+    head->GetTransform().SetLocalPosition({0.0f, 0.6f, 0.0f});
+    SoldierFigure(hips, chest, head, kind);
+}
+
+void DogFigure(platform::GameObject* dog) {
+    using platform::PrimitiveShape;
+    constexpr platform::Color kCoat{0.45f, 0.30f, 0.16f, 1.0f};
+    constexpr platform::Color kDark{0.22f, 0.14f, 0.08f, 1.0f};
+    platform::GameObject* body = platform::GameObject::Create("Body", dog);
+    body->GetTransform().SetLocalPosition({0.0f, 0.55f, 0.0f});
+    Look(body, PrimitiveShape::Box, {0.34f, 0.32f, 0.85f}, kCoat);
+    platform::GameObject* head = platform::GameObject::Create("DogHead", body);
+    head->GetTransform().SetLocalPosition({0.0f, 0.22f, 0.5f});
+    Look(head, PrimitiveShape::Box, {0.26f, 0.26f, 0.3f}, kCoat);
+    Look(platform::GameObject::Create("Muzzle", head), PrimitiveShape::Box, {0.16f, 0.13f, 0.18f}, kDark,
+         {0.0f, -0.04f, 0.2f});
+    for (const float side : {-1.0f, 1.0f}) {
+        Look(platform::GameObject::Create("Ear", head), PrimitiveShape::Box, {0.07f, 0.14f, 0.05f}, kDark,
+             {0.09f * side, 0.17f, -0.05f});
+        for (const float end : {-1.0f, 1.0f}) {
+            platform::GameObject* leg = platform::GameObject::Create("Leg", body);
+            leg->GetTransform().SetLocalPosition({0.12f * side, -0.15f, 0.3f * end});
+            Look(leg, PrimitiveShape::Box, {0.09f, 0.42f, 0.09f}, kCoat, {0.0f, -0.2f, 0.0f});
+        }
+    }
+    platform::GameObject* tail = platform::GameObject::Create("Tail", body);
+    tail->GetTransform().SetLocalPosition({0.0f, 0.12f, -0.45f});
+    tail->GetTransform().SetLocalRotation(platform::Quat::Euler(-40.0f, 0.0f, 0.0f));
+    Look(tail, PrimitiveShape::Box, {0.05f, 0.05f, 0.3f}, kDark, {0.0f, 0.0f, -0.15f});
+}
+
+void CarFigure(platform::GameObject* car, platform::Color paint) {
+    using platform::PrimitiveShape;
+    const platform::Color dark{paint.r * 0.55f, paint.g * 0.55f, paint.b * 0.55f, 1.0f};
+    constexpr platform::Color kTyre{0.08f, 0.08f, 0.08f, 1.0f};
+    constexpr platform::Color kGlass{0.35f, 0.45f, 0.55f, 0.7f};
+    Look(platform::GameObject::Create("CarBody", car), PrimitiveShape::Box, {2.0f, 0.8f, 4.2f}, paint,
+         {0.0f, 0.85f, 0.0f});
+    Look(platform::GameObject::Create("Cab", car), PrimitiveShape::Box, {1.8f, 0.7f, 1.6f}, dark,
+         {0.0f, 1.6f, 0.4f});
+    Look(platform::GameObject::Create("Windscreen", car), PrimitiveShape::Box, {1.7f, 0.55f, 0.05f}, kGlass,
+         {0.0f, 1.6f, 1.22f});
+    for (const float side : {-1.0f, 1.0f}) {
+        for (const float end : {-1.0f, 1.0f}) {
+            platform::GameObject* wheel = platform::GameObject::Create("Wheel", car);
+            wheel->GetTransform().SetLocalPosition({1.0f * side, 0.45f, 1.4f * end});
+            wheel->GetTransform().SetLocalRotation(platform::Quat::Euler(0.0f, 0.0f, 90.0f));
+            Look(wheel, PrimitiveShape::Cylinder, {0.9f, 0.35f, 0.9f}, kTyre);
+        }
+    }
+    Look(platform::GameObject::Create("GunRing", car), PrimitiveShape::Cylinder, {0.7f, 0.25f, 0.7f}, kGunMetal,
+         {0.0f, 1.4f, -1.2f});
+    Look(platform::GameObject::Create("MountedGun", car), PrimitiveShape::Box, {0.1f, 0.1f, 1.2f}, kGunMetal,
+         {0.0f, 1.65f, -0.9f});
+}
+
 platform::WaypointPath Path(std::string_view name, platform::GameObject* parent,
                             const std::vector<platform::Vec3>& points) {
     platform::GameObject* holder = platform::GameObject::Create(name, parent);

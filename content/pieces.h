@@ -57,6 +57,14 @@ platform::MeshRenderer* Look(platform::GameObject* object, platform::PrimitiveSh
 platform::WaypointPath Path(std::string_view name, platform::GameObject* parent,
                             const std::vector<platform::Vec3>& points);
 
+/// A dog's figure under `dog` (its feet at the object's origin, facing forward): body, head
+/// with ears and muzzle, four legs and a tail, in a brown coat.
+void DogFigure(platform::GameObject* dog);
+
+/// A four-wheeled military car under `car` (its wheels on the object's ground, facing
+/// forward) painted `paint`: body, cab, wheels, and a gun ring on the back.
+void CarFigure(platform::GameObject* car, platform::Color paint);
+
 /// What sets one kind of enemy soldier apart.
 struct EnemyKind {
     float hitPoints = 100.0f;
@@ -91,5 +99,9 @@ inline constexpr EnemyKind kBomber{60.0f, 4.0f, 1.0f, 3.0f, 45.0f, 5.5f,
 platform::GameObject* EnemySoldier(std::string_view name, platform::GameObject* parent,
                                    platform::Vec3 position, const EnemyKind& kind = {},
                                    const platform::WaypointPath& patrol = {});
+
+/// A soldier's figure alone, for a show piece: legs, torso, arms with a rifle and a helmeted
+/// head under `soldier`, its feet at the object's origin.
+void ShowSoldierFigure(platform::GameObject* soldier, const EnemyKind& kind);
 
 }  // namespace content

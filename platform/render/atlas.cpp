@@ -94,7 +94,19 @@ const std::vector<std::pair<std::string_view, IconShape>>& Icons() {
                  return std::min(Circle(u, v, 0.0f, -0.15f, 0.6f), Box(u, v, 0.0f, 0.55f, 0.18f, 0.15f));
              });
          }},
-        {"Blood", [](Paint& p) { p.Shape([](float u, float v) { return Box(u, v, 0, 0, 1.0f, 1.0f); }); }},
+        {"Blood", [](Paint& p) {
+             // The edges of the view run red; the middle stays clear to see through.
+             for (int y = 0; y < p.region.height; ++y) {
+                 for (int x = 0; x < p.region.width; ++x) {
+                     const float u = (x + 0.5f) / p.region.width * 2.0f - 1.0f;
+                     const float v = (y + 0.5f) / p.region.height * 2.0f - 1.0f;
+                     const float edge = std::clamp((std::hypot(u, v) - 0.55f) / 0.75f, 0.0f, 1.0f);
+                     std::uint8_t* texel = p.atlas.Texel(p.region.x + x, p.region.y + y);
+                     texel[0] = texel[1] = texel[2] = 255;
+                     texel[3] = static_cast<std::uint8_t>(std::lround(edge * 230.0f));
+                 }
+             }
+         }},
         {"Black", [](Paint& p) { p.Shape([](float u, float v) { return Box(u, v, 0, 0, 1.0f, 1.0f); }); }},
         {"StickBase", [](Paint& p) {
              p.Shape([](float u, float v) { return Circle(u, v, 0, 0, 0.95f); }, 0.25f);

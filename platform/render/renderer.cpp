@@ -581,6 +581,9 @@ struct Renderer::Impl {
     // --- the interface
 
     void Quad(const UiRect& r, const render::AtlasRegion& region, Color color, float fillX = 1.0f) {
+        // Fades may push a colour past opaque on purpose (to hold it); the screen cannot show
+        // more than opaque.
+        color.a = std::min(color.a, 1.0f);
         if (color.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return;
         const float s = 1.0f / render::Atlas::kSize;
         const float u0 = region.x * s, v0 = region.y * s;
