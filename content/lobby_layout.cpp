@@ -13,6 +13,19 @@ void LayOutLobby(GameObject* canvas) {
     GameObject* top = Pin(canvas, "TopBar", {1.0f, 1.0f}, {-140, -36}, {240, 52});
     Cover(top, "EarningText");
 
+    // The main menu leaves the middle to the show pieces: play large at the bottom right, the
+    // stores and screens down the left, the small links along the bottom.
+    if (GameObject* menu = canvas ? canvas->FindChild("Panels/MainMenuPanel") : nullptr) {
+        Pin(menu, "PlayButton", {1.0f, 0.0f}, {-180, 90}, {280, 96});
+        const char* left[] = {"ShopButton", "RewardButton", "VehicleButton", "SettingsButton"};
+        for (int i = 0; i < 4; ++i) Pin(menu, left[i], {0.0f, 1.0f}, {150, -130.0f - 76.0f * i}, {240, 64});
+        const char* right[] = {"CoinVideoButton", "MultiplayerButton"};
+        for (int i = 0; i < 2; ++i) Pin(menu, right[i], {1.0f, 1.0f}, {-150, -130.0f - 76.0f * i}, {240, 64});
+        const char* links[] = {"RateUsButton", "MoreAppsButton", "PrivacyPolicyButton", "ExitButton"};
+        for (int i = 0; i < 4; ++i) Pin(menu, links[i], {0.0f, 0.0f}, {110.0f + 190.0f * i, 44}, {176, 52});
+        Pin(menu, "WarningObj", {0.5f, 0.5f}, {0, 0}, {600, 260});
+    }
+
     GameObject* screen = canvas ? canvas->FindChild("Panels/LevelSelectionPanel") : nullptr;
     if (!screen) return;
     // The chapters stand in the left column; each shows its lock with the video that opens it
