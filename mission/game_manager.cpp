@@ -420,11 +420,9 @@ void GameManager::showMissionDescription() {
     // Start would set the game running again under whatever else holds it still, so the
     // briefing opens only over a running game.
     if (scene_flow::LoadUnderWay(LoadingPanel) || GameTime().TimeScale() <= 0.0f) return;
-    for (const Handle<GameObject>& panel :
-         {Missionpanel, Pausedpanel, Sucesspanel, Failedpanel, Timeuppanel}) {
+    for (const Handle<GameObject>& panel : {Pausedpanel, Sucesspanel, Failedpanel, Timeuppanel}) {
         if (panel && panel->ActiveInHierarchy()) return;
     }
-    Click();
     const MissionBriefing briefing = LoadedLevelBriefing();
     if (BriefingTitle) BriefingTitle->text = briefing.title;
     if (BriefingText) BriefingText->text = briefing.goal;
