@@ -132,6 +132,8 @@ void BuildGameScene(platform::Scene& scene) {
     GameObject* controls = Node("GameControl", canvas);
     manager->GrenadeCount = Label("GrenadeCount", gameplay, "2")->GetComponent<Text>();
     manager->MissionStatement = TypedLabel("MissionStatement", gameplay);
+    // A small button by the counters opens the briefing again at any time of play.
+    Label("Text", press("BriefingButton", gameplay, "showMissionDescription"), "Briefing");
 
     // The kill counter grows and turns green for a moment at every counted kill.
     GameObject* counter = Label("EnemyCounter", gameplay, "0 / 0");
@@ -196,8 +198,11 @@ void BuildGameScene(platform::Scene& scene) {
 
     GameObject* timeUp = Node("TimeUpPanel", panels, false);
     Text* timeUpText = TypedLabel("TimeUpText", timeUp);
+    // The briefing: which level this is and what it asks, written when the panel opens.
     GameObject* mission = Node("MissionPanel", panels, false);
-    press("StartButton", mission, "OnMissionStart");
+    manager->BriefingTitle = Label("Title", mission)->GetComponent<Text>();
+    manager->BriefingText = Label("Goal", mission)->GetComponent<Text>();
+    Label("Text", press("StartButton", mission, "OnMissionStart"), "Start");
     GameObject* loading = Node("LoadingPanel", panels, false);
     Label("LoadingText", loading, "Loading...");
 

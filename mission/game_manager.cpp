@@ -7,6 +7,7 @@
 #include <string>
 
 #include "meta/game_settings_manager.h"
+#include "mission/briefing.h"
 #include "mission/game_controller_map.h"
 #include "mission/mission_player.h"
 #include "mission/time_controller.h"
@@ -232,16 +233,19 @@ Routine GameManager::startAnimation() {
             OffFpsObjects();
             if (MissionStatement) {
                 if (auto* typing = MissionStatement->GetGameObject().GetComponent<Typing>()) {
-                    typing->Typer(
-                        "Mission 10:\t Danger!..Be careful, these enemies can throw "
-                        "Grenades on you!..",
-                        2.0f);
+                    typing->Typer(std::string(IntroObjective(9)), 2.0f);
                 }
             }
             break;
         default:
             break;
     }
+}
+
+std::string_view GameManager::IntroObjective(int levelIndex) {
+    if (levelIndex == 9)
+        return "Mission 10:\t Danger!..Be careful, these enemies can throw Grenades on you!..";
+    return {};
 }
 
 // ---- First-person group and gameplay UI -------------------------------------------------------
@@ -413,11 +417,25 @@ void GameManager::OnNext() {
 }
 
 void GameManager::showMissionDescription() {
-    GameTime().SetTimeScale(0.0f);
+    // Start would set the game running again under whatever else holds it still, so the
+    // briefing opens only over a running game.
+    if (scene_flow::LoadUnderWay(LoadingPanel) || GameTime().TimeScale() <= 0.0f) return;
+    for (const Handle<GameObject>& panel : {Pausedpanel, Sucesspanel, Failedpanel, Timeuppanel}) {
+        if (panel && panel->ActiveInHierarchy()) return;
+    }
+    const MissionBriefing briefing = LoadedLevelBriefing();
+    if (BriefingTitle) BriefingTitle->text = briefing.title;
+    if (BriefingText) BriefingText->text = briefing.goal;
+    // The heads-up display goes as it does for the pause, so nothing under the panel can be
+    // pressed; Start brings it back.
+    ClearGamePlayUI();
     SetActive(Missionpanel, true);
+    GameTime().SetTimeScale(0.0f);
 }
 
 void GameManager::OnMissionStart() {
+    // Start belongs to the briefing: with the panel gone there is nothing to start.
+    if (!Missionpanel || !Missionpanel->ActiveInHierarchy()) return;
     Click();
     SetActive(Missionpanel, false);
     ShowGamePlayUI();

@@ -71,6 +71,9 @@ public:
     platform::Handle<platform::Text> TotalEnemyCount;
     /// Its object carries the typewriter (Typing).
     platform::Handle<platform::Text> MissionStatement;
+    /// The mission panel's title and goal, written each time the briefing opens.
+    platform::Handle<platform::Text> BriefingTitle;
+    platform::Handle<platform::Text> BriefingText;
     /// Level props: one is switched on at random when the settings allow props.
     std::vector<platform::Handle<platform::GameObject>> Effect;
     /// Plays the victory and defeat music.
@@ -114,8 +117,12 @@ public:
     void OnRestart();
     void OnMainMenu();
     void OnNext();
-    void OnMissionStart();
+    /// The heads-up display's briefing button: freezes the game under the mission panel,
+    /// which says what the level loaded asks. Only over a running game; what froze it
+    /// otherwise (pause, a loading wait, an offer, a result) keeps its own way back.
     void showMissionDescription();
+    /// The mission panel's start: play goes on with the heads-up display back.
+    void OnMissionStart();
     void OnGunSelection();
     /// The slider's change binding hands in its new value.
     void SliderValueFunction(float value);
@@ -172,6 +179,9 @@ public:
     // The story intro and the buttons' waits (6 s of real time, so they also run while the
     // game is frozen).
     platform::Routine startAnimation();
+    /// The objective a story mission's intro types, for the missions whose start types none;
+    /// empty for the others.
+    static std::string_view IntroObjective(int levelIndex);
     platform::Routine DelayLoadingLobbyBtn();
     platform::Routine DelayLoadingRestartBtn();
     platform::Routine DelayLoadingResumeBtn();

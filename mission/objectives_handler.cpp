@@ -121,6 +121,15 @@ int ObjectivesHandler::MissionRow(int levelIndex) {
     }
 }
 
+std::string_view ObjectivesHandler::StartText(int row) {
+    if (row < 0 || row >= static_cast<int>(kStartRows.size())) return {};
+    return kStartRows[static_cast<size_t>(row)].text;
+}
+
+std::string_view ObjectivesHandler::SurvivalWelcome() {
+    return kSurvivalWelcome;
+}
+
 void ObjectivesHandler::Start() {
     instance = this;
     if (GameManager* manager = GameManager::instance.Get()) {

@@ -23,6 +23,11 @@ public:
 
     /// The mission row a story mission index plays.
     static int MissionRow(int levelIndex);
+    /// What the start of mission row `row` shows on the heads-up display; empty for a row that
+    /// shows nothing, or one past the table.
+    static std::string_view StartText(int row);
+    /// What the survival arena shows when it starts.
+    static std::string_view SurvivalWelcome();
 
     // Scene references, in the order the scene declares them. Every one may be unset.
     /// When unset, the mission controller's Fpsplayer.

@@ -150,9 +150,13 @@ void InputControl::Update() {
     sprintHold = touch.GetButton(names::Sprint) || buttonSprint_;
     leanLeftHold = touch.GetButton(names::LeanLeft);
     leanRightHold = touch.GetButton(names::LeanRight);
-    useHold = touch.GetButton(names::Use);
-    usePress = touch.GetButtonDown(names::Use) || std::exchange(buttonUse_, false);
-    usePressUp = touch.GetButtonUp(names::Use);
+    // The soldier picks up on a short hold let go, so a tap of the on-screen use control is
+    // held for its one frame and let go on the next; a press alone would pick up nothing.
+    const bool useTapped = std::exchange(buttonUse_, false);
+    usePressUp = touch.GetButtonUp(names::Use) || (buttonUseHeld_ && !useTapped);
+    buttonUseHeld_ = useTapped;
+    useHold = touch.GetButton(names::Use) || useTapped;
+    usePress = touch.GetButtonDown(names::Use) || useTapped;
     grenadeHold = touch.GetButton(names::ThrowGrenade);
     meleePress = touch.GetButtonDown(names::MeleeAttack);
     flashlightPress = touch.GetButtonDown(names::ToggleFlashlight);

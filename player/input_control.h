@@ -140,7 +140,8 @@ public:
     void zoomUp();
     /// The crouch control, tapped: crouches, and stands up again on the next tap.
     void crouchToggle();
-    /// The use control, tapped: one use press (picks up what the use ray points at).
+    /// The use control, tapped: the use control held for one frame and let go on the next,
+    /// which picks up what the use ray points at.
     void usePressed();
     /// The weapon-switch control, tapped: the next weapon the player carries.
     void nextWeapon();
@@ -171,5 +172,7 @@ private:
     bool buttonZoomPress_ = false;
     bool buttonCrouch_ = false;
     bool buttonUse_ = false;
+    /// The use control's tap held the control down on the last reading.
+    bool buttonUseHeld_ = false;
     bool buttonNextWeapon_ = false;
 };

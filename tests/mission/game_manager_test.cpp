@@ -409,13 +409,15 @@ TEST_F(GameManagerTest, EveryButtonClicksOnceAndTheDirectPanelsDoNot) {
         std::string_view operation;
         int clicks;
     };
-    const Case cases[] = {{"OnPause", 1},
+    // The briefing first: it opens only over a running game, and its Start clicks only with
+    // the panel up.
+    const Case cases[] = {{"showMissionDescription", 0},
+                          {"OnMissionStart", 1},
+                          {"OnPause", 1},
                           {"OnResume", 1},
                           {"OnRestart", 1},
                           {"OnMainMenu", 1},
                           {"OnNext", 1},
-                          {"OnMissionStart", 1},
-                          {"showMissionDescription", 0},
                           {"OnGunSelection", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.operation));

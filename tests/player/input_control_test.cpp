@@ -149,6 +149,22 @@ TEST(InputControlButtons, PressedFlagsLastOneFrameHeldFlagsWhileHeld) {
     EXPECT_FALSE(c.input->selectWeap3Press);
 }
 
+// The soldier picks up on a use held and let go, so the on-screen tap must read as both.
+TEST(InputControlButtons, UseTapHoldsForOneFrameAndLetsGoOnTheNext) {
+    Controls c;
+    c.input->usePressed();
+    c.engine.Frame();
+    EXPECT_TRUE(c.input->usePress);
+    EXPECT_TRUE(c.input->useHold);
+    EXPECT_FALSE(c.input->usePressUp);
+    c.engine.Frame();
+    EXPECT_FALSE(c.input->usePress);
+    EXPECT_FALSE(c.input->useHold);
+    EXPECT_TRUE(c.input->usePressUp);
+    c.engine.Frame();
+    EXPECT_FALSE(c.input->usePressUp);
+}
+
 TEST(InputControlButtons, DpadPressesOnTheFirstFrameOnly) {
     Controls c;
     c.Touch().SetAxis("Xbox Dpad X", 1.0f);
