@@ -168,9 +168,11 @@ Button* UiLayout::ButtonAt(Vec2 point, Slider** slider) const {
             button && button->interactable && button->IsActiveAndEnabled()) {
             return button;
         }
+        // A slider takes the touch whether or not the caller asked for one, so a button under
+        // it is never pressed through it.
         if (Slider* found = it->object->GetComponent<Slider>();
-            slider && found && found->interactable && found->IsActiveAndEnabled()) {
-            *slider = found;
+            found && found->interactable && found->IsActiveAndEnabled()) {
+            if (slider) *slider = found;
             return nullptr;
         }
     }

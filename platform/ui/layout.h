@@ -49,7 +49,8 @@ struct UiElement {
 /// more columns when they do not fit, or, when the container also holds groups of its own (a
 /// grid, a list), in a row along its bottom with the groups above; several texts inside one
 /// widget share it in bands from the top. In every case the object's local position moves it (in
-/// canvas units, y up) and its local scale grows it about its centre, as tweens expect.
+/// canvas units, y up) and its local scale grows it about its pivot (the centre of one placed
+/// by what it is), as tweens expect.
 ///
 /// Nothing here changes the scene; the storage is kept from one call to the next, so laying out
 /// a screen that did not grow allocates nothing.
@@ -67,7 +68,8 @@ public:
     const UiRect* RectOf(const GameObject& object) const;
 
     /// The topmost button that a touch at `point` would press (enabled, interactable, on an
-    /// active object), or null. A slider under the point comes back through `slider` instead.
+    /// active object), or null. A slider on top at the point comes back through `slider`
+    /// instead (and hides what lies under it even when `slider` is null).
     Button* ButtonAt(Vec2 point, Slider** slider = nullptr) const;
 
     /// Row height and width of the automatic column, in canvas units.

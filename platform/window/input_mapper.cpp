@@ -129,6 +129,10 @@ void InputMapper::End(std::int64_t id, Vec2 at, const UiLayout& layout) {
             SetAxis(names_.moveX, 0.0f);
             SetAxis(names_.moveY, 0.0f);
             break;
+        case Role::Look:
+            // A swipe that ends before the next frame still turns by its last stretch.
+            liftedLook_ = liftedLook_ + touch->lookDelta + (at - touch->last);
+            break;
         default:
             break;
     }
@@ -173,6 +177,7 @@ void InputMapper::MouseButton(int button, bool down, Vec2 at, const UiLayout& la
     if (captured_) {
         const std::string_view control = button == 0 ? names_.fire : button == 2 ? names_.zoom : "";
         if (control.empty()) return;
+        (button == 0 ? mouseFire_ : mouseZoom_) = down;
         SetButton(control, down);
         return;
     }
@@ -225,18 +230,19 @@ void InputMapper::SetPointerCaptured(bool captured) {
     captured_ = captured;
     mouseLook_ = {};
     if (!captured) {
-        // Let go of what the mouse held for play.
-        TouchInput& input = engine_.Get<TouchInput>();
-        if (input.GetButton(names_.fire)) SetButton(names_.fire, false);
-        if (input.GetButton(names_.zoom)) SetButton(names_.zoom, false);
+        // Let go of what the mouse held for play, even a press made since the last frame.
+        if (mouseFire_) SetButton(names_.fire, false);
+        if (mouseZoom_) SetButton(names_.zoom, false);
+        mouseFire_ = mouseZoom_ = false;
     }
 }
 
 void InputMapper::BeginFrame(float screenHeight) {
     screenHeight_ = std::max(screenHeight, 1.0f);
     TouchInput& input = engine_.Get<TouchInput>();
-    Vec2 pad;
-    bool looking = false;
+    Vec2 pad = liftedLook_;
+    bool looking = liftedLook_.x != 0.0f || liftedLook_.y != 0.0f;
+    liftedLook_ = {};
     for (Touch& touch : touches_) {
         if (touch.role != Role::Look) continue;
         looking = true;

@@ -115,7 +115,13 @@ private:
     VirtualControls names_;
     std::vector<Touch> touches_;
     bool captured_ = false;
+    /// What the captured mouse's buttons hold, known here at once: the touch layer shows a
+    /// press only from the next frame, and letting the pointer go must release it all the same.
+    bool mouseFire_ = false;
+    bool mouseZoom_ = false;
     Vec2 mouseLook_;
+    /// Look pad movement of fingers lifted since the last frame, still to be looked.
+    Vec2 liftedLook_;
     float screenHeight_ = 720.0f;
 };
 
