@@ -1,6 +1,8 @@
 #include "platform/window/window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <vector>
 
@@ -34,6 +36,20 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
         case SDLK_RALT: return Key::RightAlt;
         default: return std::nullopt;
     }
+}
+
+/// Keeps every library loaded so far (the graphics driver the context brought in) for the rest
+/// of the process. Unloading the driver at every window close gains nothing, and its globals
+/// would go with it: the sanitizer build's leak check would then take the blocks they held for
+/// leaks of the game's.
+void KeepLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name)
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 }  // namespace
@@ -78,6 +94,7 @@ GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
         error_ = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
         return;
     }
+    KeepLoadedLibraries();
     SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0);
     SDL_GL_GetDrawableSize(sdl_->window, &width_, &height_);
     renderer_ = std::make_unique<Renderer>(engine_);

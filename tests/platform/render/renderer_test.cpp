@@ -2,9 +2,6 @@
 // see-through shapes from the main camera over the sky, a canvas text on top, and the PNG
 // writer screenshots go through.
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -23,19 +20,6 @@
 
 namespace platform::test {
 namespace {
-
-/// Keeps every library loaded so far in memory until the process ends. Closing a window unloads
-/// the graphics driver it brought in, and the driver's globals go with it; the leak checker of
-/// the sanitizer build would then take the blocks they pointed at for leaks of ours.
-void KeepLoadedLibraries() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            if (info->dlpi_name && *info->dlpi_name)
-                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
 
 struct Pixel {
     int r, g, b;
@@ -60,7 +44,6 @@ protected:
         solid->size = {2.0f, 2.0f, 2.0f};
 
         window = std::make_unique<GameWindow>(engine, WindowOptions{kWidth, kHeight, "test", true, false});
-        KeepLoadedLibraries();
         if (!window->Ready()) GTEST_SKIP() << "no offscreen window here: " << window->Error();
         ASSERT_EQ(window->Width(), kWidth);
         ASSERT_EQ(window->Height(), kHeight);
