@@ -1,6 +1,7 @@
 #include "content/career_map.h"
 #include "content/companions.h"
 #include "content/hud_layout.h"
+#include "content/mini_map.h"
 #include "content/pieces.h"
 #include "content/player_rig.h"
 #include "content/scenes.h"
@@ -267,6 +268,7 @@ void BuildGameScene(platform::Scene& scene) {
     Block("Ground", world, {0.0f, -0.5f, 0.0f}, {110.0f, 1.0f, 110.0f});
 
     PlayerRig(*manager, gameplay);
+    MiniMapPanel(*manager, gameplay);
     WeaponShop(*manager, gameplay);
     CareerMap(*manager, world);
     StoryMissions(scene.Name(), *manager, world);

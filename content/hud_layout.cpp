@@ -21,6 +21,7 @@ constexpr Vec2 kTopLeft{0.0f, 1.0f};
 constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kTopRight{1.0f, 1.0f};
 constexpr Vec2 kRight{1.0f, 0.5f};
+constexpr Vec2 kLeft{0.0f, 0.5f};
 constexpr Vec2 kBottomLeft{0.0f, 0.0f};
 constexpr Vec2 kBottom{0.5f, 0.0f};
 constexpr Vec2 kBottomRight{1.0f, 0.0f};
@@ -29,8 +30,9 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 }  // namespace
 
 void LayOutHud(GameObject* ui, GameObject* player) {
-    // Along the top: pause in the corner, the kill counter and clock in the middle.
-    Pin(ui, "PauseButton", kTopRight, {-52, -48}, {72, 64});
+    // Along the top: the mini-map in the corner (placed where it is made) with pause and the
+    // weapon switch beside it, the kill counter and clock in the middle.
+    Pin(ui, "PauseButton", kTopRight, {-262, -48}, {72, 64});
     Pin(ui, "Gameplay/EnemyCounter", kTop, {0, -36}, {220, 48});
     Pin(ui, "Gameplay/Clock", kTop, {0, -80}, {150, 36});
     Pin(ui, "Gameplay/MissionStatement", kTopLeft, {330, -150}, {560, 110});
@@ -42,11 +44,10 @@ void LayOutHud(GameObject* ui, GameObject* player) {
     Pin(ui, "Gameplay/ReloadForeground", kCentre, {0, -90}, {110, 110});
     Pin(ui, "Gameplay/GrenadeImage", kBottomRight, {-300, 330}, {80, 80});
     Pin(ui, "Gameplay/GrenadeHand", kBottomRight, {-300, 250}, {80, 80});
-    Pin(ui, "Gameplay/AgressiveDog", kRight, {-70, 150}, {110, 64});
-    Pin(ui, "Gameplay/SendDog", kRight, {-70, 150}, {110, 64});
-    Pin(ui, "Gameplay/TrackerDog", kRight, {-190, 150}, {64, 64});
+    Pin(ui, "Gameplay/AgressiveDog", kLeft, {80, 60}, {130, 64});
+    Pin(ui, "Gameplay/SendDog", kLeft, {80, 60}, {130, 64});
+    Pin(ui, "Gameplay/TrackerDog", kLeft, {80, 140}, {64, 64});
     Cover(ui, "Gameplay/DogBiteFlash");
-    Pin(ui, "Gameplay/MiniMap", kTopRight, {-110, -170}, {180, 180});
 
     // The right thumb's buttons: fire biggest and lowest, the others around it.
     Pin(ui, "Gameplay/TouchControls/FireBtn", kBottomRight, {-130, 150}, {150, 150});
@@ -56,8 +57,8 @@ void LayOutHud(GameObject* ui, GameObject* player) {
     Pin(ui, "Gameplay/TouchControls/CrouchBtn", kBottomRight, {-420, 70}, {100, 80});
     Pin(ui, "Gameplay/TouchControls/RunBtn", kBottomLeft, {330, 70}, {100, 80});
     Pin(ui, "Gameplay/TouchControls/UseBtn", kBottom, {0, 200}, {140, 64});
-    Pin(ui, "Gameplay/TouchControls/SwitchWeaponBtn", kTopRight, {-150, -48}, {120, 64});
-    Pin(ui, "Gameplay/HealthBtn", kRight, {-70, 40}, {96, 80});
+    Pin(ui, "Gameplay/TouchControls/SwitchWeaponBtn", kTopRight, {-372, -48}, {120, 64});
+    Pin(ui, "Gameplay/HealthBtn", kRight, {-70, -20}, {96, 80});
     Pin(ui, "Gameplay/GrenadeBtn", kBottomRight, {-400, 210}, {96, 80});
     Pin(ui, "Gameplay/GrenadeCount", kBottomRight, {-360, 250}, {40, 32});
     // The left thumb's stick, with its direction pad inside it.
@@ -79,14 +80,14 @@ void LayOutHud(GameObject* ui, GameObject* player) {
     Pin(ui, "VictorySign", kCentre, {0, 0}, {700, 120});
     Pin(ui, "DefeatSign", kCentre, {0, 0}, {700, 120});
 
-    // The player's readouts: health top left, ammunition under the weapon switch, the first-aid
+    // The player's readouts: health top left, ammunition under the mini-map, the first-aid
     // kit count by its button, wave and warm-up under the counter, help along the bottom.
     Pin(player, "Health", kTopLeft, {90, -36}, {130, 44});
     Shadow(player, "HealthShadow", kTopLeft, {90, -36}, {130, 44});
     Pin(player, "HealthBar", kTopLeft, {110, -70}, {180, 14});
-    Pin(player, "Ammo", kTopRight, {-150, -110}, {220, 44});
-    Shadow(player, "AmmoShadow", kTopRight, {-150, -110}, {220, 44});
-    Pin(player, "KitCount", kRight, {-30, 70}, {40, 32});
+    Pin(player, "Ammo", kTopRight, {-114, -236}, {200, 40});
+    Shadow(player, "AmmoShadow", kTopRight, {-114, -236}, {200, 40});
+    Pin(player, "KitCount", kRight, {-30, 10}, {40, 32});
     Pin(player, "Hunger", kTopLeft, {90, -100}, {130, 32});
     Shadow(player, "HungerShadow", kTopLeft, {90, -100}, {130, 32});
     Pin(player, "Thirst", kTopLeft, {90, -136}, {130, 32});

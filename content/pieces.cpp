@@ -9,6 +9,7 @@
 #include "platform/kits/npc/npc_damage.h"
 #include "platform/kits/npc/npc_hit_zone.h"
 #include "platform/ui/ui.h"
+#include "presentation/map_marker.h"
 #include "state/game_layers.h"
 
 namespace content {
@@ -262,6 +263,8 @@ platform::GameObject* EnemySoldier(std::string_view name, platform::GameObject* 
     brain->runSpeed = kind.runSpeed;
     brain->walkSpeed = kind.runSpeed * 0.5f;
     brain->waypoints = patrol.waypoints;
+    // On the mini-map while it is up and fighting; the game's death rule takes it off.
+    enemy->AddComponent<MapMarker>()->icon = "enemy";
     return enemy;
 }
 

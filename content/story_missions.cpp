@@ -16,6 +16,7 @@
 #include "mission/jeep_controller.h"
 #include "mission/mission.h"
 #include "mission/objectives_handler.h"
+#include "presentation/map_marker.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/view/camera.h"
@@ -56,6 +57,8 @@ enum class Piece {
     Banner,
     /// An enemy vehicle driving at the player with `troops` aboard.
     Vehicle,
+    /// A vehicle as above that the mission marks on the mini-map when it sends it on.
+    Convoy,
     /// A vehicle that drives right up to where the player starts.
     RammingVehicle,
     /// A zone that reveals the next leg of the route.
@@ -154,7 +157,7 @@ std::vector<RowPlan> StoryRows() {
                      Kill({}),
                      Kill({{Piece::Vehicle, "Car05", 0, 0, 2},
                            {Piece::Vehicle, "Car03", 0, 0, 2},
-                           {Piece::Vehicle, "Car01", 0, 0, 3}})}});
+                           {Piece::Convoy, "Car01", 0, 0, 3}})}});
     // Mission 9: towards the checkpoint; a vehicle drives into the player's way.
     rows.push_back({1,
                     kForestCamp,
@@ -359,14 +362,29 @@ GameObject* TriggerZone(std::string_view name, GameObject* parent, Vec3 at, floa
     return zone;
 }
 
+/// A map marker on `object`, on or waiting for the mission to switch it on.
+MapMarker* Marked(GameObject* object, std::string_view icon, platform::Color color, bool on) {
+    auto* marker = object->AddComponent<MapMarker>();
+    marker->icon = icon;
+    marker->color = color;
+    marker->SetEnabled(on);
+    return marker;
+}
+
+/// Where the player is sent: on the map for as long as its objective keeps the zone on.
+constexpr platform::Color kGoalColour{0.2f, 1.0f, 0.3f, 1.0f};
+constexpr platform::Color kConvoyColour{1.0f, 0.6f, 0.0f, 1.0f};
+
 GameObject* CheckpointZone(std::string_view name, GameObject* parent, Vec3 at) {
     GameObject* zone = TriggerZone(name, parent, at, 6.0f);
+    Marked(zone, "checkpoint", kGoalColour, true);
     zone->AddComponent<Checkpoint>();
     return zone;
 }
 
 GameObject* DestinationZone(std::string_view name, GameObject* parent, Vec3 at) {
     GameObject* zone = TriggerZone(name, parent, at, 8.0f);
+    Marked(zone, "destination", kGoalColour, true);
     // The markers of the next leg, shown once the zone is reached.
     GameObject* next = Inactive(GameObject::Create("NextPath", parent));
     Path("NextPath", next, {at, {at.x * 0.5f, 0.0f, at.z * 0.5f}, Vec3::Zero()});
@@ -470,10 +488,14 @@ private:
                 return CheckpointZone(piece.name, holder_, frame_.At(piece.distance));
             case Piece::Banner:
                 return Banner(canvas_);
-            case Piece::Vehicle: {
+            case Piece::Vehicle:
+            case Piece::Convoy: {
                 const float across = static_cast<float>(vehicles_++ - 1) * 8.0f;
-                return Vehicle(piece.name, holder_, frame_.At(kVehicleStart, across),
-                               frame_.At(kVehicleStop, across), piece.troops);
+                GameObject* car = Vehicle(piece.name, holder_, frame_.At(kVehicleStart, across),
+                                          frame_.At(kVehicleStop, across), piece.troops);
+                // Off until the mission sends the convoy on.
+                if (piece.kind == Piece::Convoy) Marked(car, "convoy", kConvoyColour, false);
+                return car;
             }
             case Piece::RammingVehicle:
                 return Vehicle(piece.name, holder_, frame_.At(kVehicleStart), frame_.anchor,

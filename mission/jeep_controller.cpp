@@ -11,6 +11,7 @@
 #include "platform/base/random.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/kits/spline/spline_mover.h"
+#include "presentation/map_marker.h"
 #include "state/level_manegs.h"
 
 using platform::GameObject;
@@ -90,6 +91,9 @@ void JeepController::Halt() {
 void JeepController::LoadingDelayFunction() {
     Halt();
     platform::SetActive(Jeep, false);
+    // Empty and stopped, the vehicle is no target any more; its troops are, on their own
+    // markers.
+    if (auto* marker = GetGameObject().GetComponent<MapMarker>()) marker->SetEnabled(false);
     for (const auto& trooper : Enemies) {
         if (!trooper) continue;
         trooper->GetTransform().SetParent(nullptr);

@@ -11,6 +11,7 @@
 #include "platform/kits/npc/npc_brain.h"
 #include "platform/kits/npc/npc_damage.h"
 #include "platform/kits/tactical/tactical_ai.h"
+#include "presentation/map_marker.h"
 #include "state/control_names.h"
 #include "state/game_layers.h"
 #include "state/level_manegs.h"
@@ -37,6 +38,8 @@ void SetDogButton(int value) {
 }
 
 void OnNpcDeath(platform::NpcDamage& npc, const platform::DamageInfo&) {
+    // A body left lying is no longer something to find on the map.
+    if (auto* marker = npc.GetGameObject().GetComponent<MapMarker>()) marker->SetEnabled(false);
     // Friends share the kit; only enemies count towards the mission.
     if (const platform::NpcBrain* brain = npc.Brain();
         brain && brain->faction == platform::NpcFaction::Friend) {

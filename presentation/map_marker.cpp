@@ -12,11 +12,16 @@ std::vector<platform::Handle<MapMarker>>& MapMarker::List() {
 
 std::vector<MapMarker*> MapMarker::Shown() {
     std::vector<MapMarker*> markers;
+    Shown(markers);
+    return markers;
+}
+
+void MapMarker::Shown(std::vector<MapMarker*>& into) {
+    into.clear();
     auto& list = List();
     list.erase(std::remove_if(list.begin(), list.end(), [](const auto& m) { return !m; }),
                list.end());
-    for (const auto& marker : list) markers.push_back(marker.Get());
-    return markers;
+    for (const auto& marker : list) into.push_back(marker.Get());
 }
 
 platform::Vec2 MapMarker::MapPosition() const {

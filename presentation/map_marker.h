@@ -20,6 +20,9 @@ public:
 
     /// The markers on the map now, in the order they were switched on.
     static std::vector<MapMarker*> Shown();
+    /// The same into `into`, which is cleared first: the mini-map keeps one list for this so
+    /// its frame allocates nothing once the list has grown to the markers there are.
+    static void Shown(std::vector<MapMarker*>& into);
     /// Where the marker sits on the map: its object's position on the ground plane.
     platform::Vec2 MapPosition() const;
 

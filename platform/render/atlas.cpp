@@ -164,6 +164,15 @@ const std::vector<std::pair<std::string_view, IconShape>>& Icons() {
         {"Pause", [](Paint& p) {
              p.Shape([](float u, float v) { return std::min(Box(u, v, -0.3f, 0, 0.15f, 0.6f), Box(u, v, 0.3f, 0, 0.15f, 0.6f)); });
          }},
+        {"MiniMapDisc", [](Paint& p) {
+             p.Shape([](float u, float v) { return Circle(u, v, 0, 0, 0.98f); }, 0.35f);
+             p.Shape([](float u, float v) { return Ring(u, v, 0.96f, 0.04f); }, 0.9f);
+         }},
+        {"MiniMapPlayer", [](Paint& p) { p.Shape(Arrow); }},
+        {"enemy", [](Paint& p) { p.Shape([](float u, float v) { return Circle(u, v, 0, 0, 0.7f); }); }},
+        {"convoy", [](Paint& p) { p.Shape([](float u, float v) { return Box(u, v, 0, 0, 0.8f, 0.5f); }); }},
+        {"checkpoint", [](Paint& p) { p.Shape([](float u, float v) { return Ring(u, v, 0.6f, 0.3f); }); }},
+        {"destination", [](Paint& p) { p.Shape([](float u, float v) { return Arrow(u, -v); }); }},
         {"Tick", [](Paint& p) {
              p.Shape([](float u, float v) {
                  return std::min(Segment(u, v, -0.6f, 0.0f, -0.15f, -0.45f, 0.18f),
