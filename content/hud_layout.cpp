@@ -52,13 +52,13 @@ void LayOutHud(GameObject* ui, GameObject* player) {
     // The right thumb's buttons: fire biggest and lowest, the others around it.
     Pin(ui, "Gameplay/TouchControls/FireBtn", kBottomRight, {-130, 150}, {150, 150});
     Pin(ui, "Gameplay/TouchControls/ZoomBtn", kBottomRight, {-290, 110}, {100, 90});
-    Pin(ui, "Gameplay/TouchControls/JumpBtn", kBottomRight, {-110, 320}, {100, 80});
+    Pin(ui, "Gameplay/TouchControls/JumpBtn", kBottomRight, {-110, 290}, {100, 76});
     Pin(ui, "Gameplay/TouchControls/ReloadBtn", kBottomRight, {-250, 250}, {100, 80});
     Pin(ui, "Gameplay/TouchControls/CrouchBtn", kBottomRight, {-420, 70}, {100, 80});
     Pin(ui, "Gameplay/TouchControls/RunBtn", kBottomLeft, {330, 70}, {100, 80});
     Pin(ui, "Gameplay/TouchControls/UseBtn", kBottom, {0, 200}, {140, 64});
     Pin(ui, "Gameplay/TouchControls/SwitchWeaponBtn", kTopRight, {-372, -48}, {120, 64});
-    Pin(ui, "Gameplay/HealthBtn", kRight, {-70, -20}, {96, 80});
+    Pin(ui, "Gameplay/HealthBtn", kRight, {-70, 40}, {96, 76});
     Pin(ui, "Gameplay/GrenadeBtn", kBottomRight, {-400, 210}, {96, 80});
     Pin(ui, "Gameplay/GrenadeCount", kBottomRight, {-360, 250}, {40, 32});
     // The left thumb's stick, with its direction pad inside it.
@@ -87,7 +87,7 @@ void LayOutHud(GameObject* ui, GameObject* player) {
     Pin(player, "HealthBar", kTopLeft, {110, -70}, {180, 14});
     Pin(player, "Ammo", kTopRight, {-114, -236}, {200, 40});
     Shadow(player, "AmmoShadow", kTopRight, {-114, -236}, {200, 40});
-    Pin(player, "KitCount", kRight, {-30, 10}, {40, 32});
+    Pin(player, "KitCount", kRight, {-30, 66}, {40, 32});
     Pin(player, "Hunger", kTopLeft, {90, -100}, {130, 32});
     Shadow(player, "HungerShadow", kTopLeft, {90, -100}, {130, 32});
     Pin(player, "Thirst", kTopLeft, {90, -136}, {130, 32});
