@@ -308,9 +308,10 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::Commands() {
         {"release", "NAME", "let a virtual button of the touch layer go", &ScenarioRunner::Release},
         {"axis", "NAME VALUE", "set a virtual axis of the touch layer", &ScenarioRunner::Axis},
         {"key", "NAME", "a key went down this frame (Escape is the back key)", &ScenarioRunner::Key},
-        {"ads", "fill|nofill|watch|skip",
+        {"ads", "fill|nofill|watch|skip|player|close",
          "how the advert network behaves from now on: adverts filled or not, videos watched to "
-         "the end or skipped",
+         "the end or skipped; player: each advert stays on screen until the player closes it, "
+         "and close does that (a video closed after five seconds was watched)",
          &ScenarioRunner::Ads},
         {"expect", "WHAT ...", "an expectation (below); a failed one ends the scenario",
          &ScenarioRunner::Expect},

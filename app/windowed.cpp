@@ -7,6 +7,7 @@
 
 #include "app/scenario.h"
 #include "content/scenes.h"
+#include "platform/ads/ads.h"
 #include "platform/window/window.h"
 
 namespace app {
@@ -34,7 +35,8 @@ public:
         if (!out_) return false;
         out_ << "# A session recorded with soldier play --record, on a fresh save.\n"
              << "# Play it again headless: soldier run " << file.filename().string() << " --clock "
-             << clock << " --seed " << seed << "\n";
+             << clock << " --seed " << seed << "\n"
+             << "ads player\n";
         return static_cast<bool>(out_.flush());
     }
     void Line(const std::string& line) {
@@ -89,6 +91,8 @@ int PlayInWindow(const SessionOptions& given, const WindowedOptions& windowOptio
         return 1;
     }
     window.wantsPointer = [&engine] { return PlayWantsPointer(engine); };
+    // The player watches the adverts and closes them, as on a phone.
+    engine.Get<platform::AdNetwork>().Settings().playerCloses = true;
     if (record) {
         window.Input().recorder = [&recording](const std::string& line) { recording.Line(line); };
         std::cout << "Recording to " << windowOptions.recordFile.string() << " (a fresh save, kept in memory)\n";

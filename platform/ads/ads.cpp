@@ -13,6 +13,8 @@ struct AdNetworkCore {
         std::weak_ptr<Ad> ad;
         What what;
         long long due;
+        /// A finish the player chose: how the video went; unset follows the settings.
+        std::optional<VideoOutcome> outcome = std::nullopt;
     };
 
     explicit AdNetworkCore(Engine& e) : engine(e) {}
@@ -23,6 +25,9 @@ struct AdNetworkCore {
     std::vector<Pending> queue;
     std::vector<std::string> loadRequests;
     std::vector<std::string> shown;
+    /// The advert on screen waiting for the player, and the real time it came on.
+    std::weak_ptr<Ad> onScreen;
+    double shownAt = 0.0;
 };
 
 // ---------------------------------------------------------------- ad objects
@@ -61,6 +66,11 @@ void Ad::Show() {
     core->shown.push_back(placementId_);
     const long long impression = core->Frame() + 1;
     core->queue.push_back({weak_from_this(), AdNetworkCore::What::Impression, impression});
+    if (core->settings.playerCloses) {
+        core->onScreen = weak_from_this();
+        core->shownAt = core->engine.time.realtimeSinceStartup;
+        return;
+    }
     core->queue.push_back({weak_from_this(), AdNetworkCore::What::Finish,
                            impression + std::max(0, core->settings.showFrames)});
 }
@@ -98,6 +108,7 @@ std::shared_ptr<RewardedVideoAd> AdNetwork::CreateRewardedVideo(std::string_view
 }
 
 AdNetworkSettings& AdNetwork::Settings() { return core_->settings; }
+const AdNetworkSettings& AdNetwork::Settings() const { return core_->settings; }
 
 bool AdNetwork::ApplyCommand(std::string_view word) {
     AdNetworkSettings& s = core_->settings;
@@ -109,9 +120,36 @@ bool AdNetwork::ApplyCommand(std::string_view word) {
         s.videoOutcome = VideoOutcome::WatchedToEnd;
     } else if (word == "skip") {
         s.videoOutcome = VideoOutcome::Skipped;
+    } else if (word == "player") {
+        s.playerCloses = true;
+    } else if (word == "close") {
+        return CloseShowing();
     } else {
         return false;
     }
+    return true;
+}
+
+std::optional<AdNetwork::Showing> AdNetwork::OnScreen() const {
+    const std::shared_ptr<Ad> ad = core_->onScreen.lock();
+    if (!ad || ad->disposed_ || ad->state_ != Ad::State::Showing) return std::nullopt;
+    Showing showing;
+    showing.kind = ad->kind_;
+    showing.placementId = ad->placementId_;
+    showing.seconds = core_->engine.time.realtimeSinceStartup - core_->shownAt;
+    const double hold = ad->kind_ == AdKind::RewardedVideo ? 0.0 : core_->settings.interstitialSeconds;
+    showing.closable = showing.seconds + kTimeEpsilon >= hold;
+    showing.rewardEarned = ad->kind_ == AdKind::RewardedVideo &&
+                           showing.seconds + kTimeEpsilon >= core_->settings.videoSeconds;
+    return showing;
+}
+
+bool AdNetwork::CloseShowing() {
+    const std::optional<Showing> showing = OnScreen();
+    if (!showing || !showing->closable) return false;
+    core_->queue.push_back({core_->onScreen, AdNetworkCore::What::Finish, core_->Frame(),
+                            showing->rewardEarned ? VideoOutcome::WatchedToEnd : VideoOutcome::Skipped});
+    core_->onScreen.reset();
     return true;
 }
 
@@ -165,7 +203,7 @@ void AdNetwork::Deliver() {
                 break;
             case AdNetworkCore::What::Finish:
                 if (ad->kind_ == AdKind::RewardedVideo &&
-                    settings.videoOutcome == VideoOutcome::WatchedToEnd) {
+                    pending.outcome.value_or(settings.videoOutcome) == VideoOutcome::WatchedToEnd) {
                     auto& video = static_cast<RewardedVideoAd&>(*ad);
                     call(video.onCompleted);
                     call(video.onRewardValidated);

@@ -42,6 +42,13 @@ struct AdNetworkSettings {
     int showFrames = 2;
     /// The player taps the advert while it shows.
     bool clickThrough = false;
+    /// The player closes adverts (a window): a shown advert stays on screen until CloseShowing,
+    /// instead of closing by itself after `showFrames`; a video closed after `videoSeconds` of
+    /// real time was watched to the end, one closed sooner was skipped.
+    bool playerCloses = false;
+    float videoSeconds = 5.0f;
+    /// Real seconds before an interstitial offers its close control.
+    float interstitialSeconds = 2.0f;
     std::string noFillError = "No fill";
     std::string notStartedError = "Advert network is not started";
 };
@@ -126,8 +133,28 @@ public:
     std::shared_ptr<RewardedVideoAd> CreateRewardedVideo(std::string_view placementId);
 
     AdNetworkSettings& Settings();
-    /// The scenario `ads` command: "fill", "nofill", "watch" or "skip"; false for anything else.
+    const AdNetworkSettings& Settings() const;
+    /// The scenario `ads` command: "fill", "nofill", "watch", "skip", "player" (the player
+    /// closes adverts from now on) or "close" (the player closes the one on screen); false for
+    /// anything else.
     bool ApplyCommand(std::string_view word);
+
+    /// The advert on screen while the player is the one to close it.
+    struct Showing {
+        AdKind kind = AdKind::Interstitial;
+        std::string placementId;
+        /// Real seconds since it came on.
+        double seconds = 0.0;
+        /// Whether the player may close it yet (an interstitial's first seconds hold it).
+        bool closable = false;
+        /// A video closed now would count as watched to the end.
+        bool rewardEarned = false;
+    };
+    std::optional<Showing> OnScreen() const;
+    /// The player closes the advert on screen (a video's outcome by how long it was watched);
+    /// its events follow at the next delivery. False when none is on screen or it may not be
+    /// closed yet.
+    bool CloseShowing();
 
     /// Placement identifiers of every load that started, in order.
     const std::vector<std::string>& LoadRequests() const;

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/ads/ads.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/render/atlas.h"
@@ -275,6 +277,8 @@ struct Renderer::Impl {
     std::vector<const Light*> lights;
     double lastTime = -1.0;
     UiLayout layout;
+    bool advertShown = false;
+    std::optional<UiRect> advertClose;
     RenderStats stats;
     unsigned int randomState = 12345u;
 
@@ -703,10 +707,56 @@ struct Renderer::Impl {
         }
     }
 
+    /// The simulated network's advert over everything while the player is to close it: a
+    /// countdown to a video's reward, and the close control once it may be used.
+    void DrawAdvert(float width, float height) {
+        advertShown = false;
+        advertClose.reset();
+        const AdNetwork* network = engine.Find<AdNetwork>();
+        const std::optional<AdNetwork::Showing> showing = network ? network->OnScreen() : std::nullopt;
+        if (!showing) return;
+        advertShown = true;
+        const float scale = layout.Scale();
+        Fill({0.0f, 0.0f, width, height}, Color{0.03f, 0.04f, 0.07f, 0.97f});
+        const bool video = showing->kind == AdKind::RewardedVideo;
+        Print(video ? "Rewarded video" : "Advertisement", {0.0f, height * 0.3f, width, 70.0f * scale},
+              Color{1.0f, 0.85f, 0.4f, 1.0f}, 56.0f * scale);
+        std::array<char, 64> line{};
+        if (video) {
+            const AdNetworkSettings& settings = network->Settings();
+            const int left = static_cast<int>(std::ceil(settings.videoSeconds - showing->seconds));
+            if (showing->rewardEarned)
+                std::snprintf(line.data(), line.size(), "Reward earned: close to collect");
+            else
+                std::snprintf(line.data(), line.size(), "Reward in %d s (closing now skips it)", std::max(left, 1));
+        } else if (!showing->closable) {
+            const AdNetworkSettings& settings = network->Settings();
+            const int left = static_cast<int>(std::ceil(settings.interstitialSeconds - showing->seconds));
+            std::snprintf(line.data(), line.size(), "Close in %d", std::max(left, 1));
+        } else {
+            std::snprintf(line.data(), line.size(), "Thanks for watching");
+        }
+        Print(line.data(), {0.0f, height * 0.3f + 90.0f * scale, width, 44.0f * scale},
+              Color{1.0f, 1.0f, 1.0f, 0.9f}, 34.0f * scale);
+        // A bar along the bottom runs as the advert plays.
+        const float share = video ? static_cast<float>(std::min(1.0, showing->seconds /
+            std::max(0.1f, network->Settings().videoSeconds))) : 1.0f;
+        Fill({width * 0.2f, height * 0.75f, width * 0.6f, 10.0f * scale}, Color{0.2f, 0.2f, 0.25f, 1.0f});
+        Fill({width * 0.2f, height * 0.75f, width * 0.6f * share, 10.0f * scale}, Color{1.0f, 0.85f, 0.4f, 1.0f});
+        if (showing->closable) {
+            const UiRect close{width - 96.0f * scale, 24.0f * scale, 72.0f * scale, 72.0f * scale};
+            Fill(close, Color{0.15f, 0.16f, 0.2f, 1.0f});
+            Frame(close, Color{1.0f, 1.0f, 1.0f, 0.9f}, 2.0f * scale);
+            Print("X", close, Color{1.0f, 1.0f, 1.0f, 1.0f}, 44.0f * scale);
+            advertClose = close;
+        }
+    }
+
     void DrawInterface(int width, int height) {
         layout.Update(engine.scenes, static_cast<float>(width), static_cast<float>(height));
         ui.clear();
         for (const UiElement& element : layout.Elements()) DrawElement(element);
+        DrawAdvert(static_cast<float>(width), static_cast<float>(height));
         stats.uiDraws = 0;
         if (ui.empty()) return;
         glDisable(GL_DEPTH_TEST);
@@ -741,6 +791,8 @@ Renderer::~Renderer() = default;
 bool Renderer::Ready() const { return impl_->ready; }
 const std::string& Renderer::Error() const { return impl_->error; }
 const UiLayout& Renderer::Layout() const { return impl_->layout; }
+bool Renderer::AdvertShown() const { return impl_->advertShown; }
+const std::optional<UiRect>& Renderer::AdvertClose() const { return impl_->advertClose; }
 const RenderStats& Renderer::Stats() const { return impl_->stats; }
 
 void Renderer::Draw(int width, int height) {

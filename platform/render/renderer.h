@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct RenderStats {
 /// Draws the loaded scenes into the current OpenGL context (3.3 core, or ES 3.0 on a phone):
 /// the 3D view from the main camera with one directional light, ambient light, fog and the sky
 /// colour of the render settings; the particle emitters as small sprites; then every canvas on
-/// top. It only reads the scene: what it keeps of its own (meshes on the graphics card, the
+/// top; an advert the player has to close over all of it. It only reads the scene: what it keeps of its own (meshes on the graphics card, the
 /// glyphs, the particles in flight) never reaches the game.
 ///
 /// Objects are batched by mesh and colour: the solid ones of one mesh go in one instanced draw,
@@ -46,6 +47,10 @@ public:
 
     /// Where the last frame put the interface: what a touch at a point hits.
     const UiLayout& Layout() const;
+    /// Whether the last frame showed an advert over everything (the simulated network's, when
+    /// the player closes adverts), and where its close control was, when it had one yet.
+    bool AdvertShown() const;
+    const std::optional<UiRect>& AdvertClose() const;
     const RenderStats& Stats() const;
 
     /// The last frame as RGBA rows from the top, `width` x `height`.

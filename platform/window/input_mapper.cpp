@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/ads/ads.h"
 #include "platform/input/touch_input.h"
 #include "platform/ui/ui.h"
 
@@ -223,6 +224,13 @@ void InputMapper::Key(platform::Key key, bool down) {
     }
     const std::string_view control = KeyControl(key);
     if (!control.empty()) SetButton(control, down);
+}
+
+bool InputMapper::CloseAdvert() {
+    AdNetwork& network = engine_.Get<AdNetwork>();
+    if (!network.OnScreen() || !network.OnScreen()->closable) return false;
+    Record("ads close");
+    return network.CloseShowing();
 }
 
 void InputMapper::SetPointerCaptured(bool captured) {

@@ -66,6 +66,10 @@ public:
     void MouseMove(Vec2 at, Vec2 delta, const UiLayout& layout);
     void Key(platform::Key key, bool down);
 
+    /// The player closes the advert on screen (its close control was tapped); recorded as
+    /// `ads close`. False when there is none or it may not be closed yet.
+    bool CloseAdvert();
+
     /// Whether the mouse is captured for play (relative motion, hidden pointer). While it is,
     /// mouse motion looks and its buttons fire and zoom rather than touch the interface.
     void SetPointerCaptured(bool captured);

@@ -149,13 +149,7 @@ bool GameWindow::PumpEvents() {
                 const int button = event.button.button == SDL_BUTTON_LEFT ? 0
                                    : event.button.button == SDL_BUTTON_RIGHT ? 2
                                                                              : 1;
-                if (down && released_ && wantsPointer && wantsPointer()) {
-                    // The click that takes the mouse back for play does nothing else.
-                    released_ = false;
-                    UpdateCapture();
-                    break;
-                }
-                mapper_.MouseButton(button, down, {event.button.x * sx, event.button.y * sy}, layout);
+                MouseButton(button, down, {event.button.x * sx, event.button.y * sy});
                 break;
             }
             case SDL_MOUSEMOTION:
@@ -164,6 +158,7 @@ bool GameWindow::PumpEvents() {
                                   layout);
                 break;
             case SDL_FINGERDOWN:
+                if (AdvertTakes({event.tfinger.x * width_, event.tfinger.y * height_}, true)) break;
                 mapper_.FingerDown(event.tfinger.fingerId, {event.tfinger.x * width_, event.tfinger.y * height_}, layout);
                 break;
             case SDL_FINGERMOTION:
@@ -179,6 +174,30 @@ bool GameWindow::PumpEvents() {
     UpdateCapture();
     mapper_.BeginFrame(static_cast<float>(height_));
     return open;
+}
+
+bool GameWindow::AdvertTakes(Vec2 at, bool down) {
+    if (!renderer_->AdvertShown()) return false;
+    // An advert covers everything: only its close control takes a touch.
+    const std::optional<UiRect>& close = renderer_->AdvertClose();
+    if (down && close && close->Contains(at)) mapper_.CloseAdvert();
+    return true;
+}
+
+void GameWindow::MouseButton(int button, bool down, Vec2 at) {
+    if (!ready_ || AdvertTakes(at, down)) return;
+    if (down && released_ && wantsPointer && wantsPointer()) {
+        // The click that takes the mouse back for play does nothing else.
+        released_ = false;
+        UpdateCapture();
+        return;
+    }
+    mapper_.MouseButton(button, down, at, renderer_->Layout());
+}
+
+void GameWindow::Click(Vec2 at) {
+    MouseButton(0, true, at);
+    MouseButton(0, false, at);
 }
 
 void GameWindow::UpdateCapture() {

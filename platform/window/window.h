@@ -41,6 +41,11 @@ public:
     /// Draws the frame the engine has reached and shows it.
     void Present();
 
+    /// What a click of the left mouse button at `at` (pixels from the top-left) does, exactly as
+    /// when it comes from the window: an advert on screen takes it first, then the interface
+    /// drawn last, then play.
+    void Click(Vec2 at);
+
     /// Draws the frame the engine has reached and reads it back: RGBA rows from the top,
     /// Width() x Height().
     void Capture(std::vector<std::uint8_t>& rgba);
@@ -58,6 +63,9 @@ public:
 
 private:
     void UpdateCapture();
+    void MouseButton(int button, bool down, Vec2 at);
+    /// Whether an advert on screen takes this touch (closing when it lands on its control).
+    bool AdvertTakes(Vec2 at, bool down);
 
     Engine& engine_;
     InputMapper mapper_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -170,6 +171,43 @@ TEST_F(ShippedScreens, TheLobbyShowsItsButtonsAndTheCoinCount) {
         Play("click /LobbyCanvas/Panels/DailyRewardPanel/BackButton\nframes 2\n");
     ExpectShown("/LobbyCanvas/Panels/MainMenuPanel/ShopButton");
     ExpectShown("/LobbyCanvas/TopBar/EarningText");
+}
+
+TEST_F(ShippedScreens, AVideoShowsOverEverythingAndPaysOnlyWhenThePlayerWatchesItThrough) {
+    Play("ads player\nwait 2\nframes 1\n"
+         "click /LobbyCanvas/Panels/PrivacyPolicyPanel/AcceptButton\n"
+         "until 3 active /LobbyCanvas/Panels/MainMenuPanel/CoinVideoButton true\n"
+         "click /LobbyCanvas/Panels/RewardPanel/BackButton\nframes 2\n"
+         // The first tap finds no video ready and loads one.
+         "click /LobbyCanvas/Panels/MainMenuPanel/CoinVideoButton\nframes 30\n"
+         "click /LobbyCanvas/Panels/MainMenuPanel/CoinVideoButton\nframes 3\n");
+    if (HasFatalFailure()) return;
+    platform::Renderer& renderer = *window_->GetRenderer();
+    const std::vector<std::uint8_t> frame = Capture();
+    ASSERT_TRUE(renderer.AdvertShown()) << "the video did not come on screen";
+    // Over everything: the menu's buttons are covered too.
+    GameObject* shop = Find("/LobbyCanvas/Panels/MainMenuPanel/ShopButton");
+    ASSERT_NE(shop, nullptr);
+    const std::array<double, 3> covered = Mean(frame, *RectOf(*shop));
+    EXPECT_LT(covered[0] + covered[1] + covered[2], 90.0);
+    // A video has its close control at once; a tap elsewhere does nothing, the control's tap
+    // after the five seconds closes it and pays.
+    ASSERT_TRUE(renderer.AdvertClose().has_value());
+    window_->Click({window_->Width() * 0.5f, window_->Height() * 0.5f});
+    Play("wait 5.1\n");
+    Capture();
+    ASSERT_TRUE(renderer.AdvertShown());
+    window_->Click(renderer.AdvertClose()->Center());
+    Play("frames 3\nexpect pref TotalEarning 250\n");
+    Capture();
+    EXPECT_FALSE(renderer.AdvertShown());
+
+    // The next one closed after a second is skipped: nothing more is paid.
+    Play("frames 30\nclick /LobbyCanvas/Panels/MainMenuPanel/CoinVideoButton\nframes 3\nwait 1\n");
+    Capture();
+    ASSERT_TRUE(renderer.AdvertShown());
+    window_->Click(renderer.AdvertClose()->Center());
+    Play("frames 3\nexpect pref TotalEarning 250\n");
 }
 
 TEST_F(ShippedScreens, TheLevelScreenDrawsLockedAndOpenLevelsApart) {

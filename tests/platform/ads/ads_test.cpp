@@ -107,6 +107,53 @@ TEST_F(AdNetworkTest, ShowingGivesTheEventsOfItsKindAndOutcome) {
     EXPECT_FALSE(network.ApplyCommand("fil"));
 }
 
+TEST_F(AdNetworkTest, WhenThePlayerClosesAdvertsTheyStayUntilClosedAndAVideoPaysOnlyWhenWatched) {
+    struct Case {
+        const char* what;
+        bool video;
+        double closeAfter;  // real seconds on screen before the close is tried
+        bool closes;
+        Events afterClose;
+    };
+    const Case cases[] = {
+        {"interstitial held at first", false, 1.0, false, {}},
+        {"interstitial after its hold", false, 2.0, true, {"closed"}},
+        {"video closed early is skipped", true, 1.0, true, {"closed"}},
+        {"video watched through", true, 5.0, true, {"completed", "validated", "closed"}},
+    };
+    ASSERT_TRUE(network.ApplyCommand("player"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<Ad> ad = c.video ? std::shared_ptr<Ad>(network.CreateRewardedVideo("v"))
+                                         : std::shared_ptr<Ad>(network.CreateInterstitial("i"));
+        Ready(ad);
+        engine.Frame();
+        Take();
+        EXPECT_FALSE(network.OnScreen().has_value());
+        EXPECT_FALSE(network.CloseShowing()) << "nothing to close yet";
+        ad->Show();
+        engine.Frame();
+        EXPECT_EQ(Take(), Events{"impression"});
+        // Far longer than it would show by itself: it waits for the player.
+        while (network.OnScreen() && network.OnScreen()->seconds + 1e-6 < c.closeAfter) engine.Frame();
+        ASSERT_TRUE(network.OnScreen().has_value());
+        EXPECT_EQ(network.OnScreen()->kind, ad->Kind());
+        EXPECT_EQ(network.OnScreen()->rewardEarned, c.video && c.closeAfter >= 5.0);
+        EXPECT_TRUE(Take().empty());
+        EXPECT_EQ(network.ApplyCommand("close"), c.closes);
+        engine.Frame();
+        EXPECT_EQ(Take(), c.afterClose);
+        EXPECT_EQ(ad->IsShowing(), !c.closes);
+        if (!c.closes) {
+            engine.Frames(60);
+            EXPECT_TRUE(network.CloseShowing());
+            engine.Frame();
+            EXPECT_EQ(Take(), Events{"closed"});
+        }
+        EXPECT_FALSE(network.OnScreen().has_value());
+    }
+}
+
 TEST_F(AdNetworkTest, FillIsDecidedPerPlacementWhenTheResultArrives) {
     struct Case {
         bool global;
