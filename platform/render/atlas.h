@@ -48,7 +48,8 @@ public:
     void DrawIcons();
 
     const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
-    AtlasRegion White() const { return white_; }
+    /// Flat colour: the inside of the white patch, so that filtering never reaches past it.
+    AtlasRegion White() const { return {white_.x + 1, white_.y + 1, white_.width - 2, white_.height - 2}; }
     const Glyph* GlyphOf(char c) const;
     int Ascent() const { return ascent_; }
     int LineHeight() const { return lineHeight_; }

@@ -185,10 +185,9 @@ TEST_F(ShippedScreens, AVideoShowsOverEverythingAndPaysOnlyWhenThePlayerWatchesI
     platform::Renderer& renderer = *window_->GetRenderer();
     const std::vector<std::uint8_t> frame = Capture();
     ASSERT_TRUE(renderer.AdvertShown()) << "the video did not come on screen";
-    // Over everything: the menu's buttons are covered too.
-    GameObject* shop = Find("/LobbyCanvas/Panels/MainMenuPanel/ShopButton");
-    ASSERT_NE(shop, nullptr);
-    const std::array<double, 3> covered = Mean(frame, *RectOf(*shop));
+    // Over everything: the lobby's show pieces and sky are hidden at the side of the screen.
+    const UiRect side{0.0f, window_->Height() * 0.45f, window_->Width() * 0.15f, window_->Height() * 0.2f};
+    const std::array<double, 3> covered = Mean(frame, side);
     EXPECT_LT(covered[0] + covered[1] + covered[2], 90.0);
     // A video has its close control at once; a tap elsewhere does nothing, the control's tap
     // after the five seconds closes it and pays.
@@ -197,6 +196,7 @@ TEST_F(ShippedScreens, AVideoShowsOverEverythingAndPaysOnlyWhenThePlayerWatchesI
     Play("wait 5.1\n");
     Capture();
     ASSERT_TRUE(renderer.AdvertShown());
+    ASSERT_TRUE(renderer.AdvertClose().has_value());
     window_->Click(renderer.AdvertClose()->Center());
     Play("frames 3\nexpect pref TotalEarning 250\n");
     Capture();
@@ -206,6 +206,7 @@ TEST_F(ShippedScreens, AVideoShowsOverEverythingAndPaysOnlyWhenThePlayerWatchesI
     Play("frames 30\nclick /LobbyCanvas/Panels/MainMenuPanel/CoinVideoButton\nframes 3\nwait 1\n");
     Capture();
     ASSERT_TRUE(renderer.AdvertShown());
+    ASSERT_TRUE(renderer.AdvertClose().has_value());
     window_->Click(renderer.AdvertClose()->Center());
     Play("frames 3\nexpect pref TotalEarning 250\n");
 }
