@@ -3,6 +3,7 @@
 #include <string>
 
 #include "meta/game_settings_manager.h"
+#include "presentation/figure_motion.h"
 #include "platform/physics/collider.h"
 #include "platform/navigation/navigation.h"
 #include "platform/kits/npc/npc_brain.h"
@@ -148,6 +149,15 @@ void SoldierFigure(platform::GameObject* hips, platform::GameObject* chest,
     platform::GameObject* rifle = platform::GameObject::Create("Rifle", chest);
     rifle->GetTransform().SetLocalPosition({0.1f, 0.05f, 0.45f});
     Look(rifle, PrimitiveShape::Box, {0.07f, 0.12f, 0.8f}, kGunMetal);
+
+    // The legs swing opposite each other as the soldier walks and runs; the arms hold the
+    // rifle and only sway; dead, the figure falls back from the hips.
+    auto* motion = hips->Parent()->AddComponent<FigureMotion>();
+    motion->AddLimb(hips->FindChild("LegL"), 0.0f, 35.0f);
+    motion->AddLimb(hips->FindChild("LegR"), 0.5f, 35.0f);
+    motion->AddLimb(chest->FindChild("ArmL"), 0.5f, 6.0f);
+    motion->AddLimb(chest->FindChild("ArmR"), 0.0f, 6.0f);
+    motion->body = hips;
 }
 
 }  // namespace
@@ -181,6 +191,15 @@ void DogFigure(platform::GameObject* dog) {
             leg->GetTransform().SetLocalPosition({0.12f * side, -0.15f, 0.3f * end});
             Look(leg, PrimitiveShape::Box, {0.09f, 0.42f, 0.09f}, kCoat, {0.0f, -0.2f, 0.0f});
         }
+    }
+    auto* motion = dog->AddComponent<FigureMotion>();
+    motion->strideLength = 1.1f;
+    motion->fullSpeed = 5.0f;
+    int leg = 0;
+    for (const auto& child : body->Children()) {
+        // Front left with back right, then the other pair: a trot.
+        if (child->Name() == "Leg") motion->AddLimb(child.get(), (leg == 0 || leg == 3) ? 0.0f : 0.5f, 30.0f);
+        if (child->Name() == "Leg") ++leg;
     }
     platform::GameObject* tail = platform::GameObject::Create("Tail", body);
     tail->GetTransform().SetLocalPosition({0.0f, 0.12f, -0.45f});
