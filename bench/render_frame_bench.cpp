@@ -44,7 +44,10 @@ struct CareerLevel {
         engine.scenes.ApplyPendingSwitch();
         engine.Frames(2);
         platform::GameObject::Find("Player")->GetComponent<FPSPlayer>()->invulnerable = true;
-        for (int i = 0; i < kWarmUpFrames; ++i) Step();
+        for (int i = 0; i < kWarmUpFrames; ++i) {
+            Step();
+            Finish();
+        }
     }
     ~CareerLevel() {
         window.reset();
@@ -63,6 +66,11 @@ struct CareerLevel {
         engine.Frame();
         if (window && window->Ready()) window->Present();
     }
+    // The offscreen window's swap shows nothing, so it neither waits for the drawing nor sends
+    // it: unfinished frames pile up in the software renderer and land on whoever waits next.
+    void Finish() {
+        if (window && window->Ready()) window->GetRenderer()->Finish();
+    }
 
     // Process-wide values go back to a fresh process's before the engine is made.
     struct Fresh {
@@ -78,15 +86,14 @@ void BM_CareerFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_CareerFrameHeadless)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// The frame as the windowed game runs it: the engine's frame, then the draw and the swap. The
-// offscreen window's swap shows nothing, so it does not wait for the drawing the way a window
-// on a screen does; the wait for the card stands in for that.
+// The frame as the windowed game runs it: the engine's frame, then the draw and the swap, and
+// the wait for the card that a swap on a screen makes.
 void BM_CareerFrameWindowed(benchmark::State& state) {
     CareerLevel level(true);
     if (!level.Ready(state)) return;
     for (auto _ : state) {
         level.Step();
-        level.window->GetRenderer()->Finish();
+        level.Finish();
     }
     state.counters["instances"] = level.window->GetRenderer()->Stats().instances;
     state.counters["draws"] = level.window->GetRenderer()->Stats().sceneDraws;
