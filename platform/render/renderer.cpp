@@ -801,6 +801,8 @@ void Renderer::Draw(int width, int height) {
     impl_->DrawInterface(width, height);
 }
 
+void Renderer::Finish() const { glFinish(); }
+
 void Renderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const {
     rgba.resize(static_cast<std::size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -53,6 +53,11 @@ public:
     const std::optional<UiRect>& AdvertClose() const;
     const RenderStats& Stats() const;
 
+    /// Waits until the card has carried out everything drawn so far. A frame is only sent when
+    /// Draw returns, and a software renderer does most of its work after that; timings that
+    /// mean to count the drawing call this.
+    void Finish() const;
+
     /// The last frame as RGBA rows from the top, `width` x `height`.
     void ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const;
 

@@ -54,8 +54,11 @@ void UiLayout::Update(const SceneManager& scenes, float screenWidth, float scree
     scale_ = height_ / kCanvasReference.y;
     for (const Scene* scene : {&scenes.PersistentScene(), &scenes.ActiveScene()})
         for (const auto& root : scene->Roots()) CollectCanvases(*root, canvases_);
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // By sorting order, ties kept in scene order. An insertion sort: there are a handful of
+    // canvases, and a stable sort from the library takes a buffer every frame.
+    for (std::size_t i = 1; i < canvases_.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases_[j].first < canvases_[j - 1].first; --j)
+            std::swap(canvases_[j], canvases_[j - 1]);
     const UiRect screen{0.0f, 0.0f, width_, height_};
     for (std::size_t i = 0; i < canvases_.size(); ++i)
         Place(*canvases_[i].second, screen, static_cast<int>(i));

@@ -1,0 +1,100 @@
+// A steady frame of a career level draws without allocating: the renderer keeps its storage
+// from frame to frame. Its own program, since it replaces the global allocation functions to
+// count every allocation made while a frame is drawn and shown.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <sstream>
+
+#include "app/scenario.h"
+#include "app/session.h"
+#include "platform/core/game_object.h"
+#include "platform/window/window.h"
+#include "player/fps_player.h"
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<long long> allocations{0};
+
+void* Allocate(std::size_t size, std::size_t alignment = 0) {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (size == 0) size = 1;
+    if (alignment > alignof(std::max_align_t))
+        return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+    return std::malloc(size);
+}
+
+}  // namespace
+
+// Every form, so that whatever is made by one is freed by its own partner.
+void* operator new(std::size_t size) {
+    if (void* p = Allocate(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new(std::size_t size, std::align_val_t a) {
+    if (void* p = Allocate(size, static_cast<std::size_t>(a))) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t a) { return operator new(size, a); }
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return Allocate(size, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return Allocate(size, static_cast<std::size_t>(a));
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+TEST(SteadyWindowedFrame, DrawsAndShowsWithoutAllocating) {
+    app::SessionOptions options;
+    options.manualClock = true;
+    app::Session session(options);
+    platform::WindowOptions settings;
+    settings.offscreen = true;
+    settings.vsync = false;
+    platform::GameWindow window(session.Engine(), settings);
+    if (!window.Ready()) GTEST_SKIP() << "no offscreen window: " << window.Error();
+
+    std::ostringstream out, err;
+    app::ScenarioRunner runner(session, out, err);
+    ASSERT_TRUE(runner.RunText("mode career 4\nload DesertOutpost\nframes 2\n", "level.scn")) << err.str();
+    platform::GameObject* player = platform::GameObject::Find("Player");
+    ASSERT_NE(player, nullptr);
+    player->GetComponent<FPSPlayer>()->invulnerable = true;
+    // The player holds the trigger, so muzzle flashes come and go in the view.
+    ASSERT_TRUE(runner.RunText("press Fire\n", "fire.scn")) << err.str();
+
+    platform::Engine& engine = session.Engine();
+    const auto frame = [&](bool count) {
+        engine.Frame();
+        counting = count;
+        window.Present();
+        counting = false;
+    };
+    // Meshes reach the card and storage grows to the level's size.
+    for (int i = 0; i < 120; ++i) frame(false);
+    allocations = 0;
+    for (int i = 0; i < 300; ++i) frame(true);
+    EXPECT_EQ(allocations.load(), 0) << "allocations over 300 frames drawn and shown";
+    EXPECT_GT(window.GetRenderer()->Stats().instances, 0);
+}
+
+}  // namespace
