@@ -359,6 +359,8 @@ GameObject* TriggerZone(std::string_view name, GameObject* parent, Vec3 at, floa
     auto* trigger = zone->AddComponent<platform::BoxCollider>();
     trigger->size = {side, 2.0f, side};
     trigger->isTrigger = true;
+    // Seen through: a glow on the ground where the player is to go.
+    Look(zone, platform::PrimitiveShape::Box, {side, 2.0f, side}, platform::Color{0.2f, 1.0f, 0.35f, 0.22f});
     return zone;
 }
 
@@ -410,6 +412,13 @@ GameObject* Vehicle(std::string_view name, GameObject* parent, Vec3 start, Vec3 
     mover->onStart = true;
     mover->orientToPath = true;
     auto* jeep = car->AddComponent<JeepController>();
+    // Each car of the missions in its own paint, its wheels on the ground it drives on.
+    const platform::Color paint = name == "Car01"   ? platform::Color{0.36f, 0.40f, 0.26f, 1.0f}
+                                  : name == "Car03" ? platform::Color{0.62f, 0.54f, 0.38f, 1.0f}
+                                  : name == "Car05" ? platform::Color{0.40f, 0.42f, 0.44f, 1.0f}
+                                  : name == "Car07" ? platform::Color{0.50f, 0.22f, 0.16f, 1.0f}
+                                                    : platform::Color{0.30f, 0.34f, 0.24f, 1.0f};
+    CarFigure(GameObject::Create("Look", car), paint);
 
     GameObject* body = GameObject::Create("Body", car);
     body->AddComponent<platform::BoxCollider>()->SetEnabled(false);
