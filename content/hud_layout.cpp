@@ -76,6 +76,17 @@ void LayOutHud(GameObject* ui, GameObject* player) {
         rect->anchorMax = {1.0f, 1.0f};
         rect->sizeDelta = {0.0f, 0.0f};
     }
+    // The reload ring and the revival ring fill round as their time runs; the mission's
+    // statement reads from the left.
+    for (GameObject* ring : {ui ? ui->FindChild("Gameplay/ReloadForeground") : nullptr,
+                             player ? player->FindChild("Revival/Ring") : nullptr})
+        if (auto* image = ring ? ring->GetComponent<platform::Image>() : nullptr)
+            image->fillMethod = platform::Image::FillMethod::Radial;
+    if (GameObject* statement = ui ? ui->FindChild("Gameplay/MissionStatement") : nullptr)
+        if (auto* text = statement->GetComponent<platform::Text>()) {
+            text->alignment = platform::Text::Alignment::Left;
+            text->fontSize = 24.0f;
+        }
     // The banners keep their places off screen until they slide in.
     Pin(ui, "VictorySign", kCentre, {0, 0}, {700, 120});
     Pin(ui, "DefeatSign", kCentre, {0, 0}, {700, 120});

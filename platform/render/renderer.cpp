@@ -277,6 +277,7 @@ struct Renderer::Impl {
     std::vector<const Light*> lights;
     double lastTime = -1.0;
     UiLayout layout;
+    std::optional<UiRect> clip;
     bool advertShown = false;
     std::optional<UiRect> advertClose;
     RenderStats stats;
@@ -590,9 +591,22 @@ struct Renderer::Impl {
         color.a = std::min(color.a, 1.0f);
         if (color.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return;
         const float s = 1.0f / render::Atlas::kSize;
-        const float u0 = region.x * s, v0 = region.y * s;
-        const float u1 = (region.x + region.width * fillX) * s, v1 = (region.y + region.height) * s;
-        const float x0 = r.x, y0 = r.y, x1 = r.x + r.width * fillX, y1 = r.y + r.height;
+        float u0 = region.x * s, v0 = region.y * s;
+        float u1 = (region.x + region.width * fillX) * s, v1 = (region.y + region.height) * s;
+        float x0 = r.x, y0 = r.y, x1 = r.x + r.width * fillX, y1 = r.y + r.height;
+        if (clip) {
+            // Inside a scroll view only its window shows: cut the quad and its picture alike.
+            const float cx0 = std::max(x0, clip->x), cx1 = std::min(x1, clip->x + clip->width);
+            const float cy0 = std::max(y0, clip->y), cy1 = std::min(y1, clip->y + clip->height);
+            if (cx0 >= cx1 || cy0 >= cy1) return;
+            const auto cut = [](float a0, float a1, float b0, float b1, float c) {
+                return b0 + (b1 - b0) * (c - a0) / (a1 - a0);
+            };
+            const float nu0 = cut(x0, x1, u0, u1, cx0), nu1 = cut(x0, x1, u0, u1, cx1);
+            const float nv0 = cut(y0, y1, v0, v1, cy0), nv1 = cut(y0, y1, v0, v1, cy1);
+            u0 = nu0, u1 = nu1, v0 = nv0, v1 = nv1;
+            x0 = cx0, x1 = cx1, y0 = cy0, y1 = cy1;
+        }
         ui.push_back({x0, y0, u0, v0, color});
         ui.push_back({x1, y0, u1, v0, color});
         ui.push_back({x1, y1, u1, v1, color});
@@ -602,6 +616,36 @@ struct Renderer::Impl {
     }
 
     void Fill(const UiRect& r, Color color) { Quad(r, atlas.White(), color); }
+
+    /// The part `fill` of a picture round from the top, clockwise: a fan of thin slices.
+    void RadialQuad(const UiRect& r, const render::AtlasRegion& region, Color color, float fill) {
+        color.a = std::min(color.a, 1.0f);
+        if (color.a <= 0.0f || fill <= 0.0f) return;
+        constexpr int kSlices = 48;
+        const float s = 1.0f / render::Atlas::kSize;
+        const Vec2 centre = r.Center();
+        const auto point = [&](float angle, float& x, float& y, float& u, float& v) {
+            // The square's edge in that direction (so the whole picture is covered).
+            const float dx = std::sin(angle), dy = -std::cos(angle);
+            const float reach = 1.0f / std::max(std::fabs(dx), std::fabs(dy));
+            const float fx = 0.5f + 0.5f * dx * reach, fy = 0.5f + 0.5f * dy * reach;
+            x = r.x + r.width * fx;
+            y = r.y + r.height * fy;
+            u = (region.x + region.width * fx) * s;
+            v = (region.y + region.height * fy) * s;
+        };
+        const float uc = (region.x + region.width * 0.5f) * s, vc = (region.y + region.height * 0.5f) * s;
+        const float end = 2.0f * mathf::kPi * std::min(fill, 1.0f);
+        for (int i = 0; i < kSlices; ++i) {
+            const float a0 = end * i / kSlices, a1 = end * (i + 1) / kSlices;
+            float x0, y0, u0, v0, x1, y1, u1, v1;
+            point(a0, x0, y0, u0, v0);
+            point(a1, x1, y1, u1, v1);
+            ui.push_back({centre.x, centre.y, uc, vc, color});
+            ui.push_back({x0, y0, u0, v0, color});
+            ui.push_back({x1, y1, u1, v1, color});
+        }
+    }
 
     void Frame(const UiRect& r, Color color, float thickness) {
         Fill({r.x, r.y, r.width, thickness}, color);
@@ -617,8 +661,10 @@ struct Renderer::Impl {
         return width;
     }
 
-    /// Centred lines of text in the rectangle, as large as fits up to `pixels` high.
-    void Print(std::string_view text, const UiRect& r, Color color, float pixels) {
+    /// Lines of text in the rectangle, as large as fits up to `pixels` high, centred or against
+    /// one side.
+    void Print(std::string_view text, const UiRect& r, Color color, float pixels,
+               Text::Alignment alignment = Text::Alignment::Center) {
         if (text.empty() || color.a <= 0.0f) return;
         int lines = 1;
         float widest = 0.0f;
@@ -639,7 +685,10 @@ struct Renderer::Impl {
         while (true) {
             const std::size_t end = text.find('\n', start);
             const std::string_view row = text.substr(start, end - start);
-            float x = r.x + (r.width - Measure(row) * k) * 0.5f;
+            const float spare = r.width - Measure(row) * k;
+            float x = r.x + (alignment == Text::Alignment::Left    ? r.width * 0.02f
+                             : alignment == Text::Alignment::Right ? spare - r.width * 0.02f
+                                                                   : spare * 0.5f);
             for (char c : row) {
                 const render::Glyph* glyph = atlas.GlyphOf(c);
                 if (!glyph) continue;
@@ -653,9 +702,20 @@ struct Renderer::Impl {
         }
     }
 
+    /// The window of the nearest scroll view around the object, if any.
+    std::optional<UiRect> ScrollWindow(const GameObject& object) const {
+        for (const GameObject* up = object.Parent(); up; up = up->Parent()) {
+            if (up->GetComponent<Canvas>()) break;
+            if (up->GetComponent<ScrollRect>())
+                if (const UiRect* window = layout.RectOf(*up)) return *window;
+        }
+        return std::nullopt;
+    }
+
     void DrawElement(const UiElement& element) {
         const GameObject& object = *element.object;
         const UiRect& r = element.rect;
+        clip = ScrollWindow(object);
         const float scale = layout.Scale();
         if (IsPanel(object)) Fill(r, Color{0.02f, 0.03f, 0.05f, 0.55f});
         const Button* button = object.GetComponent<Button>();
@@ -677,6 +737,8 @@ struct Renderer::Impl {
                     Quad({r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side},
                          *icon, image->color);
                 }
+            } else if (icon && image->fillMethod == Image::FillMethod::Radial) {
+                RadialQuad(r, *icon, image->color, image->FillAmount());
             } else if (icon) {
                 Quad(r, *icon, image->color, image->FillAmount());
             } else if (!image->sprite.empty()) {
@@ -697,7 +759,8 @@ struct Renderer::Impl {
                  Color{0.95f, 0.95f, 0.95f, 1.0f});
         }
         if (const Text* text = object.GetComponent<Text>(); text && text->Enabled()) {
-            Print(text->text, r, text->color * text->materialColor, 30.0f * scale);
+            const float size = text->fontSize > 0.0f ? text->fontSize : 30.0f;
+            Print(text->text, r, text->color * text->materialColor, size * scale, text->alignment);
         } else if (control && !HasOwnText(object) && !(object.GetComponent<Image>() &&
                                                         atlas.Icon(object.GetComponent<Image>()->sprite))) {
             std::array<char, 64> buffer{};
@@ -756,6 +819,7 @@ struct Renderer::Impl {
         layout.Update(engine.scenes, static_cast<float>(width), static_cast<float>(height));
         ui.clear();
         for (const UiElement& element : layout.Elements()) DrawElement(element);
+        clip.reset();
         DrawAdvert(static_cast<float>(width), static_cast<float>(height));
         stats.uiDraws = 0;
         if (ui.empty()) return;

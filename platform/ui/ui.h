@@ -93,7 +93,12 @@ class Text : public Script<Text, Graphic> {
 public:
     static constexpr std::string_view kTypeName = "Text";
 
+    enum class Alignment { Left, Center, Right };
+
     std::string text;
+    /// Letter height in canvas units; 0 makes the text as large as its rectangle allows.
+    float fontSize = 0.0f;
+    Alignment alignment = Alignment::Center;
     /// Tint of the font material, separate from the label's own colour.
     Color materialColor = Color::White();
 };
@@ -103,6 +108,11 @@ public:
 class Image : public Script<Image, Graphic> {
 public:
     static constexpr std::string_view kTypeName = "Image";
+
+    /// How a part-filled image shows its part: from the left edge, or round from the top
+    /// clockwise (a ring that fills as a reload runs).
+    enum class FillMethod { Horizontal, Radial };
+    FillMethod fillMethod = FillMethod::Horizontal;
 
     float FillAmount() const { return fillAmount_; }
     /// Clamped to [0, 1]; NaN is refused and the fill stays as it was.

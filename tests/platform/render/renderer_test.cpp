@@ -184,4 +184,46 @@ TEST(WritePng, WritesThePngSignatureAndRefusesASizeMismatch) {
 }
 
 }  // namespace
+TEST_F(RendererTest, TextKeepsToItsSideAndARingFillsRoundFromTheTop) {
+    engine.Get<RenderSettings>().skyColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    GameObject* box = engine.scenes.ActiveScene().FindPath("/Box");
+    ASSERT_NE(box, nullptr);
+    box->SetActive(false);
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    // A label across the whole width, its short text against the left edge.
+    GameObject* label = GameObject::Create("Label", canvas);
+    RectTransform* rt = label->AddComponent<RectTransform>();
+    rt->anchorMin = {0.0f, 1.0f};
+    rt->anchorMax = {1.0f, 1.0f};
+    rt->pivot = {0.5f, 1.0f};
+    rt->sizeDelta = {0.0f, 100.0f};
+    Text* text = label->AddComponent<Text>();
+    text->text = "HI";
+    text->alignment = Text::Alignment::Left;
+    // A ring a quarter full, in the lower half of the screen.
+    GameObject* ring = GameObject::Create("Ring", canvas);
+    RectTransform* ringRect = ring->AddComponent<RectTransform>();
+    ringRect->anchorMin = ringRect->anchorMax = {0.5f, 0.3f};
+    ringRect->sizeDelta = {300.0f, 300.0f};
+    Image* image = ring->AddComponent<Image>();
+    image->sprite = "ReloadFill";
+    image->fillMethod = Image::FillMethod::Radial;
+    image->SetFillAmount(0.25f);
+    Draw();
+    const auto lit = [&](int x0, int x1, int y0, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (At(x, y).r > 128) ++count;
+        return count;
+    };
+    EXPECT_GT(lit(0, kWidth / 4, 0, 50), 20) << "the text is at the left";
+    EXPECT_EQ(lit(kWidth / 2, kWidth, 0, 50), 0) << "nothing of it at the right";
+    // The ring's box on this screen: 150 x 150 around (320, 252).
+    EXPECT_GT(lit(325, 395, 180, 250), 50) << "the top right quarter is filled";
+    EXPECT_EQ(lit(245, 315, 180, 250), 0) << "the top left quarter is not";
+    EXPECT_EQ(lit(325, 395, 256, 325), 0) << "nor the bottom right";
+}
+
 }  // namespace platform::test
