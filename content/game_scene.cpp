@@ -14,6 +14,8 @@
 #include "mission/time_controller.h"
 #include "platform/audio/audio.h"
 #include "platform/view/camera.h"
+#include "platform/view/mesh_renderer.h"
+#include "platform/view/render_settings.h"
 #include "platform/view/particles.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
@@ -112,6 +114,33 @@ void Voices(GameManager& manager) {
     manager.MissionCompleteSound = clips({"MissionAccomplished", "WellDone"}, 2.0f);
     manager.MissionFailSound = clips({"MissionFailed", "TryAgain"}, 2.0f);
     manager.DieSound = clips({"SoldierDown"}, 1.5f);
+}
+
+/// Each place in its own light: the ground it is fought on, the sky over it and how far one
+/// sees through its air.
+void LookTheScene(std::string_view scene, platform::MeshRenderer& ground) {
+    struct Look {
+        std::string_view scene;
+        platform::Color ground, sky;
+        float fogEnd;
+    };
+    static constexpr Look kLooks[] = {
+        {kDesertOutpost, {0.76f, 0.68f, 0.50f, 1.0f}, {0.56f, 0.70f, 0.86f, 1.0f}, 200.0f},
+        {kMountainVillage, {0.42f, 0.50f, 0.30f, 1.0f}, {0.62f, 0.72f, 0.82f, 1.0f}, 160.0f},
+        {kRiverBase, {0.36f, 0.44f, 0.28f, 1.0f}, {0.58f, 0.68f, 0.74f, 1.0f}, 140.0f},
+        {kCityRuins, {0.48f, 0.47f, 0.45f, 1.0f}, {0.66f, 0.66f, 0.66f, 1.0f}, 120.0f},
+        {kHarbour, {0.34f, 0.35f, 0.37f, 1.0f}, {0.52f, 0.62f, 0.72f, 1.0f}, 150.0f},
+        {kForestCamp, {0.24f, 0.34f, 0.20f, 1.0f}, {0.46f, 0.56f, 0.52f, 1.0f}, 90.0f},
+    };
+    platform::RenderSettings& settings = platform::Engine::Current().Get<platform::RenderSettings>();
+    for (const Look& look : kLooks) {
+        if (look.scene != scene) continue;
+        ground.color = look.ground;
+        settings.skyColor = look.sky;
+        settings.fogColor = look.sky;
+        settings.fogEndDistance = look.fogEnd;
+        settings.fogStartDistance = look.fogEnd * 0.3f;
+    }
 }
 
 }  // namespace
@@ -265,7 +294,8 @@ void BuildGameScene(platform::Scene& scene) {
 
     // The ground every mode plays on; the modes add their own cover and routes.
     GameObject* world = Node("World");
-    Block("Ground", world, {0.0f, -0.5f, 0.0f}, {110.0f, 1.0f, 110.0f});
+    GameObject* ground = Block("Ground", world, {0.0f, -0.5f, 0.0f}, {110.0f, 1.0f, 110.0f});
+    LookTheScene(scene.Name(), *ground->GetComponent<platform::MeshRenderer>());
 
     PlayerRig(*manager, gameplay);
     MiniMapPanel(*manager, gameplay);

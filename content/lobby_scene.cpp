@@ -15,6 +15,7 @@
 #include "platform/audio/audio.h"
 #include "platform/view/camera.h"
 #include "platform/view/particles.h"
+#include "platform/view/render_settings.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 #include "state/game_layers.h"
@@ -329,6 +330,8 @@ void BuildLobby(platform::Scene&) {
     platform::GameObject* sun = Node("Sun");
     sun->AddComponent<platform::Light>()->type = platform::Light::Type::Directional;
     sun->GetTransform().SetRotation(platform::Quat::Euler(50.0f, -30.0f, 0.0f));
+    // The look settings outlive scenes: the lobby sets its own clear desert day.
+    platform::Engine::Current().Get<platform::RenderSettings>() = platform::RenderSettings(platform::Engine::Current());
 
     // Behind the menus the camera tours the show pieces: the soldier, the dog and the jeep.
     platform::GameObject* show = Node("Showroom");
