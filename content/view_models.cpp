@@ -81,6 +81,11 @@ const std::array<Shape, 12>& Shapes() {
     return shapes;
 }
 
+void DrawOnTop(platform::GameObject& object) {
+    for (platform::MeshRenderer* part : object.GetComponents<platform::MeshRenderer>()) part->drawOnTop = true;
+    for (const auto& child : object.Children()) DrawOnTop(*child);
+}
+
 }  // namespace
 
 void ViewModel(platform::GameObject* weapon, std::string_view name, platform::WeaponUnit& unit) {
@@ -121,6 +126,8 @@ void ViewModel(platform::GameObject* weapon, std::string_view name, platform::We
         flash->SetActive(false);
         motion->flash = flash;
     }
+    // In front of everything, even a wall the soldier stands against.
+    DrawOnTop(*model);
 }
 
 }  // namespace content

@@ -100,10 +100,10 @@ const std::vector<std::pair<std::string_view, IconShape>>& Icons() {
                  for (int x = 0; x < p.region.width; ++x) {
                      const float u = (x + 0.5f) / p.region.width * 2.0f - 1.0f;
                      const float v = (y + 0.5f) / p.region.height * 2.0f - 1.0f;
-                     const float edge = std::clamp((std::hypot(u, v) - 0.55f) / 0.75f, 0.0f, 1.0f);
+                     const float edge = std::clamp((std::hypot(u, v) - 0.6f) / 0.8f, 0.0f, 1.0f);
                      std::uint8_t* texel = p.atlas.Texel(p.region.x + x, p.region.y + y);
                      texel[0] = texel[1] = texel[2] = 255;
-                     texel[3] = static_cast<std::uint8_t>(std::lround(edge * 230.0f));
+                     texel[3] = static_cast<std::uint8_t>(std::lround(edge * 170.0f));
                  }
              }
          }},

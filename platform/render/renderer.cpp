@@ -270,6 +270,7 @@ struct Renderer::Impl {
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::vector<DrawItem> solids;
     std::vector<DrawItem> seeThrough;
+    std::vector<DrawItem> onTop;
     std::vector<Instance> upload;
     std::vector<UiVertex> ui;
     std::vector<Speck> specks;
@@ -475,6 +476,7 @@ struct Renderer::Impl {
 
         solids.clear();
         seeThrough.clear();
+        onTop.clear();
         if (RenderWorld* world = engine.Find<RenderWorld>()) {
             for (const Handle<MeshRenderer>& handle : world->Renderers()) {
                 const MeshRenderer* renderer = handle.Get();
@@ -482,7 +484,9 @@ struct Renderer::Impl {
                 const GpuMesh* gpu = Upload(renderer->mesh ? renderer->mesh : PrimitiveMesh(renderer->shape));
                 if (!gpu) continue;
                 DrawItem item{gpu, {renderer->LocalToWorld().m, renderer->color}, 0.0f};
-                if (renderer->Transparent()) {
+                if (renderer->drawOnTop) {
+                    onTop.push_back(item);
+                } else if (renderer->Transparent()) {
                     const Vec3 at{item.instance.model[12], item.instance.model[13], item.instance.model[14]};
                     item.distance = (at - cameraPosition).SqrMagnitude();
                     seeThrough.push_back(item);
@@ -504,6 +508,10 @@ struct Renderer::Impl {
                   [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
         std::sort(seeThrough.begin(), seeThrough.end(),
                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+        // Solid parts first, then the see-through ones (a muzzle flash) over them.
+        std::stable_sort(onTop.begin(), onTop.end(), [](const DrawItem& a, const DrawItem& b) {
+            return a.instance.color.a > b.instance.color.a;
+        });
 
         // The light shines along its object's forward; the shader wants the way back to it.
         lights.clear();
@@ -539,6 +547,8 @@ struct Renderer::Impl {
         for (const DrawItem& item : solids) upload.push_back(item.instance);
         const std::size_t firstSeeThrough = upload.size();
         for (const DrawItem& item : seeThrough) upload.push_back(item.instance);
+        const std::size_t firstOnTop = upload.size();
+        for (const DrawItem& item : onTop) upload.push_back(item.instance);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         if (upload.size() > instanceCapacity) {
             instanceCapacity = std::max<std::size_t>(upload.size(), instanceCapacity * 2);
@@ -580,6 +590,27 @@ struct Renderer::Impl {
             i = j;
         }
         glDepthMask(GL_TRUE);
+        if (!onTop.empty()) {
+            // Over the world: its own depth, from nothing.
+            glClear(GL_DEPTH_BUFFER_BIT);
+            for (std::size_t i = 0; i < onTop.size(); ++i) {
+                const bool seeThroughPart = onTop[i].instance.color.a < 1.0f;
+                if (seeThroughPart) {
+                    glEnable(GL_BLEND);
+                    glDepthMask(GL_FALSE);
+                } else {
+                    glDisable(GL_BLEND);
+                    glDepthMask(GL_TRUE);
+                }
+                std::size_t j = i + 1;
+                while (j < onTop.size() && onTop[j].mesh == onTop[i].mesh &&
+                       (onTop[j].instance.color.a < 1.0f) == seeThroughPart)
+                    ++j;
+                drawRun(onTop[i].mesh, firstOnTop + i, j - i);
+                i = j - 1;
+            }
+            glDepthMask(GL_TRUE);
+        }
         glBindVertexArray(0);
     }
 

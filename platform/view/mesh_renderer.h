@@ -48,6 +48,9 @@ public:
     /// Where the mesh's centre sits in the object's own space.
     Vec3 offset{0.0f, 0.0f, 0.0f};
     Color color = Color::White();
+    /// Drawn after the world and over it (the first-person arms and weapon, which must never
+    /// sink into a wall the player stands against).
+    bool drawOnTop = false;
 
     /// The mesh drawn: `mesh` when set, else the primitive.
     const Mesh& DrawnMesh() const;
