@@ -508,9 +508,11 @@ struct Renderer::Impl {
                   [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
         std::sort(seeThrough.begin(), seeThrough.end(),
                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
-        // Solid parts first, then the see-through ones (a muzzle flash) over them.
-        std::stable_sort(onTop.begin(), onTop.end(), [](const DrawItem& a, const DrawItem& b) {
-            return a.instance.color.a > b.instance.color.a;
+        // Solid parts first, by mesh, then the see-through ones (a muzzle flash) over them.
+        std::sort(onTop.begin(), onTop.end(), [](const DrawItem& a, const DrawItem& b) {
+            const bool aSolid = a.instance.color.a >= 1.0f, bSolid = b.instance.color.a >= 1.0f;
+            if (aSolid != bSolid) return aSolid;
+            return a.mesh < b.mesh;
         });
 
         // The light shines along its object's forward; the shader wants the way back to it.
