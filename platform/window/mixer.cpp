@@ -169,33 +169,39 @@ void AudioMixer::Render(Voice& voice, int frames, bool audible) {
     }
     double at = voice.position * kRate;
     const double step = voice.pitch;
+    // Forwards a clip ends at its length, backwards at its start.
+    const auto over = [&](double a) { return step >= 0.0 ? a >= end : a <= 0.0; };
     if (!voice.begun) {
-        // A new sound starts at its level (later changes glide over a call, and one the voice
-        // limit held back fades in from nothing).
-        voice.lastLeft = voice.left;
-        voice.lastRight = voice.right;
+        // A new sound starts at its level (unless left out from its start); later changes glide
+        // over a call.
+        voice.lastLeft = audible ? voice.left : 0.0f;
+        voice.lastRight = audible ? voice.right : 0.0f;
         voice.begun = true;
     }
+    // One the voice limit leaves out fades away over this call, and fades back in when heard.
+    const float toLeft = audible ? voice.left : 0.0f;
+    const float toRight = audible ? voice.right : 0.0f;
+    const bool mixed = audible || voice.lastLeft > 0.0f || voice.lastRight > 0.0f;
     const float invFrames = frames > 0 ? 1.0f / static_cast<float>(frames) : 0.0f;
     for (int i = 0; i < frames; ++i) {
         if (loop) {
             at -= std::floor(at / end) * end;
-        } else if (at >= end || at < 0.0) {
+        } else if (over(at)) {
             voice.done = true;
             break;
         }
-        if (audible) {
+        if (mixed) {
             const float sample = SampleAt(samples, at, loop);
             const float t = static_cast<float>(i + 1) * invFrames;
-            out_[2 * i] += sample * (voice.lastLeft + (voice.left - voice.lastLeft) * t);
-            out_[2 * i + 1] += sample * (voice.lastRight + (voice.right - voice.lastRight) * t);
+            out_[2 * i] += sample * (voice.lastLeft + (toLeft - voice.lastLeft) * t);
+            out_[2 * i + 1] += sample * (voice.lastRight + (toRight - voice.lastRight) * t);
         }
         at += step;
     }
-    if (!loop && (at >= end || at < 0.0)) voice.done = true;
+    if (!loop && over(at)) voice.done = true;
     voice.position = at / kRate;
-    voice.lastLeft = audible ? voice.left : 0.0f;
-    voice.lastRight = audible ? voice.right : 0.0f;
+    voice.lastLeft = toLeft;
+    voice.lastRight = toRight;
 }
 
 void AudioMixer::Limit(int frames) {

@@ -156,6 +156,10 @@ TEST_F(MixerTest, MainClipFollowsTheSourcesPositionPitchAndEnd) {
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_TRUE(Silent(Frame()));
     EXPECT_EQ(mixer.Voices(), 0);
+    // Backwards, from its end.
+    source->SetPitch(-1.0f);
+    source->Play();
+    EXPECT_TRUE(Plays(Frame(), sound, sound.size(), 1.0f, -1.0));
 }
 
 TEST_F(MixerTest, OneShotPlaysToItsEndOnceAndStopCutsIt) {
