@@ -4,10 +4,14 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/scenario.h"
 #include "content/scenes.h"
 #include "platform/ads/ads.h"
+#include "platform/view/camera.h"
+#include "platform/window/mixer.h"
+#include "platform/window/speaker.h"
 #include "platform/window/window.h"
 
 namespace app {
@@ -99,6 +103,13 @@ int PlayInWindow(const SessionOptions& given, const WindowedOptions& windowOptio
     } else {
         std::cout << "Save: " << engine.prefs->File().string() << "\n";
     }
+    // Sound only for a window someone is at: an offscreen one stays silent.
+    platform::AudioMixer mixer(engine);
+    std::optional<platform::Speaker> speaker;
+    if (!windowOptions.offscreen) speaker.emplace(engine.log);
+    const auto sound = [&](double seconds) {
+        if (speaker && speaker->Ready()) speaker->Queue(mixer.Mix(platform::Camera::Main(), seconds));
+    };
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     double owed = 0.0;
@@ -117,9 +128,11 @@ int PlayInWindow(const SessionOptions& given, const WindowedOptions& windowOptio
                 owed -= kStep;
                 engine.Frame();
                 recording.Frame();
+                sound(kStep);
             }
         } else {
             engine.Frame(elapsed);
+            sound(elapsed);
         }
         window.Present();
     }

@@ -74,7 +74,8 @@ bool AudioSource::Refused(std::string_view what) const {
 
 void AudioSource::Record(const AudioClip& clip, float volume, bool oneShot) {
     history_.push_back(PlayRecord{clip.name, volume, pitch_, oneShot, !oneShot && loop,
-                                  GameTime().realtimeSinceStartup});
+                                  GameTime().realtimeSinceStartup, clip.length});
+    ++starts_;
     if (history_.size() > kHistoryLength) history_.pop_front();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -36,6 +37,8 @@ struct PlayRecord {
     bool loop = false;
     /// Real seconds since startup when it started.
     double at = 0.0;
+    /// The clip's length, in seconds at pitch 1.
+    float length = 0.0f;
 };
 
 /// Plays clips on a scene object. Headless, a source keeps state and timing only: the main
@@ -102,6 +105,9 @@ public:
     /// The latest start, or null before the first.
     const PlayRecord* LastPlayed() const { return history_.empty() ? nullptr : &history_.back(); }
     static constexpr std::size_t kHistoryLength = 32;
+    /// Every start ever recorded on this source (History() keeps only the latest), so whoever
+    /// reads the history can tell which records are new since it last looked.
+    std::uint64_t Starts() const { return starts_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -126,6 +132,7 @@ private:
     double position_ = 0.0;
     std::vector<OneShot> oneShots_;
     std::deque<PlayRecord> history_;
+    std::uint64_t starts_ = 0;
 };
 
 /// The listener: the overall volume every source is heard at, and the pause that holds every
@@ -140,6 +147,9 @@ public:
     bool Paused() const { return paused_; }
     /// While paused no source advances, though each still counts as playing.
     void SetPaused(bool paused) { paused_ = paused; }
+    /// The sources that are active and enabled, in the order they came; a slot may read null
+    /// until the next step when its source was destroyed since.
+    const std::vector<Handle<AudioSource>>& Sources() const { return sources_; }
 
 private:
     friend class AudioSource;
