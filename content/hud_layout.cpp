@@ -1,6 +1,7 @@
 #include "content/hud_layout.h"
 
 #include <string_view>
+#include <utility>
 
 #include "content/pieces.h"
 #include "platform/ui/ui.h"
@@ -87,6 +88,11 @@ void LayOutHud(GameObject* ui, GameObject* player) {
             text->alignment = platform::Text::Alignment::Left;
             text->fontSize = 24.0f;
         }
+    // Pictures on the buttons a thumb finds without reading.
+    for (const auto& [path, sprite] : {std::pair{"PauseButton", "Pause"}, std::pair{"Gameplay/HealthBtn", "FirstAid"}})
+        if (GameObject* button = ui ? ui->FindChild(path) : nullptr)
+            if (auto* image = button->GetComponent<platform::Image>(); image && image->sprite.empty())
+                image->sprite = sprite;
     // The banners keep their places off screen until they slide in.
     Pin(ui, "VictorySign", kCentre, {0, 0}, {700, 120});
     Pin(ui, "DefeatSign", kCentre, {0, 0}, {700, 120});

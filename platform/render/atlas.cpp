@@ -33,6 +33,19 @@ struct Paint {
             }
         }
     }
+
+    /// Takes a shape out of what is drawn (a cross cut from a box).
+    void Cut(const std::function<float(float, float)>& distance) {
+        for (int y = 0; y < region.height; ++y) {
+            for (int x = 0; x < region.width; ++x) {
+                const float u = (x + 0.5f) / region.width * 2.0f - 1.0f;
+                const float v = 1.0f - (y + 0.5f) / region.height * 2.0f;
+                const float cover = Coverage(distance(u, v) * region.width * 0.5f);
+                std::uint8_t* texel = atlas.Texel(region.x + x, region.y + y);
+                texel[3] = static_cast<std::uint8_t>(std::lround(texel[3] * (1.0f - cover)));
+            }
+        }
+    }
 };
 
 float Circle(float u, float v, float cx, float cy, float r) {
@@ -173,6 +186,20 @@ const std::vector<std::pair<std::string_view, IconShape>>& Icons() {
         {"convoy", [](Paint& p) { p.Shape([](float u, float v) { return Box(u, v, 0, 0, 0.8f, 0.5f); }); }},
         {"checkpoint", [](Paint& p) { p.Shape([](float u, float v) { return Ring(u, v, 0.6f, 0.3f); }); }},
         {"destination", [](Paint& p) { p.Shape([](float u, float v) { return Arrow(u, -v); }); }},
+        {"FirstAid", [](Paint& p) {
+             p.Shape([](float u, float v) { return Box(u, v, 0, 0, 0.8f, 0.62f); }, 0.95f);
+             p.Cut([](float u, float v) {
+                 return std::min(Box(u, v, 0, 0, 0.42f, 0.13f), Box(u, v, 0, 0, 0.13f, 0.42f));
+             });
+         }},
+        {"Settings", [](Paint& p) {
+             p.Shape([](float u, float v) {
+                 // A cog: a ring with eight teeth.
+                 const float angle = std::atan2(v, u);
+                 const float teeth = std::cos(angle * 8.0f) > 0.3f ? 0.82f : 0.66f;
+                 return std::max(std::hypot(u, v) - teeth, 0.28f - std::hypot(u, v));
+             });
+         }},
         {"Tick", [](Paint& p) {
              p.Shape([](float u, float v) {
                  return std::min(Segment(u, v, -0.6f, 0.0f, -0.15f, -0.45f, 0.18f),
