@@ -442,7 +442,7 @@ struct Renderer::Impl {
         for (Speck& speck : specks) {
             speck.age += dt;
             speck.position = speck.position + speck.velocity * dt;
-            speck.velocity = speck.velocity * std::max(0.0f, 1.0f - 2.0f * dt);
+            speck.velocity = speck.velocity * std::max(0.0f, 1.0f - 2.0f * std::min(dt, 0.5f));
             speck.size += speck.grow * dt;
         }
         std::erase_if(specks, [](const Speck& s) { return s.age >= s.life; });
@@ -456,7 +456,9 @@ struct Renderer::Impl {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         const Camera* camera = Camera::Main();
         const double now = engine.time.realtimeSinceStartup;
-        const float dt = lastTime < 0.0 ? 0.0f : static_cast<float>(std::clamp(now - lastTime, 0.0, 0.1));
+        // Specks age by the time that really passed since the last drawing, however long (a
+        // screenshot now and then), so none outlives its second or so.
+        const float dt = lastTime < 0.0 ? 0.0f : static_cast<float>(std::max(now - lastTime, 0.0));
         lastTime = now;
         if (!camera) {
             specks.clear();
