@@ -47,6 +47,52 @@ void BM_CareerLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CareerLevelFrame);
 
+/// The baseline the level figures are read against: an engine with an empty scene.
+void BM_EmptySceneFrame(benchmark::State& state) {
+    ResetProcessState();
+    platform::Engine engine;
+    engine.scenes.CreateEmptyScene("Empty");
+    engine.Frames(2);
+    for (auto _ : state) engine.Frame();
+    ResetProcessState();
+}
+BENCHMARK(BM_EmptySceneFrame);
+
+/// The last level of a chapter (position 23): its full wave, the most soldiers a career level
+/// sends at once.
+void BM_CareerLastLevelFrame(benchmark::State& state) {
+    ResetProcessState();
+    platform::Engine engine;
+    kit_rules::Install(engine);
+    LevelManegs::StoryMode = false;
+    LevelManegs::Levelindex = 23;
+    Load(engine, content::kDesertOutpost);
+    auto* player = platform::GameObject::Find("Player")->GetComponent<FPSPlayer>();
+    player->invulnerable = true;
+    // Let the wave come in before timing.
+    engine.Frames(600);
+    for (auto _ : state) engine.Frame();
+    ResetProcessState();
+}
+BENCHMARK(BM_CareerLastLevelFrame);
+
+/// The survival arena with its soldiers coming in from every side.
+void BM_SurvivalArenaFrame(benchmark::State& state) {
+    ResetProcessState();
+    platform::Engine engine;
+    kit_rules::Install(engine);
+    LevelManegs::StoryMode = true;
+    LevelManegs::SurvivalMode = true;
+    LevelManegs::Levelindex = 8;
+    Load(engine, content::kCityRuins);
+    auto* player = platform::GameObject::Find("Player")->GetComponent<FPSPlayer>();
+    player->invulnerable = true;
+    engine.Frames(600);
+    for (auto _ : state) engine.Frame();
+    ResetProcessState();
+}
+BENCHMARK(BM_SurvivalArenaFrame);
+
 }  // namespace
 
 BENCHMARK_MAIN();
