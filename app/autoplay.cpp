@@ -466,7 +466,7 @@ std::string Autoplayer::Play(AutoplayOptions::Goal goal, int count, std::optiona
                        (lastTap_.empty() ? std::string("none") : lastTap_) + ") led nowhere";
             }
             return Label() + ": stuck, nothing changed for " + std::to_string(int(still)) +
-                   " simulated seconds";
+                   " simulated seconds (" + brain_.Describe() + ")";
         }
         Frame();
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/game_object.h"
 #include "platform/kits/npc/npc_damage.h"
@@ -89,6 +90,29 @@ const char* LevelBrain::Name(Situation situation) {
     return "?";
 }
 
+std::string LevelBrain::Describe() const {
+    const GameObject* player = Player();
+    const platform::Camera* camera = platform::Camera::Main();
+    if (!player || !camera) return "no soldier on screen";
+    const auto at = [](Vec3 v) {
+        char text[64];
+        std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", v.x, v.y, v.z);
+        return std::string(text);
+    };
+    const Vec3 eye = camera->GetGameObject().GetTransform().Position();
+    std::string text = "soldier at " + at(player->GetTransform().Position());
+    const std::vector<Enemy> enemies = LookAround(eye);
+    text += ", ammo \"" + screen_.Text("/PlayerCanvas/Ammo").value_or("?") + "\", health \"" +
+            screen_.Text("/PlayerCanvas/Health").value_or("?") + "\"";
+    text += ", " + std::to_string(enemies.size()) + " enemies left";
+    for (std::size_t i = 0; i < enemies.size() && i < 4; ++i) {
+        const Enemy& e = enemies[i];
+        text += "; " + e.object->Name() + " at " + at(e.object->GetTransform().Position()) +
+                (e.visible ? " in sight" : " unseen");
+    }
+    return text;
+}
+
 void LevelBrain::Reset() {
     situation_ = Situation::Idle;
     route_.clear();
@@ -96,7 +120,8 @@ void LevelBrain::Reset() {
     fireDown_ = false;
     triedAmmoVideo_ = false;
     triedKitVideo_ = false;
-    nextReload_ = nextKit_ = nextGrenade_ = nextUse_ = nextPanelClick_ = nextPlan_ = 0;
+    nextReload_ = nextKit_ = nextGrenade_ = nextUse_ = nextPanelClick_ = nextPlan_ = nextSwitch_ = 0;
+    dryFrames_ = 0;
     lastSpotFrame_ = 0;
     sidestep_ = 0;
     screen_.LetGo();
@@ -347,7 +372,19 @@ void LevelBrain::Tick() {
         const float error = TurnTowards(eye, target->aim, false);
         const float tolerance =
             std::max(0.8f, std::atan2(0.25f, target->distance) * platform::mathf::kRad2Deg);
-        fire = error < tolerance && clip.value_or(1) > 0;
+        // A dry gun is still pressed: the empty click brings up the ammunition offer.
+        const bool dry = clip.value_or(1) == 0 && reserve.value_or(1) == 0;
+        fire = error < tolerance && (clip.value_or(1) > 0 || dry);
+        if (dry && frame_ >= nextSwitch_) {
+            // Nothing left in this gun and no offer taken: the next weapon carried.
+            if (++dryFrames_ > 120) {
+                screen_.Click(std::string(kTouch) + "/SwitchWeaponBtn");
+                nextSwitch_ = frame_ + 120;
+                dryFrames_ = 0;
+            }
+        } else if (!dry) {
+            dryFrames_ = 0;
+        }
         zoom = sniper && target->distance > 12.0f;
         if (target->distance > kCloseIn && !zoom) {
             WalkTo(target->object->GetTransform().Position(), kCloseIn * 0.8f);
@@ -363,7 +400,7 @@ void LevelBrain::Tick() {
             if (other.visible && Vec3::Distance(other.aim, target->aim) < 6.0f) ++grouped;
         }
         const int grenades = screen_.Number(std::string(kHud) + "/GrenadeCount").value_or(0);
-        if (grouped >= 3 && grenades > 0 && target->distance > 8.0f && target->distance < 24.0f &&
+        if ((grouped >= 3 || dry) && grenades > 0 && target->distance > 8.0f && target->distance < 24.0f &&
             frame_ >= nextGrenade_ && error < 4.0f) {
             if (screen_.Click(std::string(kHud) + "/GrenadeBtn")) nextGrenade_ = frame_ + 300;
         }

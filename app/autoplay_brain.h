@@ -32,6 +32,9 @@ public:
     void Reset();
 
     Situation Now() const { return situation_; }
+    /// What the soldier sees now, in a line: where he stands and the enemies left (for the
+    /// reason a level was given up).
+    std::string Describe() const;
     static const char* Name(Situation situation);
 
 private:
@@ -71,6 +74,8 @@ private:
     long long nextGrenade_ = 0;
     long long nextUse_ = 0;
     long long nextPanelClick_ = 0;
+    long long nextSwitch_ = 0;
+    int dryFrames_ = 0;
     long long nextPlan_ = 0;
     /// The route being walked, and where it leads.
     std::vector<platform::Vec3> route_;
