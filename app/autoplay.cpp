@@ -15,6 +15,7 @@
 #include "app/session.h"
 #include "content/scenes.h"
 #include "platform/ads/ads.h"
+#include "platform/store/prefs_store.h"
 
 namespace app {
 namespace {
@@ -87,7 +88,13 @@ public:
     /// Empty when reached, else why not.
     std::string Play(AutoplayOptions::Goal goal, int count, std::optional<int> first = {});
 
+    /// From a result panel (or a level given up) back to the lobby, by its home buttons, or
+    /// the pause menu's; false when the lobby never came.
+    bool BackToLobby();
+
     const std::vector<Played>& Record() const { return played_; }
+    /// A level that never started: the table says why.
+    void Note(const std::string& why) { played_.push_back({Label(), "not started: " + why, 0, 0, 0, 0}); }
     int Coins() const { return coins_; }
     double SimSeconds() const { return static_cast<double>(frames_) * kFrame; }
 
@@ -429,6 +436,7 @@ std::string Autoplayer::Play(AutoplayOptions::Goal goal, int count, std::optiona
     chapterTops_.clear();
     phase_ = Phase::Menus;
     lastChange_ = frames_;
+    nextTap_ = std::max(nextTap_, frames_ + 30);
     std::string lastScene = screen_.SceneName();
     while (won_ < wanted_) {
         const std::string& scene = screen_.SceneName();
@@ -475,6 +483,45 @@ std::string Autoplayer::Play(AutoplayOptions::Goal goal, int count, std::optiona
     return {};
 }
 
+bool Autoplayer::BackToLobby() {
+    screen_.LetGo();
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        if (screen_.SceneName() == content::kLobby) return true;
+        if (frame % 60 == 0) {
+            for (const char* path : {"/Panels/SuccessPanel/HomeButton", "/Panels/FailedPanel/HomeButton",
+                                     "/Panels/PausedPanel/MainMenuButton", "/UiCanvas/PauseButton"}) {
+                if (screen_.Click(path)) break;
+            }
+        }
+        Frame();
+    }
+    return screen_.SceneName() == content::kLobby;
+}
+
+/// What the sweep's harness does before the game's first frame: a save with every chapter
+/// and every story mission open, as a player who has been everywhere has it.
+void OpenEverything(platform::PrefsStore& prefs) {
+    static constexpr const char* kProgress[kChapters] = {
+        "LeveliNDEX", "LeveliNDEXtwo", "LeveliNDEXthree", "LeveliNDEXfour",
+        "LeveliNDEXfive", "LeveliNDEXsix", "LeveliNDEXseven"};
+    for (int chapter = 0; chapter < kChapters; ++chapter) {
+        prefs.SetInt(kProgress[chapter], chapter * kLevelsPerChapter + kLevelsPerChapter - 1);
+        if (chapter > 0) prefs.SetInt("AvailMissions" + std::to_string(chapter), chapter);
+    }
+    prefs.SetInt("ObjectiveHandler", kStoryMissions);
+}
+
+std::string SweepTable(const std::vector<Played>& played) {
+    std::ostringstream table;
+    table << "| level | result | simulated s | kills | coins paid |\n"
+          << "|---|---|---:|---:|---:|\n";
+    for (const Played& p : played) {
+        table << "| " << p.name << " | " << p.result << " | " << std::fixed << std::setprecision(1)
+              << p.simSeconds << " | " << p.kills << " | " << p.coins << " |\n";
+    }
+    return table.str();
+}
+
 void PrintSummary(std::ostream& out, const Autoplayer& player, double wall) {
     int kills = 0;
     int wins = 0;
@@ -512,10 +559,39 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
     const auto wallStart = Clock::now();
     Autoplayer player(session, options, out);
     std::string problem;
-    if (options.goal == AutoplayOptions::Goal::Survival) {
+    if (options.goal != AutoplayOptions::Goal::Sweep) {
         problem = player.Play(options.goal, options.count);
     } else {
-        problem = player.Play(options.goal, options.count);
+        OpenEverything(*session.Engine().prefs);
+        // Every level and mission once, each started from its own screen; a loss or a level
+        // given up is a line of the table, not the end of the sweep.
+        const auto one = [&](AutoplayOptions::Goal goal, int index) {
+            const std::size_t before = player.Record().size();
+            const std::string why = player.Play(goal, 1, index);
+            if (player.Record().size() == before) player.Note(why);
+            if (!player.BackToLobby() && problem.empty()) {
+                problem = "the lobby did not come back after " + player.Record().back().name;
+            }
+        };
+        for (int level = 0; level < kChapters * kLevelsPerChapter && problem.empty(); ++level) {
+            one(AutoplayOptions::Goal::Career, level);
+        }
+        for (int mission = 0; mission < kStoryMissions && problem.empty(); ++mission) {
+            one(AutoplayOptions::Goal::Story, mission);
+        }
+        const std::string table = SweepTable(player.Record());
+        out << table;
+        if (options.tableFile) {
+            std::ofstream file(*options.tableFile);
+            file << table;
+            if (!file) problem = "cannot write " + options.tableFile->string();
+        }
+        int notWon = 0;
+        for (const Played& p : player.Record()) notWon += p.result != "won";
+        if (problem.empty() && notWon > 0) {
+            problem = std::to_string(notWon) + " of " + std::to_string(player.Record().size()) +
+                      " levels and missions were not won";
+        }
     }
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
     PrintSummary(out, player, wall);
