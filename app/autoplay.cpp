@@ -527,7 +527,7 @@ void PrintSummary(std::ostream& out, const Autoplayer& player, double wall) {
     int wins = 0;
     for (const Played& p : player.Record()) {
         kills += p.kills;
-        if (p.result == "won") ++wins;
+        if (p.result == "won" || p.result.starts_with("reached")) ++wins;
     }
     out << "summary: " << wins << " won of " << player.Record().size() << " played, " << kills
         << " kills, " << player.Coins() << " coins from the success panels, " << std::fixed
