@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 
 #include "app/autoplay.h"
@@ -48,11 +47,13 @@ BotRun Autoplay(app::AutoplayOptions::Goal goal, int count, const std::filesyste
 
 /// The coins each success panel showed, as the player's lines report them.
 int PanelCoins(const std::string& out) {
-    static const std::regex won(R"(: won in .*, (\d+) coins\n)");
+    // "autoplay career level 0: won in 15.7 s simulated (0.1 s wall), 2 kills, 179 coins"
     int sum = 0;
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), won); it != std::sregex_iterator();
-         ++it) {
-        sum += std::stoi((*it)[1].str());
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(": won in ") == std::string::npos || !line.ends_with(" coins")) continue;
+        const std::size_t comma = line.rfind(", ");
+        sum += std::stoi(line.substr(comma + 2));
     }
     return sum;
 }
