@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "app/autoplay.h"
 #include "app/scenario.h"
 #include "app/session.h"
 #include "app/tree.h"
@@ -25,6 +28,10 @@ usage:
                                     run scenario files in an offscreen window, writing
                                     DIR/NAME.png at each `screenshot NAME`
   soldier run --help                the commands a scenario file may hold
+  soldier autoplay GOAL [options]   a tireless player plays headless through the controls a
+                                    person uses (clicks on the screens' buttons, the touch
+                                    sticks and buttons in a level); exit 0 when it reached
+                                    its goal, 1 with the reason when it did not
   soldier tree [SCENE] [options]    print a scene's object tree (name or build index) and
                                     what each button, slider and drop-down calls
   soldier --help                    this text
@@ -38,6 +45,18 @@ options:
   --offscreen      play in a window nobody sees (for tests; no display needed)
   --record FILE    write the session's inputs to FILE as a scenario that `soldier run`
                    plays again (the session uses a fresh save kept in memory)
+
+autoplay goals (one of):
+  --career N       win the next N career levels from the save, each from the level screen
+  --story N        win the next N story missions from the story screen
+  --survival KILLS make that many kills in the survival arena
+  --sweep          start every career level of every chapter and every story mission on a
+                   save with everything open, play each to its end and print a table
+autoplay options:
+  --ads watch|skip|nofill  how the videos the player accepts go (default watch)
+  --speed X        simulated seconds per wall second (default: as fast as it can)
+  --table FILE     with --sweep, also write the table to FILE as Markdown
+  --data-dir DIR   the save to play on (default: a fresh temporary one); also --seed, --clock
 )";
 
 struct Options {
@@ -49,6 +68,8 @@ struct Options {
     bool headless = false;
     app::WindowedOptions window;
     std::optional<std::filesystem::path> outDir;
+    app::AutoplayOptions autoplay;
+    bool goalSeen = false;
 };
 
 int Fail(const std::string& message) {
@@ -130,6 +151,17 @@ int Shots(const Options& options) {
     session.clock = options.clock;
     session.manualClock = true;
     return app::Shots(options.arguments, session, options.window, *options.outDir);
+}
+
+int Autoplay(Options& options) {
+    if (!options.arguments.empty()) return Fail("autoplay takes no arguments, only options");
+    if (!options.goalSeen) return Fail("autoplay needs a goal: --career N, --story N, --survival KILLS or --sweep");
+    app::AutoplayOptions& autoplay = options.autoplay;
+    autoplay.seed = options.seed;
+    autoplay.clock = options.clock;
+    autoplay.dataDir = options.dataDir;
+    autoplay.inPlace = isatty(STDOUT_FILENO) != 0;
+    return app::RunAutoplay(autoplay, std::cout, std::cerr);
 }
 
 int Tree(const Options& options) {
@@ -216,10 +248,44 @@ int main(int argc, char** argv) {
                 return Fail("--size needs WIDTHxHEIGHT from 64x64 to 7680x4320, not \"" + *v + "\"");
             options.window.width = width;
             options.window.height = height;
+        } else if (arg == "--career" || arg == "--story" || arg == "--survival") {
+            auto v = value();
+            int n = 0;
+            const auto [ptr, ec] = v ? std::from_chars(v->data(), v->data() + v->size(), n)
+                                     : std::from_chars_result{nullptr, std::errc::invalid_argument};
+            if (!v || ec != std::errc() || ptr != v->data() + v->size() || n < 1)
+                return Fail(arg + " needs a whole number above 0");
+            if (options.goalSeen) return Fail("autoplay takes one goal");
+            options.goalSeen = true;
+            options.autoplay.count = n;
+            options.autoplay.goal = arg == "--career"  ? app::AutoplayOptions::Goal::Career
+                                    : arg == "--story" ? app::AutoplayOptions::Goal::Story
+                                                       : app::AutoplayOptions::Goal::Survival;
+        } else if (arg == "--sweep") {
+            if (options.goalSeen) return Fail("autoplay takes one goal");
+            options.goalSeen = true;
+            options.autoplay.goal = app::AutoplayOptions::Goal::Sweep;
+        } else if (arg == "--ads") {
+            auto v = value();
+            if (!v || (*v != "watch" && *v != "skip" && *v != "nofill"))
+                return Fail("--ads takes watch, skip or nofill");
+            options.autoplay.ads = *v;
+        } else if (arg == "--speed") {
+            auto v = value();
+            double speed = 0.0;
+            const auto [ptr, ec] = v ? std::from_chars(v->data(), v->data() + v->size(), speed)
+                                     : std::from_chars_result{nullptr, std::errc::invalid_argument};
+            if (!v || ec != std::errc() || ptr != v->data() + v->size() || !(speed > 0.0))
+                return Fail("--speed needs a number above 0 (simulated seconds per wall second)");
+            options.autoplay.speed = speed;
+        } else if (arg == "--table") {
+            auto v = value();
+            if (!v || v->empty()) return Fail("--table needs a file");
+            options.autoplay.tableFile = *v;
         } else if (arg.starts_with("--")) {
             return Fail("unknown option " + arg);
         } else if (!commandSeen) {
-            if (arg != "play" && arg != "run" && arg != "tree" && arg != "shots")
+            if (arg != "play" && arg != "run" && arg != "tree" && arg != "shots" && arg != "autoplay")
                 return Fail("unknown command " + arg);
             options.command = arg;
             commandSeen = true;
@@ -229,6 +295,8 @@ int main(int argc, char** argv) {
     }
     if (options.command == "run") return Run(options);
     if (options.command == "tree") return Tree(options);
+    if (options.command == "autoplay") return Autoplay(options);
+    if (options.goalSeen) return Fail("--career, --story, --survival and --sweep belong to autoplay");
     if (options.command == "shots") return Shots(options);
     if (!options.arguments.empty()) return Fail("play takes no arguments");
     return Play(options);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "platform/base/date_time.h"
+
+namespace app {
+
+/// What `soldier autoplay` is asked to do.
+struct AutoplayOptions {
+    enum class Goal { Career, Story, Survival, Sweep };
+    Goal goal = Goal::Career;
+    /// Career levels or story missions to win, or kills to make in the arena.
+    int count = 1;
+    /// How the advert network answers the videos the player accepts: "watch", "skip", "nofill".
+    std::string ads = "watch";
+    std::uint64_t seed = 1;
+    std::optional<platform::DateTime> clock;
+    /// The save; unset plays on a fresh temporary one.
+    std::optional<std::filesystem::path> dataDir;
+    /// Simulated seconds per wall second; 0 runs as fast as it can.
+    double speed = 0.0;
+    /// Progress rewritten in place on one line (a terminal) rather than printed line by line.
+    bool inPlace = false;
+    /// The sweep's table goes here too, as Markdown, when set.
+    std::optional<std::filesystem::path> tableFile;
+};
+
+/// Plays the shipped game headless through the inputs a person uses, until the goal is
+/// reached (0), or it cannot be (1, with the reason on `err`).
+int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace app

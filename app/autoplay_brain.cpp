@@ -1,0 +1,441 @@
+#include "app/autoplay_brain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/game_object.h"
+#include "platform/kits/npc/npc_damage.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/view/camera.h"
+#include "state/control_names.h"
+
+namespace app::autoplay {
+namespace {
+
+using platform::GameObject;
+using platform::Vec3;
+namespace names = control_names;
+
+constexpr const char* kHud = "/UiCanvas/Gameplay";
+constexpr const char* kTouch = "/UiCanvas/Gameplay/TouchControls";
+constexpr int kPlayerLayer = 8;
+/// Hurt enough to mend, in the health readout's points.
+constexpr int kMendBelow = 45;
+/// Farther than this an enemy in sight is walked towards while shot at.
+constexpr float kCloseIn = 22.0f;
+/// Degrees a frame the thumb turns the view at most.
+constexpr float kMaxTurn = 14.0f;
+
+float Wrap(float degrees) {
+    while (degrees > 180.0f) degrees -= 360.0f;
+    while (degrees < -180.0f) degrees += 360.0f;
+    return degrees;
+}
+
+float YawOf(Vec3 d) { return std::atan2(d.x, d.z) * platform::mathf::kRad2Deg; }
+/// Down is positive, as the view's pitch counts it.
+float PitchOf(Vec3 d) {
+    const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+    return -std::atan2(d.y, flat) * platform::mathf::kRad2Deg;
+}
+
+Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
+
+GameObject* Player() {
+    GameObject* player = GameObject::FindWithTag("Player");
+    return player && player->ActiveInHierarchy() ? player : nullptr;
+}
+
+/// The chest, where a steady player aims; the head is a smaller mark.
+Vec3 AimPoint(const GameObject& enemy) {
+    if (GameObject* hips = enemy.FindChild("Hips")) {
+        if (GameObject* chest = hips->FindChild("Chest")) return chest->GetTransform().Position();
+    }
+    return enemy.GetTransform().Position() + Vec3{0.0f, 1.2f, 0.0f};
+}
+
+bool IsWithin(const GameObject* object, const GameObject& root) {
+    for (; object; object = object->Parent()) {
+        if (object == &root) return true;
+    }
+    return false;
+}
+
+void Collect(const std::vector<std::unique_ptr<GameObject>>& objects, std::string_view prefix,
+             std::vector<GameObject*>& out) {
+    for (const auto& object : objects) {
+        if (!object->ActiveInHierarchy()) continue;
+        if (object->Name().starts_with(prefix)) out.push_back(object.get());
+        Collect(object->Children(), prefix, out);
+    }
+}
+
+}  // namespace
+
+LevelBrain::LevelBrain(Screen& screen, bool acceptVideos)
+    : screen_(screen), acceptVideos_(acceptVideos) {}
+
+const char* LevelBrain::Name(Situation situation) {
+    switch (situation) {
+        case Situation::Idle: return "idle";
+        case Situation::Fight: return "fight";
+        case Situation::Hunt: return "hunt";
+        case Situation::Goal: return "goal";
+        case Situation::Mend: return "mend";
+        case Situation::Cover: return "cover";
+    }
+    return "?";
+}
+
+std::string LevelBrain::Describe() const {
+    const GameObject* player = Player();
+    const platform::Camera* camera = platform::Camera::Main();
+    if (!player || !camera) return "no soldier on screen";
+    const auto at = [](Vec3 v) {
+        char text[64];
+        std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", v.x, v.y, v.z);
+        return std::string(text);
+    };
+    const Vec3 eye = camera->GetGameObject().GetTransform().Position();
+    std::string text = "soldier at " + at(player->GetTransform().Position());
+    const std::vector<Enemy> enemies = LookAround(eye);
+    text += ", ammo \"" + screen_.Text("/PlayerCanvas/Ammo").value_or("?") + "\", health \"" +
+            screen_.Text("/PlayerCanvas/Health").value_or("?") + "\"";
+    text += ", " + std::to_string(enemies.size()) + " enemies left";
+    for (std::size_t i = 0; i < enemies.size() && i < 4; ++i) {
+        const Enemy& e = enemies[i];
+        text += "; " + e.object->Name() + " at " + at(e.object->GetTransform().Position()) +
+                (e.visible ? " in sight" : " unseen");
+    }
+    return text;
+}
+
+void LevelBrain::Reset() {
+    situation_ = Situation::Idle;
+    route_.clear();
+    haveLastYaw_ = false;
+    fireDown_ = false;
+    triedAmmoVideo_ = false;
+    triedKitVideo_ = false;
+    nextReload_ = nextKit_ = nextGrenade_ = nextUse_ = nextPanelClick_ = nextPlan_ = nextSwitch_ = 0;
+    dryFrames_ = 0;
+    lastSpotFrame_ = 0;
+    sidestep_ = 0;
+    screen_.LetGo();
+}
+
+std::vector<LevelBrain::Enemy> LevelBrain::LookAround(Vec3 eye) const {
+    std::vector<Enemy> seen;
+    for (GameObject* object : GameObject::FindGameObjectsWithTag("Enemy")) {
+        if (!object->ActiveInHierarchy()) continue;
+        // One that has fallen is no more a threat: the body lies still.
+        const auto* health = object->GetComponent<platform::NpcDamage>();
+        if (!health || health->IsDead()) continue;
+        const Vec3 aim = AimPoint(*object);
+        seen.push_back({object, aim, Vec3::Distance(eye, aim), InSight(eye, aim, *object)});
+    }
+    std::sort(seen.begin(), seen.end(), [](const Enemy& a, const Enemy& b) {
+        if (a.visible != b.visible) return a.visible;
+        return a.distance < b.distance;
+    });
+    return seen;
+}
+
+bool LevelBrain::InSight(Vec3 eye, Vec3 point, const GameObject& who) const {
+    const Vec3 to = point - eye;
+    const float length = to.Magnitude();
+    if (length < 0.01f) return true;
+    const platform::LayerMask mask =
+        platform::Physics::kDefaultRaycastLayers & ~(1u << kPlayerLayer);
+    const auto hit = screen_.Engine().Get<platform::Physics>().Raycast(eye, to * (1.0f / length),
+                                                                       length + 0.5f, mask);
+    if (!hit) return true;
+    const platform::Collider* collider = hit->collider.Get();
+    return collider && IsWithin(&collider->GetGameObject(), who);
+}
+
+std::optional<Vec3> LevelBrain::ObjectiveZone() const {
+    // The story's zones stand on the mini-map; a zone object is shown while its objective runs.
+    std::vector<GameObject*> zones;
+    for (const auto& root : screen_.Engine().scenes.ActiveScene().Roots()) {
+        if (root->ActiveInHierarchy()) {
+            Collect(root->Children(), "Checkpoint", zones);
+            Collect(root->Children(), "Destination", zones);
+        }
+    }
+    GameObject* player = Player();
+    if (zones.empty() || !player) return std::nullopt;
+    const Vec3 from = player->GetTransform().Position();
+    GameObject* best = *std::min_element(zones.begin(), zones.end(), [&](auto* a, auto* b) {
+        return Vec3::Distance(from, a->GetTransform().Position()) <
+               Vec3::Distance(from, b->GetTransform().Position());
+    });
+    return best->GetTransform().Position();
+}
+
+std::optional<Vec3> LevelBrain::NearestHealthBox(Vec3 from) const {
+    std::vector<GameObject*> boxes;
+    for (const auto& root : screen_.Engine().scenes.ActiveScene().Roots()) {
+        if (root->ActiveInHierarchy()) Collect(root->Children(), "HealthPickup", boxes);
+    }
+    std::optional<Vec3> best;
+    for (GameObject* box : boxes) {
+        const Vec3 at = box->GetTransform().Position();
+        if (!best || Vec3::Distance(from, at) < Vec3::Distance(from, *best)) best = at;
+    }
+    return best;
+}
+
+std::optional<Vec3> LevelBrain::CoverFrom(Vec3 from, Vec3 threat) const {
+    std::vector<GameObject*> crates;
+    for (const auto& root : screen_.Engine().scenes.ActiveScene().Roots()) {
+        if (root->ActiveInHierarchy()) Collect(root->Children(), "Crate", crates);
+    }
+    std::optional<Vec3> best;
+    float bestCost = 0.0f;
+    for (GameObject* crate : crates) {
+        const Vec3 at = crate->GetTransform().Position();
+        const Vec3 away = Flat(at - threat).Normalized();
+        const Vec3 spot = at + away * 1.6f;
+        const float cost = Vec3::Distance(from, spot);
+        if (cost > 25.0f) continue;
+        if (!best || cost < bestCost) {
+            best = spot;
+            bestCost = cost;
+        }
+    }
+    return best;
+}
+
+float LevelBrain::TurnTowards(Vec3 eye, Vec3 point, bool level) {
+    const platform::Camera* camera = platform::Camera::Main();
+    if (!camera) return 180.0f;
+    const Vec3 forward = camera->GetGameObject().GetTransform().Forward();
+    const float yaw = YawOf(forward);
+    const float pitch = PitchOf(forward);
+    const Vec3 to = point - eye;
+    const float yawError = Wrap(YawOf(to) - yaw);
+    const float pitchError = (level ? 0.0f : PitchOf(to)) - pitch;
+    const float x = std::clamp(yawError, -kMaxTurn, kMaxTurn) / lookGain_;
+    // Up on the look axis raises the view, and a raised view has a smaller pitch.
+    const float y = -std::clamp(pitchError, -kMaxTurn, kMaxTurn) / lookGain_;
+    screen_.Axis(names::MouseX, x);
+    screen_.Axis(names::MouseY, y);
+    lastYawInput_ = x;
+    return std::max(std::fabs(yawError), std::fabs(pitchError));
+}
+
+bool LevelBrain::WalkTo(Vec3 target, float arrive) {
+    GameObject* player = Player();
+    if (!player) return false;
+    const Vec3 at = player->GetTransform().Position();
+    if (Vec3::Distance(Flat(at), Flat(target)) <= arrive) {
+        screen_.Hold(names::Forward, false);
+        return false;
+    }
+    // Plans again now and then, and whenever the goal moved: a person glances at the map.
+    if (frame_ >= nextPlan_ || route_.empty() || Vec3::Distance(routeGoal_, target) > 2.0f) {
+        const platform::NavMeshPath path =
+            screen_.Engine().Get<platform::NavMesh>().FindPath(at, target);
+        route_ = path.corners;
+        routeGoal_ = target;
+        nextPlan_ = frame_ + 30;
+    }
+    while (!route_.empty() && Vec3::Distance(Flat(route_.front()), Flat(at)) < 0.8f) {
+        route_.erase(route_.begin());
+    }
+    const Vec3 next = route_.empty() ? target : route_.front();
+    const platform::Camera* camera = platform::Camera::Main();
+    const Vec3 eye = camera ? camera->GetGameObject().GetTransform().Position() : at;
+    const float error = TurnTowards(eye, {next.x, eye.y, next.z}, true);
+    screen_.Hold(names::Forward, error < 35.0f);
+
+    // Walking into something: step aside for a moment, then jump, as a thumb would.
+    if (frame_ - lastSpotFrame_ >= 90) {
+        const bool stuck = Vec3::Distance(Flat(lastSpot_), Flat(at)) < 0.6f;
+        sidestep_ = stuck ? 40 : 0;
+        lastSpot_ = at;
+        lastSpotFrame_ = frame_;
+        if (stuck) {
+            screen_.Click(std::string(kTouch) + "/JumpBtn");
+            route_.clear();
+        }
+    }
+    const bool right = (frame_ / 120) % 2 == 0;
+    screen_.Hold(right ? names::Right : names::Left, sidestep_ > 0);
+    screen_.Hold(right ? names::Left : names::Right, false);
+    if (sidestep_ > 0) --sidestep_;
+    return true;
+}
+
+void LevelBrain::Stand() {
+    screen_.Hold(names::Forward, false);
+    screen_.Hold(names::Left, false);
+    screen_.Hold(names::Right, false);
+}
+
+void LevelBrain::HandlePanels() {
+    if (frame_ < nextPanelClick_) return;
+    const auto press = [this](const std::string& path) {
+        if (!screen_.Click(path)) return false;
+        nextPanelClick_ = frame_ + 20;
+        return true;
+    };
+    if (screen_.Shown("/Panels/MissionPanel")) {
+        press("/Panels/MissionPanel/StartButton");
+    } else if (screen_.Shown("/Panels/PausedPanel")) {
+        press("/Panels/PausedPanel/ResumeButton");
+    } else if (screen_.Shown("/GunsCanvas/GunSelection")) {
+        press("/GunsCanvas/GunSelection/BackButton");
+    } else if (screen_.Shown(std::string(kHud) + "/BuyMoreBulets")) {
+        const std::string buttons = std::string(kHud) + "/BuyMoreBulets/Window/Buttons";
+        // The video once; when it paid nothing the offer is turned down.
+        if (acceptVideos_ && !triedAmmoVideo_) {
+            triedAmmoVideo_ = press(buttons + "/WatchVideo");
+        } else {
+            press(buttons + "/CrossButton");
+            triedAmmoVideo_ = false;
+        }
+    } else if (screen_.Shown("/PlayerCanvas/Revival") && acceptVideos_) {
+        press("/PlayerCanvas/Revival/ReviveButton");
+    }
+}
+
+void LevelBrain::Tick() {
+    ++frame_;
+    screen_.Axis(names::MouseX, 0.0f);
+    screen_.Axis(names::MouseY, 0.0f);
+    HandlePanels();
+
+    GameObject* player = Player();
+    const platform::Camera* camera = platform::Camera::Main();
+    const bool controls = screen_.Shown(kTouch);
+    if (!player || !camera || !controls || screen_.Engine().time.TimeScale() <= 0.0f) {
+        // A cut-scene, a panel or the revival ring: hands off the controls.
+        situation_ = Situation::Idle;
+        Stand();
+        screen_.Hold(names::Fire, false);
+        screen_.Hold(names::Zoom, false);
+        return;
+    }
+
+    // Learn how far the view turns for a push of the look axis.
+    const Vec3 forward = camera->GetGameObject().GetTransform().Forward();
+    const float yaw = YawOf(forward);
+    if (haveLastYaw_ && std::fabs(lastYawInput_) > 0.3f) {
+        const float observed = Wrap(yaw - lastYaw_) / lastYawInput_;
+        if (observed > 0.3f && observed < 12.0f) lookGain_ = 0.8f * lookGain_ + 0.2f * observed;
+    }
+    lastYaw_ = yaw;
+    haveLastYaw_ = true;
+    lastYawInput_ = 0.0f;
+
+    const Vec3 eye = camera->GetGameObject().GetTransform().Position();
+    const Vec3 feet = player->GetTransform().Position();
+    const std::vector<Enemy> enemies = LookAround(eye);
+    const Enemy* target = enemies.empty() ? nullptr : &enemies.front();
+    const bool inSight = target && target->visible;
+
+    const int health = screen_.Number("/PlayerCanvas/Health").value_or(100);
+    const int kits = screen_.Shown("/PlayerCanvas/KitCount")
+                         ? screen_.Number("/PlayerCanvas/KitCount").value_or(0)
+                         : 0;
+    const std::optional<int> clip = screen_.Number("/PlayerCanvas/Ammo", 0);
+    const std::optional<int> reserve = screen_.Number("/PlayerCanvas/Ammo", 1);
+
+    // Mend first: a kit pressed costs a moment and saves the level.
+    if (health < kMendBelow && frame_ >= nextKit_) {
+        if (kits > 0 || (acceptVideos_ && !triedKitVideo_)) {
+            if (screen_.Click(std::string(kHud) + "/HealthBtn")) {
+                if (kits == 0) triedKitVideo_ = true;
+                nextKit_ = frame_ + 60;
+            }
+        }
+    }
+    if (kits > 0) triedKitVideo_ = false;
+
+    // Reload when the gun is dry, or topped up while nobody is in sight.
+    if (clip && frame_ >= nextReload_ && reserve.value_or(0) > 0 &&
+        (*clip == 0 || (!inSight && *clip < 4))) {
+        screen_.Click(std::string(kTouch) + "/ReloadBtn");
+        nextReload_ = frame_ + 90;
+    }
+
+    const bool sniper = screen_.Shown("/CameraPivot/MainCamera/WeaponPivot/Weapons/Sniper");
+    bool fire = false;
+    bool zoom = false;
+    if (inSight) {
+        situation_ = Situation::Fight;
+        const float error = TurnTowards(eye, target->aim, false);
+        const float tolerance =
+            std::max(0.8f, std::atan2(0.25f, target->distance) * platform::mathf::kRad2Deg);
+        // A dry gun is still pressed: the empty click brings up the ammunition offer.
+        const bool dry = clip.value_or(1) == 0 && reserve.value_or(1) == 0;
+        fire = error < tolerance && (clip.value_or(1) > 0 || dry);
+        if (dry && frame_ >= nextSwitch_) {
+            // Nothing left in this gun and no offer taken: the next weapon carried.
+            if (++dryFrames_ > 120) {
+                screen_.Click(std::string(kTouch) + "/SwitchWeaponBtn");
+                nextSwitch_ = frame_ + 120;
+                dryFrames_ = 0;
+            }
+        } else if (!dry) {
+            dryFrames_ = 0;
+        }
+        zoom = sniper && target->distance > 12.0f;
+        if (target->distance > kCloseIn && !zoom) {
+            WalkTo(target->object->GetTransform().Position(), kCloseIn * 0.8f);
+            // Walking would turn the view to the path; the aim comes first.
+            TurnTowards(eye, target->aim, false);
+        } else {
+            Stand();
+        }
+
+        // A grenade at a group standing together, thrown high enough to carry.
+        int grouped = 0;
+        for (const Enemy& other : enemies) {
+            if (other.visible && Vec3::Distance(other.aim, target->aim) < 6.0f) ++grouped;
+        }
+        const int grenades = screen_.Number(std::string(kHud) + "/GrenadeCount").value_or(0);
+        if ((grouped >= 3 || dry) && grenades > 0 && target->distance > 8.0f && target->distance < 24.0f &&
+            frame_ >= nextGrenade_ && error < 4.0f) {
+            if (screen_.Click(std::string(kHud) + "/GrenadeBtn")) nextGrenade_ = frame_ + 300;
+        }
+    } else if (health < kMendBelow && kits == 0) {
+        // Nothing to mend with: a health box if one is left, else behind a crate.
+        if (const auto box = NearestHealthBox(feet)) {
+            situation_ = Situation::Mend;
+            WalkTo(*box, 0.3f);
+        } else if (target) {
+            const auto cover = CoverFrom(feet, target->object->GetTransform().Position());
+            situation_ = Situation::Cover;
+            if (!cover || !WalkTo(*cover, 0.6f)) {
+                // In cover: wait for him to come round, facing his way.
+                Stand();
+                TurnTowards(eye, target->aim, false);
+            }
+        }
+    } else if (const auto zone = ObjectiveZone(); zone && !target) {
+        situation_ = Situation::Goal;
+        WalkTo(*zone, 0.5f);
+    } else if (target) {
+        situation_ = Situation::Hunt;
+        WalkTo(target->object->GetTransform().Position(), 2.0f);
+    } else if (const auto zone2 = ObjectiveZone()) {
+        situation_ = Situation::Goal;
+        WalkTo(*zone2, 0.5f);
+    } else {
+        situation_ = Situation::Idle;
+        Stand();
+    }
+
+    // The semi-automatic pistol fires once a press: the thumb taps.
+    fireDown_ = fire && !fireDown_;
+    screen_.Hold(names::Fire, fireDown_);
+    screen_.Hold(names::Zoom, zoom);
+}
+
+}  // namespace app::autoplay

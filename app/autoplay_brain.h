@@ -1,0 +1,92 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/autoplay_view.h"
+#include "platform/base/math.h"
+#include "platform/core/object.h"
+
+namespace app::autoplay {
+
+/// The soldier's head in a level: each frame it looks at the scene (where the enemies, the
+/// pickups and the zones are, what the heads-up display says) and moves the touch controls
+/// as a thumb would. One situation at a time, each a small rule set:
+///
+///   Fight   an enemy is in sight: turn onto him, fire, zoom with the sniper, throw a grenade
+///           at a group, reload when the gun is dry;
+///   Hunt    none in sight: walk the nav mesh towards the nearest one still fighting;
+///   Goal    a story zone waits (a checkpoint or the destination): walk there;
+///   Mend    hurt: press the first-aid kit, or walk to a health box when none is left;
+///   Cover   hurt with nothing to mend: back off behind the nearest crate, away from him.
+class LevelBrain {
+public:
+    enum class Situation { Idle, Fight, Hunt, Goal, Mend, Cover };
+
+    explicit LevelBrain(Screen& screen, bool acceptVideos);
+
+    /// Looks and acts for the coming frame.
+    void Tick();
+    /// Forgets the level (a new scene came up).
+    void Reset();
+
+    Situation Now() const { return situation_; }
+    /// What the soldier sees now, in a line: where he stands and the enemies left (for the
+    /// reason a level was given up).
+    std::string Describe() const;
+    static const char* Name(Situation situation);
+
+private:
+    struct Enemy {
+        platform::GameObject* object;
+        platform::Vec3 aim;
+        float distance;
+        bool visible;
+    };
+
+    std::vector<Enemy> LookAround(platform::Vec3 eye) const;
+    bool InSight(platform::Vec3 eye, platform::Vec3 point, const platform::GameObject& who) const;
+    /// A zone of the story objective under way (the mini-map's markers that are no soldier).
+    std::optional<platform::Vec3> ObjectiveZone() const;
+    std::optional<platform::Vec3> NearestHealthBox(platform::Vec3 from) const;
+    std::optional<platform::Vec3> CoverFrom(platform::Vec3 from, platform::Vec3 threat) const;
+
+    /// Turns the view towards `point` by the look axes; the error left, in degrees.
+    float TurnTowards(platform::Vec3 eye, platform::Vec3 point, bool level);
+    /// Walks the nav mesh towards `target`; false once there.
+    bool WalkTo(platform::Vec3 target, float arrive);
+    void Stand();
+    void HandlePanels();
+
+    Screen& screen_;
+    bool acceptVideos_;
+    Situation situation_ = Situation::Idle;
+    long long frame_ = 0;
+    /// Degrees the view turned per unit of the look axis, learned as it turns.
+    float lookGain_ = 3.0f;
+    float lastYawInput_ = 0.0f;
+    float lastYaw_ = 0.0f;
+    bool haveLastYaw_ = false;
+    bool fireDown_ = false;
+    long long nextReload_ = 0;
+    long long nextKit_ = 0;
+    long long nextGrenade_ = 0;
+    long long nextUse_ = 0;
+    long long nextPanelClick_ = 0;
+    long long nextSwitch_ = 0;
+    int dryFrames_ = 0;
+    long long nextPlan_ = 0;
+    /// The route being walked, and where it leads.
+    std::vector<platform::Vec3> route_;
+    platform::Vec3 routeGoal_{};
+    /// For getting unstuck: where the soldier stood a while ago.
+    platform::Vec3 lastSpot_{};
+    long long lastSpotFrame_ = 0;
+    int sidestep_ = 0;
+    /// The ammunition offer already tried with a video.
+    bool triedAmmoVideo_ = false;
+    bool triedKitVideo_ = false;
+};
+
+}  // namespace app::autoplay

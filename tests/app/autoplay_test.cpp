@@ -1,0 +1,102 @@
+// soldier autoplay end to end: the tireless player wins career levels entered from the level
+// screen and a story mission from the story screen, on a save it leaves as the game wrote it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "app/autoplay.h"
+#include "app/autoplay_view.h"
+#include "app/session.h"
+
+namespace {
+
+class SaveDir {
+public:
+    SaveDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "soldier-autoplay-test-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~SaveDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct BotRun {
+    int exit;
+    std::string out;
+    std::string err;
+};
+
+BotRun Autoplay(app::AutoplayOptions::Goal goal, int count, const std::filesystem::path& dir) {
+    app::AutoplayOptions options;
+    options.goal = goal;
+    options.count = count;
+    options.dataDir = dir;
+    std::ostringstream out, err;
+    const int exit = app::RunAutoplay(options, out, err);
+    return {exit, out.str(), err.str()};
+}
+
+/// The coins each success panel showed, as the player's lines report them.
+int PanelCoins(const std::string& out) {
+    // "autoplay career level 0: won in 15.7 s simulated (0.1 s wall), 2 kills, 179 coins"
+    int sum = 0;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(": won in ") == std::string::npos || !line.ends_with(" coins")) continue;
+        const std::size_t comma = line.rfind(", ");
+        sum += std::stoi(line.substr(comma + 2));
+    }
+    return sum;
+}
+
+TEST(Autoplay, WinsCareerLevelsFromTheLevelScreenAndAStoryMission) {
+    SaveDir save;
+    ASSERT_FALSE(save.Path().empty());
+    const BotRun career = Autoplay(app::AutoplayOptions::Goal::Career, 3, save.Path());
+    ASSERT_EQ(career.exit, 0) << career.out << career.err;
+    for (int level = 0; level < 3; ++level) {
+        EXPECT_NE(career.out.find("career level " + std::to_string(level) + ": won"),
+                  std::string::npos)
+            << career.out;
+    }
+    const BotRun story = Autoplay(app::AutoplayOptions::Goal::Story, 1, save.Path());
+    ASSERT_EQ(story.exit, 0) << story.out << story.err;
+    EXPECT_NE(story.out.find("story mission 0: won"), std::string::npos) << story.out;
+
+    // The save holds what the game itself wrote: the progress, and the coins the panels showed.
+    app::SessionOptions options;
+    options.storeFile = save.Path() / app::kStoreFileName;
+    options.manualClock = true;
+    app::Session session(options);
+    platform::PrefsStore& prefs = *session.Engine().prefs;
+    EXPECT_EQ(prefs.GetInt("LeveliNDEX", -1), 3);
+    EXPECT_EQ(prefs.GetInt("AvailMissions1", -1), 1);
+    EXPECT_EQ(prefs.GetInt("ObjectiveHandler", -1), 1);
+    EXPECT_EQ(prefs.GetInt("TotalEarning", -1), PanelCoins(career.out) + PanelCoins(story.out));
+}
+
+TEST(Autoplay, ReadsTheNumbersALabelShows) {
+    const struct {
+        const char* text;
+        std::vector<int> numbers;
+    } cases[] = {
+        {"0 / 3", {0, 3}},
+        {"12 / 48", {12, 48}},
+        {"Health: 65", {65}},
+        {"-5 left", {-5}},
+        {"Mission 14:\t Use Grenade\nTarget :\t 16 Enemies..", {14, 16}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::autoplay::NumbersIn(c.text), c.numbers) << c.text;
+}
+
+}  // namespace
