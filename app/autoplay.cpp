@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iomanip>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "content/scenes.h"
 #include "platform/ads/ads.h"
 #include "platform/store/prefs_store.h"
+#include "platform/window/window.h"
 
 namespace app {
 namespace {
@@ -93,6 +96,9 @@ public:
     bool BackToLobby();
 
     const std::vector<Played>& Record() const { return played_; }
+    /// Run after every frame (a window drawing it); false ends the run (the window closed).
+    std::function<bool()> afterFrame;
+
     /// A level that never started: the table says why.
     void Note(const std::string& why) { played_.push_back({Label(), "not started: " + why, 0, 0, 0, 0}); }
     int Coins() const { return coins_; }
@@ -117,6 +123,7 @@ private:
     void EndLevel(const std::string& result, int coins);
 
     platform::Engine& engine_;
+    bool closed_ = false;
     Screen screen_;
     LevelBrain brain_;
     const AutoplayOptions& options_;
@@ -193,6 +200,7 @@ std::string Autoplayer::Label() const {
 void Autoplayer::Frame() {
     engine_.Frame();
     ++frames_;
+    if (afterFrame && !afterFrame()) closed_ = true;
     if (options_.speed > 0.0) {
         // Paced: simulated time runs `speed` times as fast as the wall clock.
         const auto due = wallStart_ + std::chrono::duration_cast<Clock::duration>(
@@ -453,7 +461,9 @@ std::string Autoplayer::Play(AutoplayOptions::Goal goal, int count, std::optiona
             }
         }
         std::string problem;
-        if (scene == "Splash") {
+        if (closed_) {
+            problem = "the window was closed";
+        } else if (scene == "Splash") {
             // The splash leads on by itself.
         } else if (phase_ == Phase::Menus) {
             problem = MenuStep();
@@ -485,7 +495,7 @@ std::string Autoplayer::Play(AutoplayOptions::Goal goal, int count, std::optiona
 
 bool Autoplayer::BackToLobby() {
     screen_.LetGo();
-    for (int frame = 0; frame < 60 * 30; ++frame) {
+    for (int frame = 0; frame < 60 * 30 && !closed_; ++frame) {
         if (screen_.SceneName() == content::kLobby) return true;
         if (frame % 60 == 0) {
             for (const char* path : {"/Panels/SuccessPanel/HomeButton", "/Panels/FailedPanel/HomeButton",
@@ -557,7 +567,29 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
         return 2;
     }
     const auto wallStart = Clock::now();
-    Autoplayer player(session, options, out);
+    AutoplayOptions paced = options;
+    std::unique_ptr<platform::GameWindow> window;
+    if (options.window) {
+        platform::WindowOptions settings;
+        settings.width = options.width;
+        settings.height = options.height;
+        settings.offscreen = options.offscreen;
+        window = std::make_unique<platform::GameWindow>(session.Engine(), settings);
+        if (!window->Ready()) {
+            err << "soldier autoplay: cannot open the window: " << window->Error() << "\n";
+            return 1;
+        }
+        // Someone is watching: real speed, unless asked otherwise.
+        if (paced.speed <= 0.0 && !options.offscreen) paced.speed = 1.0;
+    }
+    Autoplayer player(session, paced, out);
+    if (window) {
+        player.afterFrame = [&window] {
+            const bool open = window->PumpEvents();
+            window->Present();
+            return open;
+        };
+    }
     std::string problem;
     if (options.goal != AutoplayOptions::Goal::Sweep) {
         problem = player.Play(options.goal, options.count);

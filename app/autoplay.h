@@ -28,6 +28,12 @@ struct AutoplayOptions {
     bool inPlace = false;
     /// The sweep's table goes here too, as Markdown, when set.
     std::optional<std::filesystem::path> tableFile;
+    /// Plays in the window, drawing every frame (at real speed unless `speed` says otherwise);
+    /// closing the window ends the run. `offscreen` draws into one nobody sees.
+    bool window = false;
+    bool offscreen = false;
+    int width = 1280;
+    int height = 720;
 };
 
 /// Plays the shipped game headless through the inputs a person uses, until the goal is

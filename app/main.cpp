@@ -56,6 +56,8 @@ autoplay options:
   --ads watch|skip|nofill  how the videos the player accepts go (default watch)
   --speed X        simulated seconds per wall second (default: as fast as it can)
   --table FILE     with --sweep, also write the table to FILE as Markdown
+  --window         play it in the window, at real speed unless --speed says otherwise
+                   (with --offscreen, in a window nobody sees, as fast as it can)
   --data-dir DIR   the save to play on (default: a fresh temporary one); also --seed, --clock
 )";
 
@@ -161,6 +163,9 @@ int Autoplay(Options& options) {
     autoplay.clock = options.clock;
     autoplay.dataDir = options.dataDir;
     autoplay.inPlace = isatty(STDOUT_FILENO) != 0;
+    autoplay.offscreen = options.window.offscreen;
+    autoplay.width = options.window.width;
+    autoplay.height = options.window.height;
     return app::RunAutoplay(autoplay, std::cout, std::cerr);
 }
 
@@ -224,6 +229,8 @@ int main(int argc, char** argv) {
             if (!v) return Fail("--clock needs a time");
             options.clock = platform::DateTime::Parse(*v);
             if (!options.clock) return Fail("--clock: " + platform::DateTime::ParseError(*v));
+        } else if (arg == "--window") {
+            options.autoplay.window = true;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--offscreen") {
