@@ -11,6 +11,7 @@
 #include "platform/store/prefs_store.h"
 #include "platform/tween/tween.h"
 #include "state/level_manegs.h"
+#include "state/saturating.h"
 #include "state/saved_keys.h"
 #include "state/scene_flow.h"
 
@@ -411,7 +412,7 @@ void LevelSelection::LoadingMainMenu() {
 
 void LevelSelection::FreeCash() {
     platform::PrefsStore& prefs = Prefs();
-    prefs.SetInt(keys::TotalEarning, prefs.GetInt(keys::TotalEarning) + kFreeCash);
+    prefs.SetInt(keys::TotalEarning, saturating::Add(prefs.GetInt(keys::TotalEarning), kFreeCash));
     Earning_Reward();
 }
 
