@@ -10,6 +10,7 @@
 #include "platform/store/prefs_store.h"
 #include "presentation/bubble_effect_big.h"
 #include "state/saturating.h"
+#include "state/saved_moment.h"
 #include "state/saved_keys.h"
 
 using platform::GameObject;
@@ -176,7 +177,15 @@ void DailyReward::SetStartDate() {
         return;
     }
     startDate = platform::DateTime::Parse(prefs.GetString(keys::DayInitialized));
-    if (startDate) return;
+    if (startDate) {
+        const platform::DateTime believed = SavedMomentNotAfter(
+            *startDate, platform::DeviceClock().Now(), "DailyReward", keys::DayInitialized);
+        if (believed != *startDate) {
+            startDate = believed;
+            prefs.SetString(keys::DayInitialized, believed.ToText());
+        }
+        return;
+    }
     // Left unreadable, the calendar would wait for ever. Starting the wait again loses at most
     // one day's wait; every claimed day is kept, and the old value stays in the log.
     platform::Logger().Error("DailyReward: the saved offer moment " +
