@@ -125,10 +125,11 @@ int Run(const Options& options) {
     bool allPassed = true;
     for (const std::string& file : options.arguments) {
         // A scenario never touches the player's save by accident: a fresh store each time,
-        // unless --data-dir names one.
-        TempDir temp;
+        // unless --data-dir names one (then no temporary folder is made at all).
+        std::optional<TempDir> temp;
+        if (!options.dataDir) temp.emplace();
         app::SessionOptions session;
-        const std::filesystem::path dir = options.dataDir.value_or(temp.Path());
+        const std::filesystem::path dir = options.dataDir ? *options.dataDir : temp->Path();
         if (dir.empty()) return Fail("cannot make a temporary folder for the store");
         session.storeFile = dir / app::kStoreFileName;
         session.seed = options.seed;

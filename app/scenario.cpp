@@ -41,6 +41,18 @@ std::optional<double> ParseNumber(std::string_view text) {
     return value;
 }
 
+/// The longest a single frames, wait or until may run: a simulated day. Anything longer is a
+/// slip of the pen (a wait in milliseconds, an exponent too many) that would either run for
+/// hours or, past the frame counter's range, run nothing and pass.
+constexpr double kMaxWaitSeconds = 24.0 * 60.0 * 60.0;
+constexpr const char* kMaxWaitText = "86400 seconds (a simulated day)";
+
+/// The frames in `seconds` at `frameDelta`, or nothing when that is past kMaxWaitSeconds.
+std::optional<int> FramesIn(double seconds, double frameDelta) {
+    if (seconds > kMaxWaitSeconds) return std::nullopt;
+    return static_cast<int>(std::llround(seconds / frameDelta));
+}
+
 std::string Quote(std::string_view text) {
     std::string quoted;
     quoted.reserve(text.size() + 2);
@@ -179,6 +191,11 @@ std::optional<std::vector<std::string>> ScenarioRunner::Tokenize(std::string_vie
 }
 
 bool ScenarioRunner::RunFile(const std::filesystem::path& file) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored)) {
+        err_ << file.string() << ": error: a folder, not a scenario file\n";
+        return false;
+    }
     std::ifstream in(file);
     if (!in) {
         err_ << file.string() << ": error: cannot read the scenario file\n";
@@ -279,8 +296,11 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunLines(const std::vecto
 // commands follows this one.
 const std::vector<ScenarioRunner::Command>& ScenarioRunner::Commands() {
     static const std::vector<Command> commands = {
-        {"frames", "N", "run N frames of 1/60 s", &ScenarioRunner::Frames},
-        {"wait", "SECONDS", "run that many real seconds as frames of 1/60 s", &ScenarioRunner::Wait},
+        {"frames", "N", "run N frames of 1/60 s (at most a simulated day, 5184000)",
+         &ScenarioRunner::Frames},
+        {"wait", "SECONDS",
+         "run that many real seconds as frames of 1/60 s (at most a simulated day, 86400)",
+         &ScenarioRunner::Wait},
         {"load", "SCENE", "load a scene by name or build index, at once", &ScenarioRunner::Load},
         {"mode", "career [INDEX]|story [INDEX]|survival",
          "what the level and story screens set before a game scene loads: the mode flags and "
@@ -317,7 +337,7 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::Commands() {
          &ScenarioRunner::Expect},
         {"until", "SECONDS WHAT ...",
          "run frames until that expectation holds (until 60 active /Panels/FailedPanel true); "
-         "fails if it has not after SECONDS",
+         "fails if it has not after SECONDS (at most 86400)",
          &ScenarioRunner::Until},
         {"repeat", "N",
          "run the lines up to the matching end N times; repeats nest, and a failure names its "
@@ -432,6 +452,10 @@ std::string ScenarioRunner::Run(const std::vector<Word>& w) {
 std::string ScenarioRunner::Frames(const std::vector<Word>& w) {
     const auto n = w.size() == 2 ? ParseInt(w[1].text) : std::nullopt;
     if (!n || *n < 0) return "error: frames takes a whole number of frames";
+    const auto most = FramesIn(kMaxWaitSeconds, session_.Engine().Config().frameDelta);
+    if (*n > *most) {
+        return "error: frames runs at most " + std::to_string(*most) + " frames, " + kMaxWaitText;
+    }
     session_.Engine().Frames(*n);
     return {};
 }
@@ -440,8 +464,9 @@ std::string ScenarioRunner::Wait(const std::vector<Word>& w) {
     Engine& engine = session_.Engine();
     const auto seconds = w.size() == 2 ? ParseNumber(w[1].text) : std::nullopt;
     if (!seconds || *seconds < 0) return "error: wait takes a number of seconds";
-    const double frames = *seconds / engine.Config().frameDelta;
-    engine.Frames(static_cast<int>(std::llround(frames)));
+    const auto frames = FramesIn(*seconds, engine.Config().frameDelta);
+    if (!frames) return std::string("error: wait runs at most ") + kMaxWaitText;
+    engine.Frames(*frames);
     return {};
 }
 
@@ -519,16 +544,20 @@ std::string ScenarioRunner::Until(const std::vector<Word>& w) {
     // waits for what the game does rather than for a guessed moment.
     const auto seconds = w.size() >= 3 ? ParseNumber(w[1].text) : std::nullopt;
     if (!seconds || *seconds < 0) return "error: until takes seconds and an expectation";
+    const auto frames = FramesIn(*seconds, engine.Config().frameDelta);
+    if (!frames) return std::string("error: until waits at most ") + kMaxWaitText;
     std::vector<Word> expectation(w.begin() + 1, w.end());
     expectation[0].text = "expect";
-    const int frames = static_cast<int>(std::llround(*seconds / engine.Config().frameDelta));
     std::string failure = Expect(expectation);
-    for (int i = 0; i < frames && !failure.empty(); ++i) {
+    int ran = 0;
+    for (; ran < *frames && !failure.empty(); ++ran) {
         if (failure.rfind("error:", 0) == 0) return failure;
         engine.Frame();
         failure = Expect(expectation);
     }
-    return failure.empty() ? "" : failure + " after " + w[1].text + " s";
+    if (failure.empty() || failure.rfind("error:", 0) == 0) return failure;
+    // The time the frames really ran, which a short wait rounds to whole frames.
+    return failure + " after " + FloatText(ran * engine.Config().frameDelta) + " s";
 }
 
 std::string ScenarioRunner::Click(const std::vector<Word>& w) {

@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/store/prefs_store.h"
+#include "state/saturating.h"
 #include "state/saved_keys.h"
 
 using platform::Handle;
@@ -190,7 +191,7 @@ void GunSelectionScript1::RewardedVideo() {
 
 void GunSelectionScript1::earningtext(platform::AdsFacade& sender,
                                       const platform::VideoCompleteArgs&) {
-    const int coins = Prefs().GetInt(keys::TotalEarning, 0) + kVideoCoins;
+    const int coins = saturating::Add(Prefs().GetInt(keys::TotalEarning, 0), kVideoCoins);
     Prefs().SetInt(keys::TotalEarning, coins);
     ShowCoins(coins);
     sender.ClearRewardHandlers();

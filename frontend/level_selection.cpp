@@ -11,6 +11,8 @@
 #include "platform/store/prefs_store.h"
 #include "platform/tween/tween.h"
 #include "state/level_manegs.h"
+#include "state/saturating.h"
+#include "state/saved_moment.h"
 #include "state/saved_keys.h"
 #include "state/scene_flow.h"
 
@@ -66,6 +68,20 @@ platform::TimeSpan Remaining(const platform::DateTime& target) {
     return std::max(target - platform::DeviceClock().Now(), platform::TimeSpan::Zero());
 }
 
+/// "05d-04h:03m:02s:01ms"; with `days` false and less than a day to go, "04h:03m:02s:01ms".
+/// A longer span always shows its days, so a count of more than a day never passes for hours.
+std::string CountdownText(const platform::TimeSpan& span, bool days) {
+    char buffer[64];
+    if (days || span.Days() > 0) {
+        std::snprintf(buffer, sizeof buffer, "%02dd-%02dh:%02dm:%02ds:%02dms", span.Days(),
+                      span.Hours(), span.Minutes(), span.Seconds(), span.Milliseconds());
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%02dh:%02dm:%02ds:%02dms", span.Hours(),
+                      span.Minutes(), span.Seconds(), span.Milliseconds());
+    }
+    return buffer;
+}
+
 void SetText(const Handle<platform::Text>& label, const std::string& text) {
     if (label) label->text = text;
 }
@@ -119,6 +135,12 @@ void LevelSelection::SetStartDate() {
                         : std::string("it is not stored as text")) +
                 "); no chapter opens by date and the countdowns stay off");
             return;
+        }
+        const platform::DateTime believed = SavedMomentNotAfter(
+            *startDate, platform::DeviceClock().Now(), "LevelSelection", keys::DateInitialized);
+        if (believed != *startDate) {
+            startDate = believed;
+            prefs.SetString(keys::DateInitialized, believed.ToText());
         }
     } else {
         startDate = platform::DeviceClock().Now();
@@ -411,7 +433,7 @@ void LevelSelection::LoadingMainMenu() {
 
 void LevelSelection::FreeCash() {
     platform::PrefsStore& prefs = Prefs();
-    prefs.SetInt(keys::TotalEarning, prefs.GetInt(keys::TotalEarning) + kFreeCash);
+    prefs.SetInt(keys::TotalEarning, saturating::Add(prefs.GetInt(keys::TotalEarning), kFreeCash));
     Earning_Reward();
 }
 
@@ -462,11 +484,7 @@ void LevelSelection::Update() {
 
 void LevelSelection::UpdateFirstCountdown() {
     if (!startDate) return;
-    const platform::TimeSpan span = Remaining(currdateone);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%02dh:%02dm:%02ds:%02dms", span.Hours(), span.Minutes(),
-                  span.Seconds(), span.Milliseconds());
-    timeformated = buffer;
+    timeformated = CountdownText(Remaining(currdateone), false);
     SetText(timertxt, timeformated);
     SetText(timertxt1, timeformated);
     SetText(timertxt4, timeformated);
@@ -474,11 +492,7 @@ void LevelSelection::UpdateFirstCountdown() {
 
 void LevelSelection::UpdateSecondCountdown() {
     if (!startDate) return;
-    const platform::TimeSpan span = Remaining(currdatetwo);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%02dd-%02dh:%02dm:%02ds:%02dms", span.Days(),
-                  span.Hours(), span.Minutes(), span.Seconds(), span.Milliseconds());
-    timeformated1 = buffer;
+    timeformated1 = CountdownText(Remaining(currdatetwo), true);
     SetText(timertxt2, timeformated1);
     SetText(timertxt3, timeformated1);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 
 #include "meta/daily_reward.h"
 #include "platform/ads/ads.h"
@@ -12,6 +11,7 @@
 #include "platform/input/touch_input.h"
 #include "platform/tween/tween.h"
 #include "state/level_manegs.h"
+#include "state/saturating.h"
 #include "state/saved_keys.h"
 
 using platform::GameObject;
@@ -41,14 +41,6 @@ constexpr std::array<DrawnColor, 11> kDrawnColors = {{
     {false, {}},
     {true, {1.0f, 0.0f, 1.0f, 1.0f}},
 }};
-
-/// A balance plus a reward, held at the largest int rather than wrapping to a debt.
-int AddCoins(int balance, int amount) {
-    const long long sum = static_cast<long long>(balance) + amount;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
-}
 
 }  // namespace
 
@@ -234,7 +226,7 @@ void MainMenuScript::ShowCoinVideo() {
 }
 
 void MainMenuScript::increasetext(platform::AdsFacade& sender, const platform::VideoCompleteArgs&) {
-    Prefs().SetInt(keys::TotalEarning, AddCoins(Prefs().GetInt(keys::TotalEarning, 0), tempamount));
+    Prefs().SetInt(keys::TotalEarning, saturating::Add(Prefs().GetInt(keys::TotalEarning, 0), tempamount));
     ShowCoins();
     // One video pays once.
     sender.ClearRewardHandlers();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <span>
 #include <string>
 
@@ -10,6 +9,8 @@
 #include "platform/core/game_object.h"
 #include "platform/store/prefs_store.h"
 #include "presentation/bubble_effect_big.h"
+#include "state/saturating.h"
+#include "state/saved_moment.h"
 #include "state/saved_keys.h"
 
 using platform::GameObject;
@@ -94,12 +95,6 @@ constexpr std::array<std::span<const Grant>, DailyReward::kDays> kRewardDays = {
     kDay14,
     kDay15};
 
-int AddClamped(int saved, int amount) {
-    const long long sum = static_cast<long long>(saved) + amount;
-    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
-}
-
 void Apply(const Grant& grant) {
     platform::PrefsStore& prefs = Prefs();
     const std::string key =
@@ -109,7 +104,7 @@ void Apply(const Grant& grant) {
             prefs.SetInt(key, grant.value);
             break;
         case GrantKind::Add:
-            prefs.SetInt(key, AddClamped(prefs.GetInt(key), grant.value));
+            prefs.SetInt(key, saturating::Add(prefs.GetInt(key), grant.value));
             break;
         case GrantKind::Raise:
             if (prefs.GetInt(key) < grant.value) prefs.SetInt(key, grant.value);
@@ -182,7 +177,15 @@ void DailyReward::SetStartDate() {
         return;
     }
     startDate = platform::DateTime::Parse(prefs.GetString(keys::DayInitialized));
-    if (startDate) return;
+    if (startDate) {
+        const platform::DateTime believed = SavedMomentNotAfter(
+            *startDate, platform::DeviceClock().Now(), "DailyReward", keys::DayInitialized);
+        if (believed != *startDate) {
+            startDate = believed;
+            prefs.SetString(keys::DayInitialized, believed.ToText());
+        }
+        return;
+    }
     // Left unreadable, the calendar would wait for ever. Starting the wait again loses at most
     // one day's wait; every claimed day is kept, and the old value stays in the log.
     platform::Logger().Error("DailyReward: the saved offer moment " +

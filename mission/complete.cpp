@@ -14,13 +14,14 @@
 #include "presentation/bubble_effect.h"
 #include "presentation/bubble_effect_big.h"
 #include "presentation/bubble_fast.h"
+#include "state/saturating.h"
 #include "state/saved_keys.h"
 
 namespace {
 
 void AddCoins(int amount) {
     platform::PrefsStore& prefs = platform::Prefs();
-    prefs.SetInt(keys::TotalEarning, prefs.GetInt(keys::TotalEarning, 0) + amount);
+    prefs.SetInt(keys::TotalEarning, saturating::Add(prefs.GetInt(keys::TotalEarning, 0), amount));
 }
 
 /// Stops whichever pulse the button carries.
@@ -50,7 +51,7 @@ void Complete::OnEnable() {
     // Paid before the count-up, so leaving the panel at once still keeps the coins.
     AddCoins(Earning);
     platform::PrefsStore& prefs = platform::Prefs();
-    prefs.SetFloat(keys::Rewards, prefs.GetFloat(keys::Rewards, 0.0f) + kRewardsPerWin);
+    prefs.SetFloat(keys::Rewards, saturating::Add(prefs.GetFloat(keys::Rewards, 0.0f), kRewardsPerWin));
 
     // Each showing makes its own sound object; the one of an earlier showing has no more use.
     if (platform::GameObject* old = Coinscountingobject.Get()) platform::Destroy(old);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "platform/kits/shooter/weapon_inventory.h"
 #include "presentation/typing.h"
 #include "state/level_manegs.h"
+#include "state/saturating.h"
 #include "state/saved_keys.h"
 #include "state/scene_flow.h"
 
@@ -343,8 +345,10 @@ void GameManager::OnSucess() {
     const int level = LevelManegs::Levelindex;
     std::string_view prefix;
     if (CurrentGameMode() != GameMode::Career) {
-        if (level + 1 >= Prefs().GetInt(keys::ObjectiveHandler, 0)) {
-            Prefs().SetInt(keys::ObjectiveHandler, level + 1);
+        // The next mission's index; at the top of the int range there is no next one to open.
+        const int next = saturating::Add(level, 1);
+        if (next >= Prefs().GetInt(keys::ObjectiveHandler, 0)) {
+            Prefs().SetInt(keys::ObjectiveHandler, next);
         }
         prefix = "GPL_SucessST_";
     } else {
@@ -476,7 +480,8 @@ Routine GameManager::DelayLoadingNextBtn() {
     if (CurrentGameMode() != GameMode::Career) {
         LevelManegs::OnStoryLevelSelection = true;
         Scenes().LoadScene(scene_flow::kLobbyIndex);
-    } else if (!CareerLevelPlayable(LevelManegs::Levelindex + 1)) {
+    } else if (LevelManegs::Levelindex == std::numeric_limits<int>::max() ||
+               !CareerLevelPlayable(LevelManegs::Levelindex + 1)) {
         // The last career level: after it comes no arena to fight in, so "next" hands the
         // player back to the level screen instead of a level that can never be won.
         LevelManegs::OnLevelSelection = true;

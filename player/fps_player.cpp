@@ -32,6 +32,7 @@
 #include "state/game_layers.h"
 #include "player/input_control.h"
 #include "state/level_manegs.h"
+#include "state/saturating.h"
 #include "state/saved_keys.h"
 
 using namespace platform;
@@ -587,7 +588,7 @@ void FPSPlayer::AdVideoHealth() {
 void FPSPlayer::updateHealth() {
     GameTime().SetTimeScale(1.0f);
     if (GameManager* manager = Manager()) manager->PlayHealthSprite();
-    const int kits = Prefs().GetInt(keys::FirstAidKit, 0) + kKitsPerVideo;
+    const int kits = saturating::Add(Prefs().GetInt(keys::FirstAidKit, 0), kKitsPerVideo);
     Prefs().SetInt(keys::FirstAidKit, kits);
     ShowKits(kits);
     Ads().ClearRewardHandlers();
@@ -602,7 +603,7 @@ void FPSPlayer::OnTriggerEnter(Collider& other) {
     } else if (touched.GetComponent<HealthPickup>()) {
         // Walked over, a health box goes into the first-aid kits instead of healing now.
         if (GameManager* manager = Manager()) manager->PlayHealthSprite();
-        const int kits = Prefs().GetInt(keys::FirstAidKit, 0) + 1;
+        const int kits = saturating::Add(Prefs().GetInt(keys::FirstAidKit, 0), 1);
         Prefs().SetInt(keys::FirstAidKit, kits);
         ShowKits(kits);
         Destroy(&touched);

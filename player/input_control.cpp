@@ -72,6 +72,13 @@ float InputControl::Accelerate(float value, float smoothDeltaTime) {
 
 void InputControl::Start() {
     FPSPlayerComponent = GetComponent<FPSPlayer>();
+    // The sticks and triggers go one full push either way; the look pad and the pointer are
+    // deltas and keep the touch layer's wider limit.
+    TouchInput& touch = Touch();
+    for (const std::string_view stick : {names::MoveX, names::MoveY, names::RightTrigger,
+                                         names::LeftTrigger, names::DpadX, names::DpadY}) {
+        touch.LimitAxis(stick, 1.0f);
+    }
 }
 
 void InputControl::ReadDpad(float axis, bool& posHold, bool& negHold, bool& posPress,

@@ -40,6 +40,11 @@ std::optional<Key> KeyFromName(std::string_view name) {
     return std::nullopt;
 }
 
+float LimitAxisValue(float value, float limit) {
+    if (std::isnan(value)) return 0.0f;
+    return std::clamp(value, -limit, limit);
+}
+
 float SmoothAxis(float current, float raw, float deltaTime, const AxisSmoothing& smoothing) {
     if (std::fabs(raw) < smoothing.dead) {
         return mathf::MoveTowards(current, 0.0f, smoothing.gravity * deltaTime);
@@ -163,6 +168,13 @@ void Input::QueueAxis(std::string_view name, float value) {
     }
     if (Axis* axis = FindAxis(name)) {
         const auto index = static_cast<std::size_t>(axis - axes_.data());
+        // A key axis is a stick, within one push either way; a movement axis is a delta.
+        const float limit = axis->kind == AxisKind::Keys ? 1.0f : kAxisLimit;
+        if (std::fabs(value) > limit) {
+            engine_.log.Warning("Input: axis \"" + std::string(name) + "\" fed " +
+                                std::to_string(value) + ", held at " + std::to_string(limit));
+            value = LimitAxisValue(value, limit);
+        }
         queue_.push_back({Event::Kind::Axis, Key::Escape, index, value});
     } else {
         ReportUnknown("axis", name);

@@ -43,6 +43,15 @@ struct AxisSmoothing {
     bool snap = true;
 };
 
+/// The largest size an axis value takes, in the input system and the touch layer alike. A
+/// pointer or look-pad delta of a whole screen's width in one frame stays well under it, so no
+/// real input meets it; a larger value (a broken driver, a wild scenario line) is held here, so
+/// that nothing the look or the movement makes of it can grow to an infinity or a NaN.
+inline constexpr float kAxisLimit = 1000.0f;
+
+/// `value` held within [-limit, limit]; a value that is not a number is 0.
+float LimitAxisValue(float value, float limit);
+
 /// One step of a smoothed axis: `current` moved towards `raw` over `deltaTime` seconds.
 float SmoothAxis(float current, float raw, float deltaTime, const AxisSmoothing& smoothing);
 

@@ -1,6 +1,8 @@
 #include "platform/input/touch_input.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -38,7 +40,18 @@ void TouchInput::SetAxis(std::string_view name, float value) {
                           "\" set to a value that is not a number");
         return;
     }
+    const auto it = limits_.find(std::string(name));
+    const float limit = it == limits_.end() ? kAxisLimit : it->second;
+    if (std::fabs(value) > limit) {
+        engine_.log.Warning("TouchInput: axis \"" + std::string(name) + "\" set to " +
+                            std::to_string(value) + ", held at " + std::to_string(limit));
+        value = LimitAxisValue(value, limit);
+    }
     queue_.push_back({Change::Kind::Axis, std::string(name), value});
+}
+
+void TouchInput::LimitAxis(std::string_view name, float limit) {
+    limits_[std::string(name)] = std::clamp(std::fabs(limit), 0.0f, kAxisLimit);
 }
 
 float TouchInput::GetAxis(std::string_view name) const {

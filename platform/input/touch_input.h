@@ -30,8 +30,11 @@ public:
     bool GetButtonDown(std::string_view name) const;
     bool GetButtonUp(std::string_view name) const;
 
-    /// Non-finite values are refused with an error line.
+    /// Non-finite values are refused with an error line; one beyond the axis's limit
+    /// (kAxisLimit, or what LimitAxis gave it) is held at the limit, with a warning.
     void SetAxis(std::string_view name, float value);
+    /// A tighter limit for one axis: an on-screen stick or a trigger, whose full push is 1.
+    void LimitAxis(std::string_view name, float limit);
     float GetAxis(std::string_view name) const;
     float GetAxisRaw(std::string_view name) const;
 
@@ -59,6 +62,7 @@ private:
     Engine& engine_;
     std::unordered_map<std::string, PressState> buttons_;
     std::unordered_map<std::string, AxisState> axes_;
+    std::unordered_map<std::string, float> limits_;
     std::vector<Change> queue_;
 };
 

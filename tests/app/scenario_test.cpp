@@ -114,6 +114,31 @@ TEST(ScenarioRunner, UntilRunsFramesUntilItsExpectationHolds) {
     o = RunScenario("until 1.5 scene LobbyScene\n");
     EXPECT_FALSE(o.passed);
     EXPECT_EQ(o.err, "t.scn:1: expected scene \"LobbyScene\", got \"Splash\" after 1.5 s\n");
+    // What it says it waited is what the frames ran, not what was asked for.
+    o = RunScenario("until 0.001 scene LobbyScene\n");
+    EXPECT_EQ(o.err, "t.scn:1: expected scene \"LobbyScene\", got \"Splash\" after 0 s\n");
+}
+
+// A wait longer than a simulated day is a slip, never a run of hours nor (past the frame
+// counter's range) a run of nothing that passes.
+TEST(ScenarioRunner, WaitsLongerThanADayAreErrorsNamingTheLimit) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"wait 1e12", "t.scn:1: error: wait runs at most 86400 seconds (a simulated day)"},
+        {"wait 1e300", "t.scn:1: error: wait runs at most 86400 seconds (a simulated day)"},
+        {"wait 86400.5", "t.scn:1: error: wait runs at most 86400 seconds (a simulated day)"},
+        {"until 1e12 scene LobbyScene",
+         "t.scn:1: error: until waits at most 86400 seconds (a simulated day)"},
+        {"frames 2147483647",
+         "t.scn:1: error: frames runs at most 5184000 frames, 86400 seconds (a simulated day)"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = RunScenario(c.line);
+        EXPECT_FALSE(o.passed) << c.line;
+        EXPECT_EQ(o.err, std::string(c.message) + "\n") << c.line;
+    }
 }
 
 // "mode" sets what the level and story screens would before a game scene loads.

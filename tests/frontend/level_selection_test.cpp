@@ -454,6 +454,42 @@ TEST_F(LevelSelectionTest, CountdownsRunToTheDateOpeningsAndStopAtZero) {
     EXPECT_EQ(screen.timertxt3->text, "00d-00h:00m:00s:00ms");
 }
 
+// A set-up moment saved under a clock that was ahead: within a day it is kept, so its first
+// countdown runs over a day and shows its days; further ahead it counts as now, written back so
+// the next start finds nothing to put right.
+TEST_F(LevelSelectionTest, ASetUpMomentAheadOfTheClockIsKeptForADayAndThenCountsAsNow) {
+    const DateTime now = kFirstMorning;
+    const struct {
+        TimeSpan ahead;
+        bool believed;
+        const char* first;
+    } cases[] = {
+        {TimeSpan::FromHours(12), true, "01d-11h:59m:59s:966ms"},
+        {TimeSpan::FromHours(24), true, "01d-23h:59m:59s:966ms"},
+        {TimeSpan::FromHours(25), false, "23h:59m:59s:983ms"},
+        {TimeSpan::FromDays(26000), false, "23h:59m:59s:983ms"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        Clock().Set(now);
+        engine.log.Clear();
+        Store().SetString(keys::DateInitialized, (now + c.ahead).ToText());
+        LevelSelection& screen = Open();
+        const DateTime opened = Clock().Now();
+        EXPECT_EQ(screen.timeformated, c.first);
+        EXPECT_EQ(engine.log.Contains("the saved moment DateInitialized"), !c.believed);
+        const DateTime saved = *DateTime::Parse(Store().GetString(keys::DateInitialized));
+        if (c.believed) {
+            EXPECT_EQ(saved, now + c.ahead);
+        } else {
+            EXPECT_LE(saved, opened);
+            engine.log.Clear();
+            Open();
+            EXPECT_FALSE(engine.log.Contains("the saved moment DateInitialized"));
+        }
+    }
+}
+
 TEST_F(LevelSelectionTest, FreeCoinsAndTheWayBackToTheMenu) {
     Store().SetInt(keys::TotalEarning, 250);
     Open();

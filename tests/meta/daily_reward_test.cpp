@@ -139,17 +139,21 @@ TEST_F(DailyRewardTest, TheNextDayComesOnlyAfterAWholeDaySinceTheLastOffer) {
         const char* name;
         TimeSpan moved;
         bool offered;
+        /// The last offer lies more than a day after the clock: it is put right to now.
+        bool fromTheFuture = false;
     };
     const std::vector<Case> cases = {
         {"23h59m", TimeSpan::FromMinutes(23 * 60 + 59), false},
         {"24h", TimeSpan::FromHours(24), true},
         {"three days", TimeSpan::FromDays(3), true},
         {"clock set back an hour", TimeSpan::FromHours(-1), false},
-        {"clock set back two days", TimeSpan::FromDays(-2), false},
+        {"clock set back a day", TimeSpan::FromHours(-24), false},
+        {"clock set back two days", TimeSpan::FromDays(-2), false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Store().DeleteAll();
+        engine.log.Clear();
         Clock().Set(kFirstMorning);
         Launch();
         ClaimButton().Press();
@@ -160,8 +164,9 @@ TEST_F(DailyRewardTest, TheNextDayComesOnlyAfterAWholeDaySinceTheLastOffer) {
         EXPECT_EQ(Panel()->ActiveSelf(), c.offered);
         EXPECT_EQ(Offered(), c.offered ? 1 : -1);
         EXPECT_EQ(reward.TodayIndex, c.offered ? 1 : 0);
-        // Only an offer restarts the wait.
-        EXPECT_EQ(SavedStart() != firstOffer, c.offered);
+        // Only an offer, or a last offer from the future, restarts the wait.
+        EXPECT_EQ(SavedStart() != firstOffer, c.offered || c.fromTheFuture);
+        EXPECT_EQ(engine.log.Contains("the saved moment DayInitialized"), c.fromTheFuture);
     }
 }
 
@@ -170,7 +175,8 @@ TEST_F(DailyRewardTest, AClockSetBackLosesNoDay) {
     ClaimButton().Press();
     Clock().Advance(TimeSpan::FromDays(-3));
     Launch();
-    EXPECT_EQ(DailyReward::GetDaysPassed(), -2);
+    // The last offer, now three days ahead, counts as made now.
+    EXPECT_EQ(DailyReward::GetDaysPassed(), 0);
     EXPECT_EQ(Offered(), -1);
     // Back on the right date a day after the first launch, day 1 is there.
     Clock().Set(kFirstMorning + TimeSpan::FromHours(24) + TimeSpan::FromSeconds(1.0));

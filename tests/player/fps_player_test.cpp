@@ -4,6 +4,7 @@
 
 #include <any>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -589,6 +590,22 @@ TEST(FPSPlayerKits, AHealthBoxWalkedOverBecomesAKit) {
     EXPECT_FLOAT_EQ(r.player->hitPoints, health);
     EXPECT_EQ(GameObject::Find("HealthBox"), nullptr);
     EXPECT_NE(GameObject::Find("Crate"), nullptr);
+}
+
+// A save already at the largest count keeps it: the box is taken, the count does not wrap.
+TEST(FPSPlayerKits, AHealthBoxOnAFullCountKeepsTheLargestCount) {
+    Rig r;
+    r.engine.prefs->SetInt(keys::FirstAidKit, std::numeric_limits<int>::max());
+    r.Begin();
+    GameObject* box = GameObject::Create("HealthBox");
+    box->SetTag("Usable");
+    auto* trigger = box->AddComponent<BoxCollider>();
+    trigger->isTrigger = true;
+    box->AddComponent<HealthPickup>();
+    r.player->OnTriggerEnter(*trigger);
+    r.engine.Frame();
+    EXPECT_EQ(r.engine.prefs->GetInt(keys::FirstAidKit, 0), std::numeric_limits<int>::max());
+    EXPECT_EQ(r.kits->text, "2147483647");
 }
 
 TEST(FPSPlayerKits, HealthButton) {

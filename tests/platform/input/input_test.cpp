@@ -194,6 +194,41 @@ TEST(Input, FedStickValueAddsToKeysWithinOneAndMouseMovementLastsOneFrame) {
     EXPECT_EQ(input.GetAxisRaw("Vertical"), 0.5f);  // the stick stays where it was left
 }
 
+// Values no device makes are held at the limits, in both layers: a stick at one push, a pointer
+// or look-pad delta at kAxisLimit; ordinary values pass as they are.
+TEST(Input, AbsurdAxisValuesAreHeldAtTheLimits) {
+    constexpr float kHuge = std::numeric_limits<float>::max();
+    Engine engine;
+    Input& input = engine.Get<Input>();
+    TouchInput& touch = engine.Get<TouchInput>();
+    touch.LimitAxis("Stick", 1.0f);
+    const struct {
+        float fed, stick, delta;
+    } cases[] = {
+        {0.75f, 0.75f, 0.75f},
+        {-40.0f, -1.0f, -40.0f},
+        {999.5f, 1.0f, 999.5f},
+        {kHuge, 1.0f, platform::kAxisLimit},
+        {-kHuge, -1.0f, -platform::kAxisLimit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fed);
+        input.QueueAxis("Vertical", c.fed);
+        input.QueueAxis("Mouse X", c.fed);
+        touch.SetAxis("Stick", c.fed);
+        touch.SetAxis("Mouse X", c.fed);
+        engine.Frame();
+        EXPECT_EQ(input.GetAxisRaw("Vertical"), c.stick);
+        EXPECT_EQ(input.GetAxisRaw("Mouse X"), c.delta);
+        EXPECT_EQ(touch.GetAxisRaw("Stick"), c.stick);
+        EXPECT_EQ(touch.GetAxisRaw("Mouse X"), c.delta);
+        EXPECT_TRUE(std::isfinite(touch.GetAxis("Mouse X")));
+    }
+    EXPECT_TRUE(engine.log.Contains("held at"));
+    EXPECT_EQ(engine.log.ErrorCount(), 0u);
+    EXPECT_EQ(platform::LimitAxisValue(std::numeric_limits<float>::quiet_NaN(), 1.0f), 0.0f);
+}
+
 TEST(Input, UnknownNamesReadAsNothingWithOneErrorEach) {
     Engine engine;
     Input& input = engine.Get<Input>();
