@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cerrno>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -457,14 +459,7 @@ struct PrefsStore::Impl {
         return true;
     }
 
-    // Reads the values of a store that cannot be written (or whose journal must not be
-    // replayed into it and cannot be moved), so the player keeps the progress; the run goes on
-    // in memory. With `withoutJournal` only the main file is read.
-    void LoadReadOnly(const std::filesystem::path& path, bool withoutJournal,
-                      const std::string& journalReason) {
-        Close();
-        values.clear();
-        file = path;
+    static std::string ImmutableUri(const std::filesystem::path& path) {
         std::string uri = "file:";
         for (const unsigned char c : path.string()) {
             if (std::isalnum(c) || std::strchr("/-._~", c)) {
@@ -476,19 +471,58 @@ struct PrefsStore::Impl {
                 uri += kHex[c & 15];
             }
         }
-        uri += withoutJournal ? "?immutable=1" : "?mode=ro";
+        return uri + "?immutable=1";
+    }
+
+    // Reads the values of a store that cannot be written (or whose journal must not be
+    // replayed into it and cannot be moved), so the player keeps the progress; the run goes on
+    // in memory. With `withoutJournal` only the main file is read.
+    void LoadReadOnly(const std::filesystem::path& path, bool withoutJournal,
+                      const std::string& journalReason) {
+        Close();
+        values.clear();
+        std::error_code ec;
+        const auto walSize = std::filesystem::file_size(WithSuffix(path, "-wal"), ec);
+        const bool readJournal = !withoutJournal && !ec && walSize > 0;
+        // SQLite reads a journal only through a connection that may write beside it, so a
+        // journal to be read is read from copies in a temporary folder; the main file alone is
+        // read in place, as a file nobody changes.
+        std::filesystem::path source = path;
+        std::filesystem::path tempDir;
         OpenError error;
-        int rc = sqlite3_open_v2(uri.c_str(), &db,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
-        if (rc != SQLITE_OK) error = FromSqlite(rc, db, "open");
-        // The journal's index then lives in heap memory: nothing beside the file is written.
+        if (readJournal) {
+            std::string pattern =
+                (std::filesystem::temp_directory_path(ec) / "soldier-prefs-XXXXXX").string();
+            if (!ec && ::mkdtemp(pattern.data())) {
+                tempDir = pattern;
+                source = tempDir / "prefs.db";
+                std::filesystem::copy_file(path, source, ec);
+                if (!ec) std::filesystem::copy_file(WithSuffix(path, "-wal"),
+                                                    WithSuffix(source, "-wal"), ec);
+            } else if (!ec) {
+                ec = std::error_code(errno, std::generic_category());
+            }
+            if (ec) error = {Failure::OutOfReach, "copy it with its journal: " + ec.message()};
+        }
+        file = source;
+        if (error.failure == Failure::None) {
+            const int rc = readJournal
+                               ? sqlite3_open_v2(source.c_str(), &db,
+                                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                                 nullptr)
+                               : sqlite3_open_v2(ImmutableUri(source).c_str(), &db,
+                                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI |
+                                                     SQLITE_OPEN_NOMUTEX,
+                                                 nullptr);
+            if (rc != SQLITE_OK) error = FromSqlite(rc, db, "open");
+        }
         if (error.failure == Failure::None) error = Exec("PRAGMA locking_mode=EXCLUSIVE", "read");
         bool fresh = false;
         if (error.failure == Failure::None) error = CheckShape(fresh);
         if (error.failure == Failure::None && !fresh) error = Load();
         Close();
         file.clear();
+        if (!tempDir.empty()) std::filesystem::remove_all(tempDir, ec);
         const std::string why =
             journalReason.empty()
                 ? Quoted(path) + " cannot be written"
