@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/save_command.h"
 #include "app/scenario.h"
 #include "app/session.h"
 #include "app/tree.h"
@@ -27,6 +28,13 @@ usage:
   soldier run --help                the commands a scenario file may hold
   soldier tree [SCENE] [options]    print a scene's object tree (name or build index) and
                                     what each button, slider and drop-down calls
+  soldier save backup FILE [--data-dir DIR]
+                                    copy the save to FILE, one file, whole and consistent
+                                    (refused while the game runs: it holds the save)
+  soldier save restore FILE [--data-dir DIR]
+                                    replace the save with FILE once FILE is known to be a
+                                    save of this game; the replaced save is kept beside it
+                                    as prefs.db.replaced-<date>-<time>
   soldier --help                    this text
 
 options:
@@ -132,6 +140,11 @@ int Shots(const Options& options) {
     return app::Shots(options.arguments, session, options.window, *options.outDir);
 }
 
+int Save(const Options& options) {
+    const std::filesystem::path dir = options.dataDir.value_or(app::DefaultDataDir());
+    return app::SaveCommand(options.arguments, dir / app::kStoreFileName, std::cout, std::cerr);
+}
+
 int Tree(const Options& options) {
     if (options.arguments.size() > 1) return Fail("tree takes at most one scene");
     app::SessionOptions session;  // in memory: printing a tree writes nothing to any save
@@ -219,7 +232,7 @@ int main(int argc, char** argv) {
         } else if (arg.starts_with("--")) {
             return Fail("unknown option " + arg);
         } else if (!commandSeen) {
-            if (arg != "play" && arg != "run" && arg != "tree" && arg != "shots")
+            if (arg != "play" && arg != "run" && arg != "tree" && arg != "shots" && arg != "save")
                 return Fail("unknown command " + arg);
             options.command = arg;
             commandSeen = true;
@@ -230,6 +243,7 @@ int main(int argc, char** argv) {
     if (options.command == "run") return Run(options);
     if (options.command == "tree") return Tree(options);
     if (options.command == "shots") return Shots(options);
+    if (options.command == "save") return Save(options);
     if (!options.arguments.empty()) return Fail("play takes no arguments");
     return Play(options);
 }

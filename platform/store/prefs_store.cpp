@@ -547,8 +547,9 @@ struct PrefsStore::Impl {
     // Renames the file and its journal to "<file>.broken-<time>[-n]" beside it. The journal
     // goes first: one left behind would be replayed into the fresh store. On any failure the
     // renames are undone, so the caller never starts a store next to a stray journal.
-    std::string MoveAside(const std::filesystem::path& path, std::filesystem::path& aside) {
-        std::string base = path.string() + ".broken-" + Timestamp();
+    std::string MoveAside(const std::filesystem::path& path, std::filesystem::path& aside,
+                          std::string_view why = "broken") {
+        std::string base = path.string() + "." + std::string(why) + "-" + Timestamp();
         aside = base;
         for (int n = 2; Taken(aside); ++n) aside = base + "-" + std::to_string(n);
 
@@ -887,6 +888,135 @@ struct PrefsStore::Impl {
         }
     }
 
+    // Why `path` is not a store of this game, read without changing a byte; empty when it is.
+    static std::string NotASave(const std::filesystem::path& path) {
+        if (std::string what = NotARegularFile(path); !what.empty()) return "it is " + what;
+        if (!std::filesystem::exists(path)) return "there is no such file";
+        if (OpenError e = CheckHeader(path); e.failure != Failure::None) return e.reason;
+        if (std::filesystem::file_size(path) == 0) return "it is empty";
+        Log quiet;
+        Impl probe(quiet);
+        OpenError error;
+        int rc = sqlite3_open_v2(ImmutableUri(path).c_str(), &probe.db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc != SQLITE_OK) return FromSqlite(rc, probe.db, "open").reason;
+        bool fresh = false;
+        if (error = probe.CheckShape(fresh); error.failure != Failure::None) return error.reason;
+        if (fresh) return "it holds no tables";
+        if (error = probe.CheckWithJournal(); error.failure != Failure::None) return error.reason;
+        if (error = probe.PrepareWrites(); error.failure != Failure::None) return error.reason;
+        if (error = probe.Load(); error.failure != Failure::None) return error.reason;
+        return {};
+    }
+
+    // Copies the open store, as of its last commit, to `to` through SQLite's online backup: a
+    // file of its own (no journal beside it), written under a temporary name and then renamed,
+    // so `to` is never half written.
+    std::string CopyTo(sqlite3* from, const std::filesystem::path& to) {
+        std::filesystem::path partial = to;
+        partial += ".partial-" + std::to_string(::getpid());
+        std::error_code ec;
+        std::filesystem::remove(partial, ec);
+        sqlite3* out = nullptr;
+        std::string error;
+        if (sqlite3_open_v2(partial.c_str(), &out,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            error = std::string("cannot create ") + Quoted(partial) + ": " + sqlite3_errmsg(out);
+        } else if (sqlite3_backup* backup = sqlite3_backup_init(out, "main", from, "main");
+                   !backup) {
+            error = std::string("cannot start the copy: ") + sqlite3_errmsg(out);
+        } else {
+            const int rc = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            if (rc != SQLITE_DONE) {
+                error = std::string("the copy failed: ") + sqlite3_errstr(rc);
+            } else if (sqlite3_exec(out, "PRAGMA journal_mode=DELETE", nullptr, nullptr,
+                                    nullptr) != SQLITE_OK) {
+                error = std::string("cannot finish the copy: ") + sqlite3_errmsg(out);
+            }
+        }
+        sqlite3_close(out);
+        if (error.empty()) {
+            std::filesystem::rename(partial, to, ec);
+            if (ec) error = "cannot rename the copy to " + Quoted(to) + ": " + ec.message();
+        }
+        if (!error.empty()) {
+            std::filesystem::remove(partial, ec);
+            std::filesystem::remove(WithSuffix(partial, "-journal"), ec);
+            std::filesystem::remove(WithSuffix(partial, "-wal"), ec);
+        }
+        return error;
+    }
+
+    static bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+        std::error_code ec;
+        return std::filesystem::equivalent(a, b, ec);
+    }
+
+    std::string BackupTo(const std::filesystem::path& to) {
+        if (!db) return "the save is not open";
+        if (SameFile(to, file)) return Quoted(to) + " is the save itself";
+        if (std::filesystem::exists(std::filesystem::symlink_status(to))) {
+            if (std::string why = NotASave(to); !why.empty())
+                return Quoted(to) + " exists and is not a save of this game (" + why +
+                       "); it was left as it is";
+        }
+        return CopyTo(db, to);
+    }
+
+    // The store is closed (which copies its journal into it), the file is copied whole from
+    // `from` under a temporary name, the save it replaces is moved aside, the copy takes its
+    // name and is opened again. A save without a key is replaced, not kept.
+    std::string RestoreFrom(const std::filesystem::path& from, std::filesystem::path& keptAside) {
+        keptAside.clear();
+        if (!db) return "the save is not open";
+        if (SameFile(from, file)) return Quoted(from) + " is the save itself";
+        if (std::string why = NotASave(from); !why.empty())
+            return Quoted(from) + " is not a save of this game (" + why + "); nothing was changed";
+
+        const std::filesystem::path path = file;
+        const bool keep = !values.empty();
+        sqlite3* source = nullptr;
+        std::filesystem::path copy = path;
+        copy += ".restoring";
+        std::string error;
+        if (sqlite3_open_v2(ImmutableUri(from).c_str(), &source,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            error = std::string("cannot open ") + Quoted(from) + ": " + sqlite3_errmsg(source);
+        } else {
+            error = CopyTo(source, copy);
+        }
+        sqlite3_close(source);
+        if (!error.empty()) return error + "; nothing was changed";
+
+        Close();
+        std::error_code ec;
+        if (keep) {
+            if (std::string moveError = MoveAside(path, keptAside, "replaced"); !moveError.empty()) {
+                std::filesystem::remove(copy, ec);
+                keptAside.clear();
+                Open(path);
+                return "cannot move the save aside (" + moveError + "); nothing was changed";
+            }
+        }
+        std::filesystem::rename(copy, path, ec);
+        if (ec) {
+            error = "cannot put the copy in place: " + ec.message();
+            if (keep) {
+                std::filesystem::rename(keptAside, path, ec);
+                keptAside.clear();
+            }
+            Open(path);
+            return error + "; nothing was changed";
+        }
+        if (OpenError e = Open(path); e.failure != Failure::None)
+            return "the restored save does not open: " + e.reason;
+        return {};
+    }
+
     const Value* Find(std::string_view key) const {
         auto it = values.find(key);
         return it == values.end() ? nullptr : &it->second.value;
@@ -964,6 +1094,23 @@ const std::filesystem::path& PrefsStore::File() const {
 
 const std::filesystem::path& PrefsStore::MovedAside() const {
     return impl_->movedAside;
+}
+
+const std::filesystem::path& PrefsStore::JournalMovedAside() const {
+    return impl_->journalAside;
+}
+
+std::string PrefsStore::BackupTo(const std::filesystem::path& to) {
+    return impl_->BackupTo(to);
+}
+
+std::string PrefsStore::RestoreFrom(const std::filesystem::path& from,
+                                    std::filesystem::path& keptAside) {
+    return impl_->RestoreFrom(from, keptAside);
+}
+
+std::string PrefsStore::NotASave(const std::filesystem::path& file) {
+    return Impl::NotASave(file);
 }
 
 std::vector<PrefsStore::Entry> PrefsStore::Entries() const {
