@@ -1,7 +1,6 @@
 // The save as the player meets it from the command line and at start: backups, restores, and a
 // save that is not a file.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,15 +94,9 @@ TEST_F(SaveCommandTest, RestoreRefusesWhatIsNotASaveAndChangesNothing) {
     const fs::path text = dir / "notes.txt";
     std::ofstream(text) << "not a save";
     const fs::path other = dir / "other.db";
-    {
-        // Another program's database.
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE scores(player TEXT, points INT)", nullptr,
-                               nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
+    // Starts like an SQLite file, holds nothing of one.
+    std::ofstream(other, std::ios::binary) << std::string("SQLite format 3\0", 16)
+                                           << std::string(4080, '\x7f');
     const fs::path pipe = dir / "pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     for (const fs::path& file : {text, other, pipe, dir / "missing.db", dir}) {

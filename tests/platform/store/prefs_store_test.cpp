@@ -491,6 +491,8 @@ TEST_P(PrefsStoreBrokenFileTest, IsMovedAsideWithOneErrorAndAFreshStoreIsUsed) {
     const fs::path target = fs::is_symlink(status) ? fs::read_symlink(file) : fs::path();
     const bool hadJournal = fs::exists(WithSuffix(file, "-wal"));
     const std::string journal = ReadBytes(WithSuffix(file, "-wal"));
+    // What a restore asks of a file before it replaces the save.
+    EXPECT_NE(PrefsStore::NotASave(file), "");
 
     fs::path aside;
     {
