@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/autoplay.h"
+#include "app/save_command.h"
 #include "app/scenario.h"
 #include "app/session.h"
 #include "app/tree.h"
@@ -34,6 +35,13 @@ usage:
                                     its goal, 1 with the reason when it did not
   soldier tree [SCENE] [options]    print a scene's object tree (name or build index) and
                                     what each button, slider and drop-down calls
+  soldier save backup FILE [--data-dir DIR]
+                                    copy the save to FILE, one file, whole and consistent
+                                    (refused while the game runs: it holds the save)
+  soldier save restore FILE [--data-dir DIR]
+                                    replace the save with FILE once FILE is known to be a
+                                    save of this game; the replaced save is kept beside it
+                                    as prefs.db.replaced-<date>-<time>
   soldier --help                    this text
 
 options:
@@ -170,6 +178,11 @@ int Autoplay(Options& options) {
     return app::RunAutoplay(autoplay, std::cout, std::cerr);
 }
 
+int Save(const Options& options) {
+    const std::filesystem::path dir = options.dataDir.value_or(app::DefaultDataDir());
+    return app::SaveCommand(options.arguments, dir / app::kStoreFileName, std::cout, std::cerr);
+}
+
 int Tree(const Options& options) {
     if (options.arguments.size() > 1) return Fail("tree takes at most one scene");
     app::SessionOptions session;  // in memory: printing a tree writes nothing to any save
@@ -293,7 +306,8 @@ int main(int argc, char** argv) {
         } else if (arg.starts_with("--")) {
             return Fail("unknown option " + arg);
         } else if (!commandSeen) {
-            if (arg != "play" && arg != "run" && arg != "tree" && arg != "shots" && arg != "autoplay")
+            if (arg != "play" && arg != "run" && arg != "tree" && arg != "shots" && arg != "autoplay" &&
+                arg != "save")
                 return Fail("unknown command " + arg);
             options.command = arg;
             commandSeen = true;
@@ -306,6 +320,7 @@ int main(int argc, char** argv) {
     if (options.command == "autoplay") return Autoplay(options);
     if (options.goalSeen) return Fail("--career, --story, --survival and --sweep belong to autoplay");
     if (options.command == "shots") return Shots(options);
+    if (options.command == "save") return Save(options);
     if (!options.arguments.empty()) return Fail("play takes no arguments");
     return Play(options);
 }

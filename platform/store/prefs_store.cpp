@@ -1,11 +1,17 @@
 #include "platform/store/prefs_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cerrno>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -86,7 +92,9 @@ std::string Quoted(const std::filesystem::path& path) {
 // How an open went wrong decides what happens to the file: a file that is not a store is moved
 // aside, but a store that is only out of reach (held by another process, disk full, I/O error)
 // stays where it is, so a bad moment at launch never costs the player the save.
-enum class Failure { None, NotAStore, OutOfReach };
+// A journal that does not belong to the file is set aside on its own: the file itself is the
+// player's save and stays.
+enum class Failure { None, NotAStore, OutOfReach, ForeignJournal };
 
 struct OpenError {
     Failure failure = Failure::None;
@@ -138,12 +146,196 @@ bool Taken(const std::filesystem::path& path) {
     return false;
 }
 
+
+// What stands at `path` when it is not a regular file, in words for the log; empty for a regular
+// file or nothing at all. stat() follows a link, so a link to a pipe is a pipe; neither call
+// opens anything, which a pipe without a writer would block.
+std::string NotARegularFile(const std::filesystem::path& path) {
+    struct stat target {};
+    if (::stat(path.c_str(), &target) != 0) {
+        struct stat link {};
+        if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            return "a link to nothing";
+        return {};
+    }
+    std::string what;
+    if (S_ISREG(target.st_mode)) return {};
+    if (S_ISDIR(target.st_mode)) {
+        what = "a folder";
+    } else if (S_ISFIFO(target.st_mode)) {
+        what = "a named pipe";
+    } else if (S_ISSOCK(target.st_mode)) {
+        what = "a socket";
+    } else if (S_ISCHR(target.st_mode) || S_ISBLK(target.st_mode)) {
+        what = "a device";
+    } else {
+        what = "not a regular file";
+    }
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) what = "a link to " + what;
+    return what;
+}
+
+// Reads up to `size` bytes from the start of a regular file. The open never waits (a pipe put in
+// its place between the stat and the open is refused by the fstat, not read). Returns false when
+// the file cannot be opened or is not a regular file.
+bool ReadStart(const std::filesystem::path& path, unsigned char* into, std::size_t size,
+               std::size_t& got, std::uint64_t* fileSize = nullptr) {
+    got = 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    if (fileSize) *fileSize = static_cast<std::uint64_t>(st.st_size);
+    while (got < size) {
+        const ssize_t n = ::read(fd, into + got, size - got);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return true;
+}
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+
+// The write-ahead journal's running checksum: pairs of 32-bit words, read in the byte order the
+// journal's magic number names.
+void WalChecksum(bool bigEndian, const unsigned char* data, std::size_t size, std::uint32_t& s0,
+                 std::uint32_t& s1) {
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        std::uint32_t x0, x1;
+        if (bigEndian) {
+            x0 = BigEndian32(data + i);
+            x1 = BigEndian32(data + i + 4);
+        } else {
+            std::memcpy(&x0, data + i, 4);
+            std::memcpy(&x1, data + i + 4, 4);
+        }
+        s0 += x0 + s1;
+        s1 += x1 + s0;
+    }
+}
+
+// SQLite replays a journal onto whatever file sits beside it: it ties the journal's frames to
+// one another (salts and a running checksum), never to the file. So a journal left from another
+// file (a backup copied back beside the journal of the save it replaced) would silently rewrite
+// the save. This tells such a journal apart before SQLite sees it. It reads the frames SQLite
+// would replay (those of the valid chain up to its last commit) and asks whether they can
+// follow this file:
+// - a checkpoint copies a page whole, so a file whose first page equals one of the journal's
+//   copies of it has taken in the journal that far: it belongs;
+// - otherwise the file must be the state the journal started from. Until a transaction writes
+//   the first page, the file's size cannot change (SQLite keeps the size in the first page), so
+//   every commit before it must name the file's size; the first copy of the first page carries
+//   a change counter one above the file's (or equal, when the same connection already wrote the
+//   file's copy); and this store never shrinks its file, so that copy names no smaller size.
+// Returns why the journal does not belong, or empty when it does (or holds nothing to replay).
+std::string ForeignJournalReason(const std::filesystem::path& file,
+                                 const std::filesystem::path& wal) {
+    unsigned char walHeader[32];
+    std::size_t got = 0;
+    std::uint64_t walSize = 0;
+    if (!ReadStart(wal, walHeader, sizeof walHeader, got, &walSize) || got < sizeof walHeader)
+        return {};
+    const std::uint32_t magic = BigEndian32(walHeader);
+    if ((magic & ~1u) != 0x377f0682u || BigEndian32(walHeader + 4) != 3007000u) return {};
+    const bool bigEndian = (magic & 1u) != 0;
+    const std::uint32_t pageSize = BigEndian32(walHeader + 8);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return {};
+    std::uint32_t s0 = 0, s1 = 0;
+    WalChecksum(bigEndian, walHeader, 24, s0, s1);
+    if (s0 != BigEndian32(walHeader + 24) || s1 != BigEndian32(walHeader + 28)) return {};
+
+    // The frames SQLite would replay: every frame up to the last commit of the valid chain.
+    struct Commit {
+        std::uint32_t size;
+        bool firstPageBefore;  // a copy of the first page came at or before this commit
+    };
+    std::vector<Commit> commits;
+    std::vector<std::vector<unsigned char>> firstPages;  // in the order written
+    std::size_t committedFirstPages = 0;
+    {
+        const int fd = ::open(wal.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return {};
+        std::vector<unsigned char> frame(24 + std::size_t{pageSize});
+        off_t offset = 32;
+        for (;;) {
+            if (::pread(fd, frame.data(), frame.size(), offset) !=
+                static_cast<ssize_t>(frame.size()))
+                break;
+            offset += static_cast<off_t>(frame.size());
+            if (std::memcmp(frame.data() + 8, walHeader + 16, 8) != 0) break;  // salts
+            WalChecksum(bigEndian, frame.data(), 8, s0, s1);
+            WalChecksum(bigEndian, frame.data() + 24, pageSize, s0, s1);
+            if (s0 != BigEndian32(frame.data() + 16) || s1 != BigEndian32(frame.data() + 20)) break;
+            const std::uint32_t page = BigEndian32(frame.data());
+            if (page == 0) break;
+            if (page == 1) firstPages.emplace_back(frame.begin() + 24, frame.end());
+            if (const std::uint32_t size = BigEndian32(frame.data() + 4); size != 0) {
+                commits.push_back({size, !firstPages.empty()});
+                committedFirstPages = firstPages.size();
+            }
+        }
+        ::close(fd);
+    }
+    if (commits.empty()) return {};  // nothing in it would be replayed
+    firstPages.resize(committedFirstPages);
+
+    std::vector<unsigned char> page1(pageSize);
+    std::uint64_t fileSize = 0;
+    if (!ReadStart(file, page1.data(), page1.size(), got, &fileSize) || got < 100)
+        return "its file holds no pages for it to follow";
+    const std::uint32_t filePageSize =
+        (std::uint32_t{page1[16]} << 8 | page1[17]) == 1 ? 65536u
+                                                         : (std::uint32_t{page1[16]} << 8 | page1[17]);
+    if (filePageSize != pageSize) {
+        return "its pages are of " + std::to_string(pageSize) + " bytes, the file's of " +
+               std::to_string(filePageSize);
+    }
+    if (got == pageSize) {
+        for (const auto& copy : firstPages) {
+            if (std::memcmp(copy.data(), page1.data(), pageSize) == 0) return {};
+        }
+    }
+    const std::uint32_t counter = BigEndian32(page1.data() + 24);
+    // The size in the header counts only while it was written with the counter it sits beside.
+    std::uint32_t pages = BigEndian32(page1.data() + 28);
+    if (pages == 0 || BigEndian32(page1.data() + 92) != counter)
+        pages = static_cast<std::uint32_t>(fileSize / pageSize);
+    for (const Commit& commit : commits) {
+        if (commit.firstPageBefore) break;
+        if (commit.size != pages) {
+            return "it was written over a file of " + std::to_string(commit.size) +
+                   " pages, this one has " + std::to_string(pages);
+        }
+    }
+    if (!firstPages.empty()) {
+        const std::uint32_t next = BigEndian32(firstPages[0].data() + 24);
+        if (next != counter && next != counter + 1) {
+            return "it follows change " + std::to_string(next - 1) + " of its file, this one is at " +
+                   std::to_string(counter);
+        }
+        if (const std::uint32_t size = BigEndian32(firstPages[0].data() + 28); size < pages) {
+            return "it would shrink the file from " + std::to_string(pages) + " pages to " +
+                   std::to_string(size);
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 struct PrefsStore::Impl {
     Log& log;
     std::filesystem::path file;
     std::filesystem::path movedAside;
+    std::filesystem::path journalAside;
     std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>> values;
 
     sqlite3* db = nullptr;
@@ -152,6 +344,8 @@ struct PrefsStore::Impl {
     sqlite3_stmt* eraseAll = nullptr;
     // Set after a failed write so a full disk gives one error line, not one per write.
     bool writesFailing = false;
+    // A journal was found beside the file at this open: SQLite replays it.
+    bool hasJournal = false;
 
     explicit Impl(Log& log) : log(log) {}
     ~Impl() { Close(); }
@@ -175,7 +369,23 @@ struct PrefsStore::Impl {
             return;
         }
 
+        // A file that looks like a store gets its journal checked, and a read-only one is read.
+        // Anything else goes to the rules below, which move the file and its journal together.
+        if (CheckHeader(path).failure == Failure::None && std::filesystem::exists(path, ec)) {
+            const bool readOnly = CannotWrite(path);
+            const std::string foreign = HeldElsewhere(path) ? std::string() : JournalProblem(path);
+            if (readOnly) {
+                LoadReadOnly(path, !foreign.empty(), foreign);
+                return;
+            }
+            if (!foreign.empty() && !SetJournalAside(path, foreign)) return;
+        }
+
         OpenError error = Open(path);
+        if (error.failure == Failure::ForeignJournal) {
+            if (!SetJournalAside(path, error.reason)) return;
+            error = Open(path);
+        }
         if (error.failure == Failure::None) return;
         if (error.failure == Failure::OutOfReach || !Taken(path)) {
             FallBackToMemory(path, error.reason);
@@ -192,9 +402,141 @@ struct PrefsStore::Impl {
         }
         movedAside = aside;
         log.Error("prefs: " + Quoted(path) + " is not a usable store (" + error.reason +
-                  "); moved it to " + Quoted(aside) + " and started a fresh store");
+                  "); moved it to " + Quoted(aside) + " and started a fresh store at " +
+                  Quoted(path));
         OpenError fresh = Open(path);
         if (fresh.failure != Failure::None) FallBackToMemory(path, fresh.reason);
+    }
+
+    // The file, or its folder (where SQLite must keep the journal), cannot be written.
+    static bool CannotWrite(const std::filesystem::path& path) {
+        const std::filesystem::path folder =
+            path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+        return ::access(path.c_str(), W_OK) != 0 || ::access(folder.c_str(), W_OK | X_OK) != 0;
+    }
+
+    // Another process holds SQLite's lock on the file (another copy of the game): its journal is
+    // live and changing, so it is not judged (the open then finds the store out of reach).
+    static bool HeldElsewhere(const std::filesystem::path& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        probe.l_start = 0x40000000;  // SQLite's lock bytes: pending, reserved, shared
+        probe.l_len = 512;
+        const bool held = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+        ::close(fd);
+        return held;
+    }
+
+    // Why the journal beside the file must not be replayed into it; empty when it may be.
+    static std::string JournalProblem(const std::filesystem::path& path) {
+        const std::filesystem::path wal = WithSuffix(path, "-wal");
+        if (std::string what = NotARegularFile(wal); !what.empty()) return "it is " + what;
+        return ForeignJournalReason(path, wal);
+    }
+
+    // Moves the journal to "<file>-wal.foreign-<time>[-n]" beside it, so the file opens alone.
+    // When it cannot be moved, the file is read without it and the run goes on in memory.
+    bool SetJournalAside(const std::filesystem::path& path, const std::string& reason) {
+        const std::filesystem::path wal = WithSuffix(path, "-wal");
+        const std::string base = wal.string() + ".foreign-" + Timestamp();
+        std::filesystem::path aside = base;
+        std::error_code ec;
+        for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n)
+            aside = base + "-" + std::to_string(n);
+        std::filesystem::rename(wal, aside, ec);
+        if (ec) {
+            LoadReadOnly(path, true,
+                         reason + ", and it could not be moved aside: " + ec.message());
+            return false;
+        }
+        journalAside = aside;
+        log.Error("prefs: the journal " + Quoted(wal) + " does not belong to " + Quoted(path) +
+                  " (" + reason + "); moved it to " + Quoted(aside) +
+                  " and kept the save as it was");
+        return true;
+    }
+
+    static std::string ImmutableUri(const std::filesystem::path& path) {
+        std::string uri = "file:";
+        for (const unsigned char c : path.string()) {
+            if (std::isalnum(c) || std::strchr("/-._~", c)) {
+                uri += static_cast<char>(c);
+            } else {
+                static constexpr char kHex[] = "0123456789ABCDEF";
+                uri += '%';
+                uri += kHex[c >> 4];
+                uri += kHex[c & 15];
+            }
+        }
+        return uri + "?immutable=1";
+    }
+
+    // Reads the values of a store that cannot be written (or whose journal must not be
+    // replayed into it and cannot be moved), so the player keeps the progress; the run goes on
+    // in memory. With `withoutJournal` only the main file is read.
+    void LoadReadOnly(const std::filesystem::path& path, bool withoutJournal,
+                      const std::string& journalReason) {
+        Close();
+        values.clear();
+        std::error_code ec;
+        const auto walSize = std::filesystem::file_size(WithSuffix(path, "-wal"), ec);
+        const bool readJournal = !withoutJournal && !ec && walSize > 0;
+        // SQLite reads a journal only through a connection that may write beside it, so a
+        // journal to be read is read from copies in a temporary folder; the main file alone is
+        // read in place, as a file nobody changes.
+        std::filesystem::path source = path;
+        std::filesystem::path tempDir;
+        OpenError error;
+        if (readJournal) {
+            std::string pattern =
+                (std::filesystem::temp_directory_path(ec) / "soldier-prefs-XXXXXX").string();
+            if (!ec && ::mkdtemp(pattern.data())) {
+                tempDir = pattern;
+                source = tempDir / "prefs.db";
+                std::filesystem::copy_file(path, source, ec);
+                if (!ec) std::filesystem::copy_file(WithSuffix(path, "-wal"),
+                                                    WithSuffix(source, "-wal"), ec);
+            } else if (!ec) {
+                ec = std::error_code(errno, std::generic_category());
+            }
+            if (ec) error = {Failure::OutOfReach, "copy it with its journal: " + ec.message()};
+        }
+        file = source;
+        if (error.failure == Failure::None) {
+            const int rc = readJournal
+                               ? sqlite3_open_v2(source.c_str(), &db,
+                                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                                 nullptr)
+                               : sqlite3_open_v2(ImmutableUri(source).c_str(), &db,
+                                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI |
+                                                     SQLITE_OPEN_NOMUTEX,
+                                                 nullptr);
+            if (rc != SQLITE_OK) error = FromSqlite(rc, db, "open");
+        }
+        if (error.failure == Failure::None) error = Exec("PRAGMA locking_mode=EXCLUSIVE", "read");
+        bool fresh = false;
+        if (error.failure == Failure::None) error = CheckShape(fresh);
+        if (error.failure == Failure::None && !fresh) error = Load();
+        Close();
+        file.clear();
+        if (!tempDir.empty()) std::filesystem::remove_all(tempDir, ec);
+        const std::string why =
+            journalReason.empty()
+                ? Quoted(path) + " cannot be written"
+                : Quoted(path) + "'s journal " + Quoted(WithSuffix(path, "-wal")) +
+                      " does not belong to it (" + journalReason + ")";
+        if (error.failure != Failure::None) {
+            values.clear();
+            log.Error("prefs: " + why + " and cannot be read (" + error.reason +
+                      "); keeping values in memory for this run, nothing will be saved");
+            return;
+        }
+        log.Error("prefs: " + why + "; loaded its " + std::to_string(values.size()) +
+                  " keys" + (withoutJournal ? " without the journal" : "") +
+                  ", and this run plays on in memory: nothing will be saved");
     }
 
     void FallBackToMemory(const std::filesystem::path& path, const std::string& reason) {
@@ -205,8 +547,9 @@ struct PrefsStore::Impl {
     // Renames the file and its journal to "<file>.broken-<time>[-n]" beside it. The journal
     // goes first: one left behind would be replayed into the fresh store. On any failure the
     // renames are undone, so the caller never starts a store next to a stray journal.
-    std::string MoveAside(const std::filesystem::path& path, std::filesystem::path& aside) {
-        std::string base = path.string() + ".broken-" + Timestamp();
+    std::string MoveAside(const std::filesystem::path& path, std::filesystem::path& aside,
+                          std::string_view why = "broken") {
+        std::string base = path.string() + "." + std::string(why) + "-" + Timestamp();
         aside = base;
         for (int n = 2; Taken(aside); ++n) aside = base + "-" + std::to_string(n);
 
@@ -243,6 +586,9 @@ struct PrefsStore::Impl {
         values.clear();
         file = path;
         if (OpenError e = CheckHeader(path); e.failure != Failure::None) return e;
+        std::error_code ec;
+        const auto walSize = std::filesystem::file_size(WithSuffix(path, "-wal"), ec);
+        hasJournal = !ec && walSize > 0;
         int rc = sqlite3_open_v2(path.c_str(), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
@@ -256,20 +602,21 @@ struct PrefsStore::Impl {
     }
 
     // A file that does not even start like an SQLite file is never handed to SQLite, which
-    // would otherwise act on a journal found beside it.
+    // would otherwise act on a journal found beside it. Nor is anything but a regular file:
+    // reading a named pipe would wait for a writer forever.
     static OpenError CheckHeader(const std::filesystem::path& path) {
-        std::error_code ec;
-        const auto status = std::filesystem::status(path, ec);
-        if (!std::filesystem::exists(status)) return {};
-        if (std::filesystem::is_directory(status)) {
-            return {Failure::NotAStore, "a folder is in its place"};
+        if (std::string what = NotARegularFile(path); !what.empty()) {
+            return {Failure::NotAStore, "it is " + what + ", not a file"};
         }
-        std::FILE* in = std::fopen(path.c_str(), "rb");
-        if (!in) return {};  // SQLite reports why it cannot be opened.
         static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
-        char head[sizeof kMagic] = {};
-        const std::size_t got = std::fread(head, 1, sizeof head, in);
-        std::fclose(in);
+        unsigned char head[sizeof kMagic] = {};
+        std::size_t got = 0;
+        if (!ReadStart(path, head, sizeof head, got)) {
+            if (!std::filesystem::exists(path)) return {};
+            // Swapped for something else since the stat, or unreadable: SQLite says which.
+            if (!NotARegularFile(path).empty()) return {Failure::NotAStore, "it is not a file"};
+            return {};
+        }
         if (got == 0) return {};  // an empty file becomes a fresh store
         if (got < sizeof head || std::memcmp(head, kMagic, sizeof head) != 0) {
             return {Failure::NotAStore, "it is not an SQLite file"};
@@ -290,6 +637,12 @@ struct PrefsStore::Impl {
         if (OpenError e = Exec("PRAGMA locking_mode=EXCLUSIVE", "set the locking mode");
             e.failure != Failure::None)
             return e;
+
+        // A journal that passed the checks of its frames can still be another file's, built on
+        // pages the same as ours: the pages it mixes in then do not fit the file's tree.
+        if (hasJournal) {
+            if (OpenError e = CheckWithJournal(); e.failure != Failure::None) return e;
+        }
 
         // Only reads until the file is known to be ours: a file moved aside keeps its bytes.
         bool fresh = false;
@@ -335,6 +688,26 @@ struct PrefsStore::Impl {
             if (OpenError e = Exec("BEGIN IMMEDIATE; COMMIT", "lock the file");
                 e.failure != Failure::None)
                 return e;
+        }
+        return {};
+    }
+
+    OpenError CheckWithJournal() {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+        std::string result;
+        if (rc == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            result = text ? text : "";
+        }
+        OpenError error;
+        if (rc != SQLITE_ROW) error = FromSqlite(rc, db, "check the file with its journal");
+        sqlite3_finalize(stmt);
+        if (error.failure == Failure::OutOfReach) return error;
+        if (error.failure != Failure::None) return {Failure::ForeignJournal, error.reason};
+        if (result != "ok") {
+            return {Failure::ForeignJournal, "with it the file fails SQLite's check: " + result};
         }
         return {};
     }
@@ -515,6 +888,135 @@ struct PrefsStore::Impl {
         }
     }
 
+    // Why `path` is not a store of this game, read without changing a byte; empty when it is.
+    static std::string NotASave(const std::filesystem::path& path) {
+        if (std::string what = NotARegularFile(path); !what.empty()) return "it is " + what;
+        if (!std::filesystem::exists(path)) return "there is no such file";
+        if (OpenError e = CheckHeader(path); e.failure != Failure::None) return e.reason;
+        if (std::filesystem::file_size(path) == 0) return "it is empty";
+        Log quiet;
+        Impl probe(quiet);
+        OpenError error;
+        int rc = sqlite3_open_v2(ImmutableUri(path).c_str(), &probe.db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc != SQLITE_OK) return FromSqlite(rc, probe.db, "open").reason;
+        bool fresh = false;
+        if (error = probe.CheckShape(fresh); error.failure != Failure::None) return error.reason;
+        if (fresh) return "it holds no tables";
+        if (error = probe.CheckWithJournal(); error.failure != Failure::None) return error.reason;
+        if (error = probe.PrepareWrites(); error.failure != Failure::None) return error.reason;
+        if (error = probe.Load(); error.failure != Failure::None) return error.reason;
+        return {};
+    }
+
+    // Copies the open store, as of its last commit, to `to` through SQLite's online backup: a
+    // file of its own (no journal beside it), written under a temporary name and then renamed,
+    // so `to` is never half written.
+    std::string CopyTo(sqlite3* from, const std::filesystem::path& to) {
+        std::filesystem::path partial = to;
+        partial += ".partial-" + std::to_string(::getpid());
+        std::error_code ec;
+        std::filesystem::remove(partial, ec);
+        sqlite3* out = nullptr;
+        std::string error;
+        if (sqlite3_open_v2(partial.c_str(), &out,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            error = std::string("cannot create ") + Quoted(partial) + ": " + sqlite3_errmsg(out);
+        } else if (sqlite3_backup* backup = sqlite3_backup_init(out, "main", from, "main");
+                   !backup) {
+            error = std::string("cannot start the copy: ") + sqlite3_errmsg(out);
+        } else {
+            const int rc = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            if (rc != SQLITE_DONE) {
+                error = std::string("the copy failed: ") + sqlite3_errstr(rc);
+            } else if (sqlite3_exec(out, "PRAGMA journal_mode=DELETE", nullptr, nullptr,
+                                    nullptr) != SQLITE_OK) {
+                error = std::string("cannot finish the copy: ") + sqlite3_errmsg(out);
+            }
+        }
+        sqlite3_close(out);
+        if (error.empty()) {
+            std::filesystem::rename(partial, to, ec);
+            if (ec) error = "cannot rename the copy to " + Quoted(to) + ": " + ec.message();
+        }
+        if (!error.empty()) {
+            std::filesystem::remove(partial, ec);
+            std::filesystem::remove(WithSuffix(partial, "-journal"), ec);
+            std::filesystem::remove(WithSuffix(partial, "-wal"), ec);
+        }
+        return error;
+    }
+
+    static bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+        std::error_code ec;
+        return std::filesystem::equivalent(a, b, ec);
+    }
+
+    std::string BackupTo(const std::filesystem::path& to) {
+        if (!db) return "the save is not open";
+        if (SameFile(to, file)) return Quoted(to) + " is the save itself";
+        if (std::filesystem::exists(std::filesystem::symlink_status(to))) {
+            if (std::string why = NotASave(to); !why.empty())
+                return Quoted(to) + " exists and is not a save of this game (" + why +
+                       "); it was left as it is";
+        }
+        return CopyTo(db, to);
+    }
+
+    // The store is closed (which copies its journal into it), the file is copied whole from
+    // `from` under a temporary name, the save it replaces is moved aside, the copy takes its
+    // name and is opened again. A save without a key is replaced, not kept.
+    std::string RestoreFrom(const std::filesystem::path& from, std::filesystem::path& keptAside) {
+        keptAside.clear();
+        if (!db) return "the save is not open";
+        if (SameFile(from, file)) return Quoted(from) + " is the save itself";
+        if (std::string why = NotASave(from); !why.empty())
+            return Quoted(from) + " is not a save of this game (" + why + "); nothing was changed";
+
+        const std::filesystem::path path = file;
+        const bool keep = !values.empty();
+        sqlite3* source = nullptr;
+        std::filesystem::path copy = path;
+        copy += ".restoring";
+        std::string error;
+        if (sqlite3_open_v2(ImmutableUri(from).c_str(), &source,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            error = std::string("cannot open ") + Quoted(from) + ": " + sqlite3_errmsg(source);
+        } else {
+            error = CopyTo(source, copy);
+        }
+        sqlite3_close(source);
+        if (!error.empty()) return error + "; nothing was changed";
+
+        Close();
+        std::error_code ec;
+        if (keep) {
+            if (std::string moveError = MoveAside(path, keptAside, "replaced"); !moveError.empty()) {
+                std::filesystem::remove(copy, ec);
+                keptAside.clear();
+                Open(path);
+                return "cannot move the save aside (" + moveError + "); nothing was changed";
+            }
+        }
+        std::filesystem::rename(copy, path, ec);
+        if (ec) {
+            error = "cannot put the copy in place: " + ec.message();
+            if (keep) {
+                std::filesystem::rename(keptAside, path, ec);
+                keptAside.clear();
+            }
+            Open(path);
+            return error + "; nothing was changed";
+        }
+        if (OpenError e = Open(path); e.failure != Failure::None)
+            return "the restored save does not open: " + e.reason;
+        return {};
+    }
+
     const Value* Find(std::string_view key) const {
         auto it = values.find(key);
         return it == values.end() ? nullptr : &it->second.value;
@@ -592,6 +1094,23 @@ const std::filesystem::path& PrefsStore::File() const {
 
 const std::filesystem::path& PrefsStore::MovedAside() const {
     return impl_->movedAside;
+}
+
+const std::filesystem::path& PrefsStore::JournalMovedAside() const {
+    return impl_->journalAside;
+}
+
+std::string PrefsStore::BackupTo(const std::filesystem::path& to) {
+    return impl_->BackupTo(to);
+}
+
+std::string PrefsStore::RestoreFrom(const std::filesystem::path& from,
+                                    std::filesystem::path& keptAside) {
+    return impl_->RestoreFrom(from, keptAside);
+}
+
+std::string PrefsStore::NotASave(const std::filesystem::path& file) {
+    return Impl::NotASave(file);
 }
 
 std::vector<PrefsStore::Entry> PrefsStore::Entries() const {

@@ -17,10 +17,13 @@ class Log;
 /// One thread only (the game thread): the store takes no locks of its own.
 class PrefsStore {
   public:
-    /// Opens (or creates) the store at `file`. A file that cannot be opened or is not a store is
-    /// moved aside next to itself (never deleted), one error line goes to `log`, and a fresh
-    /// store is started in its place. When no file can be used at all (the folder cannot be
-    /// written, another process holds the store) the values live in memory for this run.
+    /// Opens (or creates) the store at `file`. A file that cannot be opened or is not a store
+    /// (anything but a regular file among them: it is never opened) is moved aside next to itself
+    /// (never deleted), one error line goes to `log`, and a fresh store is started in its place.
+    /// A journal beside the file that does not belong to it is moved aside alone and the file
+    /// opens as it is. A store that cannot be written is read, and the run goes on in memory
+    /// with one error line. When no file can be used at all (the folder cannot be written,
+    /// another process holds the store) the values live in memory for this run.
     PrefsStore(std::filesystem::path file, Log& log);
     /// A store that lives in memory only (nothing is written to disk): `soldier tree`, tests.
     explicit PrefsStore(Log& log);
@@ -48,6 +51,19 @@ class PrefsStore {
     const std::filesystem::path& File() const;
     /// Where a broken file was moved at open, empty when none was.
     const std::filesystem::path& MovedAside() const;
+    /// Where a journal of another file was moved at open, empty when none was.
+    const std::filesystem::path& JournalMovedAside() const;
+
+    /// Copies the store as of its last write to `to`, one file without a journal, through
+    /// SQLite's online backup. `to` may be a save of this game (it is replaced) or nothing.
+    /// Returns why it failed, empty on success.
+    std::string BackupTo(const std::filesystem::path& to);
+    /// Replaces the store with the save file `from`, once `from` is known to be a save of this
+    /// game; the file it replaces is moved to `keptAside` (left empty when it held no key).
+    /// Returns why it failed (then nothing changed), empty on success.
+    std::string RestoreFrom(const std::filesystem::path& from, std::filesystem::path& keptAside);
+    /// Why `file` is not a save of this game, empty when it is; reads it without changing it.
+    static std::string NotASave(const std::filesystem::path& file);
 
     enum class Type { Int, Float, String };
     struct Entry {

@@ -4,6 +4,9 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -422,6 +425,17 @@ void MakeForeignFileWithJournal(const fs::path& file) {
     ASSERT_GT(fs::file_size(WithSuffix(file, "-wal")), 0u);
 }
 
+void MakeSocket(const fs::path& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+}
+
 const BrokenCase kBrokenCases[] = {
     {"Garbage", [](const fs::path& f) { WriteBytes(f, std::string(8192, '#')); }},
     {"GarbageWithJournal",
@@ -449,18 +463,36 @@ const BrokenCase kBrokenCases[] = {
          fs::create_directory(f);
          WriteBytes(f / "inside.txt", "kept");
      }},
+    // Reading any of these would wait or read something that is not a save; each is refused by
+    // its type before anything opens it.
+    {"NamedPipe", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }},
+    {"LinkToANamedPipe",
+     [](const fs::path& f) {
+         ASSERT_EQ(mkfifo((f.parent_path() / "pipe").c_str(), 0600), 0);
+         fs::create_symlink(f.parent_path() / "pipe", f);
+     }},
+    {"Socket", MakeSocket},
+    {"LinkToADevice", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrefsStoreBrokenFileTest, ::testing::ValuesIn(kBrokenCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(PrefsStoreBrokenFileTest, IsMovedAsideWithOneErrorAndAFreshStoreIsUsed) {
+    // A store that blocks on a pipe fails here instead of hanging the run.
+    alarm(60);
     GetParam().make(file);
     ASSERT_FALSE(HasFatalFailure());
-    const bool folder = fs::is_directory(file);
-    const std::string bytes = folder ? ReadBytes(file / "inside.txt") : ReadBytes(file);
+    const fs::file_status status = fs::symlink_status(file);
+    const bool folder = fs::is_directory(status);
+    const bool regular = fs::is_regular_file(status);
+    const std::string bytes =
+        folder ? ReadBytes(file / "inside.txt") : regular ? ReadBytes(file) : std::string();
+    const fs::path target = fs::is_symlink(status) ? fs::read_symlink(file) : fs::path();
     const bool hadJournal = fs::exists(WithSuffix(file, "-wal"));
     const std::string journal = ReadBytes(WithSuffix(file, "-wal"));
+    // What a restore asks of a file before it replaces the save.
+    EXPECT_NE(PrefsStore::NotASave(file), "");
 
     fs::path aside;
     {
@@ -469,7 +501,15 @@ TEST_P(PrefsStoreBrokenFileTest, IsMovedAsideWithOneErrorAndAFreshStoreIsUsed) {
         ASSERT_FALSE(aside.empty());
         EXPECT_EQ(aside.parent_path(), dir);
         EXPECT_EQ(aside.filename().string().rfind("prefs.db.broken-", 0), 0u) << aside;
-        EXPECT_EQ(folder ? ReadBytes(aside / "inside.txt") : ReadBytes(aside), bytes);
+        if (folder || regular) {
+            EXPECT_EQ(folder ? ReadBytes(aside / "inside.txt") : ReadBytes(aside), bytes);
+        } else {
+            // The thing itself moved (a link stays a link to the same target).
+            EXPECT_EQ(fs::symlink_status(aside).type(), status.type());
+            if (fs::is_symlink(status)) {
+                EXPECT_EQ(fs::read_symlink(aside), target);
+            }
+        }
         // A journal goes along unchanged; SQLite may leave an empty one where there was none.
         if (hadJournal) {
             EXPECT_EQ(ReadBytes(WithSuffix(aside, "-wal")), journal);
@@ -483,6 +523,7 @@ TEST_P(PrefsStoreBrokenFileTest, IsMovedAsideWithOneErrorAndAFreshStoreIsUsed) {
         EXPECT_NE(errors[0].find(aside.string()), std::string::npos) << errors[0];
 
         EXPECT_EQ(store.File(), file);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
         EXPECT_TRUE(store.Entries().empty());
         store.SetInt("Lives", 4);
     }
@@ -491,6 +532,7 @@ TEST_P(PrefsStoreBrokenFileTest, IsMovedAsideWithOneErrorAndAFreshStoreIsUsed) {
     EXPECT_TRUE(reopened.MovedAside().empty());
     EXPECT_EQ(reopened.GetInt("Lives"), 4);
     EXPECT_EQ(log.ErrorCount(), 0u);
+    alarm(0);
 }
 
 TEST_F(PrefsStoreFileTest, TwoBrokenFilesInARowAreMovedToTwoNames) {
@@ -659,6 +701,235 @@ TEST_F(PrefsStoreFileTest, NoReturnedWriteIsLostWhenTheProcessIsKilled) {
             EXPECT_GE(store.GetInt("last", -1), reported.back());
         }
     }
+}
+
+
+// Runs `write` on the store in a child process that then dies without closing it, the way a
+// phone ends a game: the journal stays beside the file, not yet copied into it.
+void WriteAndDie(const fs::path& file, const std::function<void(PrefsStore&)>& write) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Log log;
+        PrefsStore store(file, log);
+        write(store);
+        _exit(store.File().empty() || log.ErrorCount() != 0 ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_GT(fs::file_size(WithSuffix(file, "-wal")), 0u);
+}
+
+void WriteKeys(const fs::path& file, int from, int to) {
+    Log log;
+    PrefsStore store(file, log);
+    for (int i = from; i < to; ++i) store.SetInt(PrefsStore::Key("k", i), i);
+}
+
+struct JournalCase {
+    const char* name;
+    // Leaves a save beside a journal; returns how many keys "k<n>" = n the save holds.
+    std::function<int(const fs::path& file)> make;
+
+    friend void PrintTo(const JournalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PrefsStoreForeignJournalTest : public PrefsStoreFileTest,
+                                     public ::testing::WithParamInterface<JournalCase> {};
+
+const JournalCase kForeignJournals[] = {
+    // The player's save copied back from a backup beside the journal of a fresh save started
+    // meanwhile: replayed, its three keys would replace the 147.
+    {"JournalOfAFreshSave",
+     [](const fs::path& file) {
+         WriteKeys(file, 0, 147);
+         const fs::path backup = file.parent_path() / "backup";
+         fs::copy_file(file, backup);
+         fs::remove(file);
+         WriteAndDie(file, [](PrefsStore& s) {
+             for (const char* key : {"a", "b", "c"}) s.SetInt(key, 1);
+         });
+         fs::copy_file(backup, file, fs::copy_options::overwrite_existing);
+         return 147;
+     }},
+    // An older copy of the same save beside the journal of a later session.
+    {"JournalOfALaterSession",
+     [](const fs::path& file) {
+         WriteKeys(file, 0, 100);
+         const fs::path backup = file.parent_path() / "backup";
+         fs::copy_file(file, backup);
+         WriteKeys(file, 100, 200);
+         WriteAndDie(file, [](PrefsStore& s) {
+             for (int i = 200; i < 260; ++i) s.SetInt(PrefsStore::Key("k", i), i);
+         });
+         fs::copy_file(backup, file, fs::copy_options::overwrite_existing);
+         return 100;
+     }},
+    // SQLite would delete a journal found beside an empty file.
+    {"JournalBesideAnEmptyFile",
+     [](const fs::path& file) {
+         WriteAndDie(file, [](PrefsStore& s) { s.SetInt("a", 1); });
+         WriteBytes(file, "");
+         return 0;
+     }},
+    {"NamedPipeAsJournal",
+     [](const fs::path& file) {
+         WriteKeys(file, 0, 10);
+         EXPECT_EQ(mkfifo(WithSuffix(file, "-wal").c_str(), 0600), 0);
+         return 10;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrefsStoreForeignJournalTest, ::testing::ValuesIn(kForeignJournals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PrefsStoreForeignJournalTest, IsSetAsideAndTheSaveKeepsItsValues) {
+    alarm(60);
+    const int keys = GetParam().make(file);
+    ASSERT_FALSE(HasFatalFailure());
+    const fs::path wal = WithSuffix(file, "-wal");
+    const bool pipe = fs::is_fifo(fs::symlink_status(wal));
+    const std::string journal = pipe ? std::string() : ReadBytes(wal);
+    const std::string save = ReadBytes(file);
+    {
+        PrefsStore store(file, log);
+        EXPECT_EQ(store.File(), file);
+        EXPECT_TRUE(store.MovedAside().empty());
+        EXPECT_EQ(store.Entries().size(), static_cast<std::size_t>(keys));
+        for (int i = 0; i < keys; ++i) ASSERT_EQ(store.GetInt(PrefsStore::Key("k", i), -1), i);
+
+        fs::path aside;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            if (entry.path().filename().string().rfind("prefs.db-wal.foreign-", 0) == 0)
+                aside = entry.path();
+        }
+        ASSERT_FALSE(aside.empty());
+        if (pipe) {
+            EXPECT_TRUE(fs::is_fifo(fs::symlink_status(aside)));
+        } else {
+            EXPECT_EQ(ReadBytes(aside), journal);
+        }
+        const std::vector<std::string> errors = ErrorLines(log);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(wal.string()), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(aside.string()), std::string::npos) << errors[0];
+        store.SetInt("Lives", 4);
+    }
+    log.Clear();
+    PrefsStore reopened(file, log);
+    EXPECT_EQ(reopened.GetInt("Lives"), 4);
+    EXPECT_EQ(reopened.Entries().size(), static_cast<std::size_t>(keys) + 1);
+    EXPECT_EQ(log.ErrorCount(), 0u);
+    alarm(0);
+}
+
+// The other side: a journal the game itself left, with pages that grew the file and a copy of
+// the first page, is the player's latest progress and is replayed.
+TEST_F(PrefsStoreFileTest, TheJournalOfAKilledGameIsReplayed) {
+    WriteKeys(file, 0, 100);
+    WriteAndDie(file, [](PrefsStore& s) {
+        for (int i = 100; i < 300; ++i) s.SetInt(PrefsStore::Key("k", i), i);
+    });
+    // A second killed session on top of the first one's journal.
+    WriteAndDie(file, [](PrefsStore& s) { s.SetString("Name", "Ace"); });
+    PrefsStore store(file, log);
+    EXPECT_EQ(store.Entries().size(), 301u);
+    EXPECT_EQ(store.GetInt("k299", -1), 299);
+    EXPECT_EQ(store.GetString("Name"), "Ace");
+    EXPECT_EQ(log.ErrorCount(), 0u);
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+// Runs `check` in a child without root's right to write anything (as root, a file's mode does
+// not stop a write); returns what the child reported, empty when all held.
+std::string AsAnotherUser(const std::function<std::string()>& check) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    const pid_t pid = fork();
+    if (pid < 0) return "no fork";
+    if (pid == 0) {
+        close(fds[0]);
+        std::string report;
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) report = "setuid failed";
+        if (report.empty()) report = check();
+        if (write(fds[1], report.data(), report.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string report;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+        report.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (the child failed)";
+    return report;
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    bool journal;      // a killed game left a journal
+    bool fileLocked;   // the file's mode forbids writing it
+    bool folderLocked; // the folder's mode forbids making a journal in it
+
+    friend void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PrefsStoreReadOnlyTest : public PrefsStoreFileTest,
+                               public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrefsStoreReadOnlyTest,
+                         ::testing::Values(ReadOnlyCase{"File", false, true, false},
+                                           ReadOnlyCase{"Folder", false, false, true},
+                                           ReadOnlyCase{"FolderWithAJournal", true, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PrefsStoreReadOnlyTest, IsLoadedAndTheRunGoesOnInMemory) {
+    const ReadOnlyCase& c = GetParam();
+    WriteKeys(file, 0, 20);
+    if (c.journal) {
+        WriteAndDie(file, [](PrefsStore& s) { s.SetString("Name", "Ace"); });
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    for (const auto& entry : fs::directory_iterator(dir))
+        fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
+    if (c.fileLocked) fs::permissions(file, fs::perms::owner_read | fs::perms::group_read |
+                                                fs::perms::others_read);
+    if (c.folderLocked) fs::permissions(dir, fs::perms::owner_write | fs::perms::group_write |
+                                                 fs::perms::others_write,
+                                        fs::perm_options::remove);
+    const std::string before = ReadBytes(file);
+    const std::string journal = ReadBytes(WithSuffix(file, "-wal"));
+
+    const std::string report = AsAnotherUser([&]() -> std::string {
+        Log childLog;
+        PrefsStore store(file, childLog);
+        std::string problems;
+        if (!store.File().empty()) problems += "File() names the read-only file; ";
+        if (store.Entries().size() != (c.journal ? 21u : 20u))
+            problems += std::to_string(store.Entries().size()) + " keys loaded; ";
+        if (store.GetInt("k7", -1) != 7) problems += "k7 not loaded; ";
+        if (c.journal && store.GetString("Name") != "Ace") problems += "journal not read; ";
+        const std::vector<std::string> errors = ErrorLines(childLog);
+        if (errors.size() != 1 || errors[0].find("nothing will be saved") == std::string::npos ||
+            errors[0].find(file.string()) == std::string::npos)
+            problems += "wanted one line saying nothing will be saved, got " +
+                        std::to_string(errors.size()) + "; ";
+        store.SetInt("k7", 70);
+        if (store.GetInt("k7") != 70) problems += "a write is not kept in memory; ";
+        if (ErrorLines(childLog).size() != errors.size()) problems += "a write logged again; ";
+        return problems;
+    });
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(ReadBytes(WithSuffix(file, "-wal")), journal);
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
 }
 
 }  // namespace
