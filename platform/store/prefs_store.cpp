@@ -640,9 +640,10 @@ struct PrefsStore::Impl {
 
         // A journal that passed the checks of its frames can still be another file's, built on
         // pages the same as ours: the pages it mixes in then do not fit the file's tree.
-        if (hasJournal) {
-            if (OpenError e = CheckWithJournal(); e.failure != Failure::None) return e;
-        }
+        // A file cut short or with damaged pages alone can still show its schema and some rows:
+        // loaded, it would play with part of its progress and the next write would overwrite
+        // what is left. The check reads every page, so such a file is set aside whole instead.
+        if (OpenError e = CheckPages(); e.failure != Failure::None) return e;
 
         // Only reads until the file is known to be ours: a file moved aside keeps its bytes.
         bool fresh = false;
@@ -692,7 +693,7 @@ struct PrefsStore::Impl {
         return {};
     }
 
-    OpenError CheckWithJournal() {
+    OpenError CheckPages() {
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
@@ -702,9 +703,17 @@ struct PrefsStore::Impl {
             result = text ? text : "";
         }
         OpenError error;
-        if (rc != SQLITE_ROW) error = FromSqlite(rc, db, "check the file with its journal");
+        if (rc != SQLITE_ROW) {
+            error = FromSqlite(rc, db, hasJournal ? "check the file with its journal"
+                                                  : "check the file");
+        }
         sqlite3_finalize(stmt);
         if (error.failure == Failure::OutOfReach) return error;
+        if (!hasJournal) {
+            if (error.failure != Failure::None) return error;
+            if (result != "ok") return {Failure::NotAStore, "it fails SQLite's check: " + result};
+            return {};
+        }
         if (error.failure != Failure::None) return {Failure::ForeignJournal, error.reason};
         if (result != "ok") {
             return {Failure::ForeignJournal, "with it the file fails SQLite's check: " + result};
@@ -904,7 +913,7 @@ struct PrefsStore::Impl {
         bool fresh = false;
         if (error = probe.CheckShape(fresh); error.failure != Failure::None) return error.reason;
         if (fresh) return "it holds no tables";
-        if (error = probe.CheckWithJournal(); error.failure != Failure::None) return error.reason;
+        if (error = probe.CheckPages(); error.failure != Failure::None) return error.reason;
         if (error = probe.PrepareWrites(); error.failure != Failure::None) return error.reason;
         if (error = probe.Load(); error.failure != Failure::None) return error.reason;
         return {};

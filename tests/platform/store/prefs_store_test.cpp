@@ -411,6 +411,21 @@ void MakeCorruptStore(const fs::path& file) {
     WriteBytes(file, bytes);
 }
 
+void MakeCutStore(const fs::path& file) {
+    {
+        Log log;
+        PrefsStore store(file, log);
+        for (int i = 0; i < 300; ++i)
+            store.SetString(PrefsStore::Key("k", i), std::string(64, 'v'));
+    }
+    std::string bytes = ReadBytes(file);
+    const std::size_t page =
+        static_cast<unsigned char>(bytes.at(16)) * 256u + static_cast<unsigned char>(bytes.at(17));
+    ASSERT_GT(bytes.size(), 4 * page);
+    bytes.resize(bytes.size() / 2 + page / 2);
+    WriteBytes(file, bytes);
+}
+
 // Another program's database whose latest rows are still in its journal only.
 void MakeForeignFileWithJournal(const fs::path& file) {
     sqlite3* db = nullptr;
@@ -458,6 +473,9 @@ const BrokenCase kBrokenCases[] = {
     {"PrefsTableWithoutUniqueKey",
      [](const fs::path& f) { RawExec(f, "CREATE TABLE prefs(key TEXT, type INTEGER, value)"); }},
     {"CorruptPage", MakeCorruptStore},
+    // A save cut short inside its pages, as a copy broken off or a full disk leaves it: its
+    // schema still reads, and so would part of its rows.
+    {"CutShort", MakeCutStore},
     {"Folder",
      [](const fs::path& f) {
          fs::create_directory(f);
