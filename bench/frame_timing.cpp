@@ -3,13 +3,15 @@
 // one fixed step; the wall-clock interval between the starts of successive frames is taken in
 // whole microseconds; frames 101 to 6,000 are kept.
 //
-//   frame_timing A|B|C
+//   frame_timing A|B|C [FRAMES]
 //
-// Prints SETUP_US, then PCTL (percentiles) and RESULT (mean, median, ...) lines.
+// FRAMES (default 6,000, at least 101) shortens a run for a profiler.
+// Prints SETUP_US, then PCTL (percentiles) and RESULT (mean, median, ...) lines, and FINE: the
+// same intervals' median and mean in nanoseconds, for frames shorter than a microsecond.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,13 +19,29 @@
 
 namespace {
 
-constexpr int kTotalFrames = 6000;
+int kTotalFrames = 6000;
 constexpr int kSkip = 100;
 
-long long NowMicros() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
+long long NowNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+long long NowMicros() {
+    return NowNanos() / 1000;
+}
+
+void ReportFine(std::vector<long long> nanos) {
+    long long sum = 0;
+    for (long long d : nanos) sum += d;
+    std::sort(nanos.begin(), nanos.end());
+    const std::size_t n = nanos.size();
+    const double median = n % 2 == 0
+                              ? static_cast<double>(nanos[n / 2 - 1] + nanos[n / 2]) / 2.0
+                              : static_cast<double>(nanos[n / 2]);
+    std::printf("FINE median_ns=%.0f mean_ns=%.0f\n", median,
+                static_cast<double>(sum) / static_cast<double>(n));
 }
 
 void Report(const char* workload, const std::vector<long long>& deltas, double loopSeconds,
@@ -52,9 +70,10 @@ void Report(const char* workload, const std::vector<long long>& deltas, double l
 int main(int argc, char** argv) {
     const std::string which = argc > 1 ? argv[1] : "";
     if (which != "A" && which != "B" && which != "C") {
-        std::fprintf(stderr, "usage: frame_timing A|B|C\n");
+        std::fprintf(stderr, "usage: frame_timing A|B|C [FRAMES]\n");
         return 2;
     }
+    if (argc > 2) kTotalFrames = std::max(kSkip + 1, std::atoi(argv[2]));
     platform::Engine engine(frame_workloads::Config());
     frame_workloads::UseSixtyHertz(engine);
     long long steps = 0;
@@ -75,14 +94,22 @@ int main(int argc, char** argv) {
     std::printf("SETUP_US %lld\n", NowMicros() - setupStart);
 
     std::vector<long long> deltas;
+    std::vector<long long> nanos;
     deltas.reserve(kTotalFrames);
+    nanos.reserve(kTotalFrames);
     long long last = 0;
+    long long lastNanos = 0;
     long long first = 0;
     for (int frame = 1;; ++frame) {
-        const long long now = NowMicros();
+        const long long nowNanos = NowNanos();
+        const long long now = nowNanos / 1000;
         if (frame == 1) first = now;
-        if (frame > kSkip) deltas.push_back(now - last);
+        if (frame > kSkip) {
+            deltas.push_back(now - last);
+            nanos.push_back(nowNanos - lastNanos);
+        }
         last = now;
+        lastNanos = nowNanos;
         if (frame == kTotalFrames) {
             std::string extra;
             if (which == "B") {
@@ -94,6 +121,7 @@ int main(int argc, char** argv) {
             }
             Report(workload, deltas, static_cast<double>(now - first) / 1e6,
                    engine.time.frameCount, steps, extra);
+            ReportFine(nanos);
             break;
         }
         engine.Frame();
