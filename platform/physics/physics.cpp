@@ -831,6 +831,7 @@ struct Physics::Impl {
     std::map<PairKey, std::pair<Handle<Collider>, Handle<Collider>>> contacts;
     std::deque<ContactEvent> pending;
     bool delivering = false;
+    btNodeStack nodeStack;  // kept between sweeps, so that none allocates
 };
 
 // ---------------------------------------------------------------- service
@@ -1163,9 +1164,10 @@ Physics::Sweep Physics::SweepCharacter(const CharacterController& character, Vec
         const Body& self;
         btVector3 direction;
     };
-    /// The sweep's walk over the broadphase: shapes that an upright capsule meets exactly are
-    /// solved at once, the rest by the world's convex cast.
-    struct Walk : btBroadphaseRayCallback {
+    /// The sweep's visit to every collider whose box meets the box the capsule sweeps through:
+    /// shapes that an upright capsule meets exactly are solved at once, the rest by the world's
+    /// convex cast.
+    struct Walk : btDbvt::ICollide {
         Walk(Closest& result, const btConvexShape* shape, const btTransform& from,
              const btTransform& to, const ColliderWorldShape& mover, Vec3 unit, float length,
              btScalar penetration)
@@ -1176,13 +1178,12 @@ Physics::Sweep Physics::SweepCharacter(const CharacterController& character, Vec
               mover(mover),
               unit(unit),
               length(length),
-              penetration(penetration) {
-            Aim(*this, from.getOrigin(), to.getOrigin());
-        }
-        bool process(const btBroadphaseProxy* proxy) override {
-            if (result.m_closestHitFraction == 0.0f) return false;
+              penetration(penetration) {}
+        void Process(const btDbvtNode* leaf) override {
+            if (result.m_closestHitFraction == 0.0f) return;
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (!result.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+            if (!result.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return;
             const Body* other = BodyOf(object);
             shape_casts::Hit hit;
             switch (shape_casts::UprightCapsule(other->shape, mover.position, mover.radius,
@@ -1208,7 +1209,6 @@ Physics::Sweep Physics::SweepCharacter(const CharacterController& character, Vec
                                                         penetration);
                     break;
             }
-            return true;
         }
         Closest& result;
         const btConvexShape* shape;
@@ -1231,10 +1231,18 @@ Physics::Sweep Physics::SweepCharacter(const CharacterController& character, Vec
         Walk walk(result, shape, start, end, self->shape, motion / length, length,
                   w.world.getDispatchInfo().m_allowedCcdPenetration);
         walk.mover.position = fromCenter;
-        btVector3 low;
-        btVector3 high;
-        shape->getAabb(btTransform::getIdentity(), low, high);
-        w.broadphase.rayTest(from, to, walk, low, high);
+        // A character's moves are short: the box around the swept capsule finds the few
+        // colliders near it faster than a ray's walk down the tree does.
+        const float r = std::max(self->shape.radius, kMinExtent);
+        const btVector3 reach(r, std::max(self->shape.halfSegment, 0.0f) + r, r);
+        btVector3 low = from;
+        btVector3 high = from;
+        low.setMin(to);
+        high.setMax(to);
+        const btDbvtVolume volume = btDbvtVolume::FromMM(low - reach, high + reach);
+        for (btDbvt& set : w.broadphase.m_sets) {
+            set.collideTVNoStackAlloc(set.m_root, volume, w.nodeStack, walk);
+        }
     } else {
         w.world.convexSweepTest(shape, start, end, result);
     }

@@ -209,9 +209,20 @@ bool Ray(const ColliderWorldShape& shape, Vec3 origin, Vec3 direction, float max
                          std::max(shape.halfExtents.y, kMinExtent),
                          std::max(shape.halfExtents.z, kMinExtent)};
             int axis = 0;
-            if (!Meets(BoxSpan(o, d, e, axis), maxDistance, hit.distance)) return false;
+            const Span span = BoxSpan(o, d, e, axis);
+            if (!Meets(span, maxDistance, hit.distance)) return false;
             Vec3 n = Vec3::Zero();
-            Set(n, axis, Get(d, axis) > 0.0f ? -1.0f : 1.0f);
+            if (span.enter < 0.0f) {
+                // Starting in the surface: the face it is in.
+                axis = 0;
+                for (int i = 1; i < 3; ++i) {
+                    if (Get(e, i) - std::fabs(Get(o, i)) < Get(e, axis) - std::fabs(Get(o, axis)))
+                        axis = i;
+                }
+                Set(n, axis, Get(o, axis) < 0.0f ? -1.0f : 1.0f);
+            } else {
+                Set(n, axis, Get(d, axis) > 0.0f ? -1.0f : 1.0f);
+            }
             hit.normal = rotation * n;
             hit.point = origin + direction * hit.distance;
             return true;
