@@ -322,6 +322,19 @@ struct NavMesh::Impl {
     /// just off an edge the bake pulled back from a wall.
     Vec3 targetReach{2.0f, 2.0f, 2.0f};
     std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(kMaxPathPolys);
+    /// A path's corners as the straightening gives them, kept between calls.
+    std::vector<float> cornerPoints = std::vector<float>(kMaxCorners * 3);
+    /// The last nearest-polygon searches and their answers, until the mesh changes.
+    struct Remembered {
+        bool valid = false;
+        Vec3 point;
+        Vec3 reach;
+        dtPolyRef ref = 0;
+        Vec3 onMesh;
+        unsigned long long used = 0;
+    };
+    mutable std::array<Remembered, 2> remembered;
+    mutable unsigned long long searches = 0;
 
     Impl() { filter.setIncludeFlags(kWalkableFlag); }
     ~Impl() { Clear(); }
@@ -329,6 +342,7 @@ struct NavMesh::Impl {
     Impl& operator=(const Impl&) = delete;
 
     void Clear() {
+        for (Remembered& r : remembered) r.valid = false;
         dtFreeNavMeshQuery(query);
         dtFreeNavMesh(mesh);
         query = nullptr;
@@ -339,6 +353,25 @@ struct NavMesh::Impl {
     bool Nearest(Vec3 point, Vec3 reach, dtPolyRef& ref, Vec3& onMesh) const {
         ref = 0;
         if (!query) return false;
+        // Many agents ask for a path to one target in a frame: the same question on the same
+        // mesh has the same answer.
+        for (Remembered& r : remembered) {
+            if (r.valid && r.point == point && r.reach == reach) {
+                ref = r.ref;
+                if (ref != 0) onMesh = r.onMesh;
+                r.used = ++searches;
+                return ref != 0;
+            }
+        }
+        const bool found = Search(point, reach, ref, onMesh);
+        // Two answers, so that the target stays while each agent's own start comes and goes.
+        Remembered& older =
+            remembered[0].used <= remembered[1].used ? remembered[0] : remembered[1];
+        older = {true, point, reach, ref, found ? onMesh : Vec3::Zero(), ++searches};
+        return found;
+    }
+
+    bool Search(Vec3 point, Vec3 reach, dtPolyRef& ref, Vec3& onMesh) const {
         const Float3 p = ToFloat3(point);
         const Float3 extents = ToFloat3(reach);
         Float3 nearest{};
@@ -581,7 +614,7 @@ NavMeshPath NavMesh::FindPath(Vec3 from, Vec3 to) const {
     const NavMeshPathStatus status = m.PolyPath(startRef, start, endRef, end, count, goal);
     if (status == NavMeshPathStatus::Invalid) return path;
 
-    std::vector<float> points(kMaxCorners * 3);
+    std::vector<float>& points = m.cornerPoints;
     int cornerCount = 0;
     const Float3 s = ToFloat3(start);
     const Float3 g = ToFloat3(goal);
@@ -590,6 +623,7 @@ NavMeshPath NavMesh::FindPath(Vec3 from, Vec3 to) const {
                                                  kMaxCorners)))
         return path;
     path.status = status;
+    path.corners.reserve(static_cast<std::size_t>(cornerCount));
     for (int i = 0; i < cornerCount; ++i)
         path.corners.push_back(ToVec3(&points[static_cast<std::size_t>(i) * 3]));
     return path;
