@@ -25,6 +25,8 @@ namespace {
 constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxCorners = 256;
 constexpr int kSearchNodes = 4096;
+// The narrow box a nearest-polygon search tries first, as a share of the wide box's width.
+constexpr float kNarrowShare = 0.5f;
 // An agent looks this many turns ahead; the rest of its remaining distance is estimated.
 constexpr int kAgentCorners = 16;
 constexpr unsigned short kWalkableFlag = 1;
@@ -373,6 +375,35 @@ struct NavMesh::Impl {
 
     bool Search(Vec3 point, Vec3 reach, dtPolyRef& ref, Vec3& onMesh) const {
         const Float3 p = ToFloat3(point);
+        // A narrow box first, as tall as the wide one: the mesh is usually right under the
+        // point. Its answer is the wide box's whenever it is nearer, by the search's own
+        // measure, than anything outside the narrow box can be.
+        const float side = std::min(reach.x, reach.z) * kNarrowShare;
+        if (side > 0.0f) {
+            const Float3 narrow{side, reach.y, side};
+            Float3 nearest{};
+            bool over = false;
+            const dtMeshTile* tile = nullptr;
+            const dtPoly* poly = nullptr;
+            if (dtStatusSucceed(query->findNearestPoly(p.data(), narrow.data(), &filter, &ref,
+                                                       nearest.data(), &over)) &&
+                ref != 0 && dtStatusSucceed(mesh->getTileAndPolyByRef(ref, &tile, &poly))) {
+                float d = 0.0f;
+                if (over) {
+                    d = std::fabs(p[1] - nearest[1]) - tile->header->walkableClimb;
+                    d = d > 0.0f ? d * d : 0.0f;
+                } else {
+                    const float dx = p[0] - nearest[0];
+                    const float dy = p[1] - nearest[1];
+                    const float dz = p[2] - nearest[2];
+                    d = dx * dx + dy * dy + dz * dz;
+                }
+                if (d < side * side * 0.9f) {
+                    onMesh = ToVec3(nearest.data());
+                    return true;
+                }
+            }
+        }
         const Float3 extents = ToFloat3(reach);
         Float3 nearest{};
         if (dtStatusFailed(
