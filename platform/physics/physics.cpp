@@ -1305,13 +1305,52 @@ Vec3 Physics::Depenetrate(const CharacterController& character, Vec3 center) {
         const Body& self;
         btVector3 push{0, 0, 0};
     };
+    /// Every collider whose box meets the capsule's: the shapes an upright capsule is solved
+    /// against exactly add their push at once, the rest through the world's contact test.
+    struct Near : btDbvt::ICollide {
+        Near(Impl& w, const Body& self, Push& push, Vec3 at) : w(w), self(self), push(push), at(at) {}
+        void Process(const btDbvtNode* leaf) override {
+            auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!push.needsCollision(proxy)) return;
+            shape_casts::Hit hit;
+            switch (shape_casts::UprightCapsuleOverlap(BodyOf(other)->shape, at, self.shape.radius,
+                                                       self.shape.halfSegment, hit)) {
+                case shape_casts::Overlap::Apart:
+                    break;
+                case shape_casts::Overlap::Inside:
+                    if (hit.distance > kPenetrationSlop) push.push += ToBt(hit.normal * hit.distance);
+                    break;
+                case shape_casts::Overlap::NotExact:
+                    w.world.contactPairTest(self.object.get(), other, push);
+                    break;
+            }
+        }
+        Impl& w;
+        const Body& self;
+        Push& push;
+        Vec3 at;
+    };
+    const bool upright = self->shape.kind == ColliderGeometry::Kind::Capsule &&
+                         self->shape.axis == ColliderAxis::Y &&
+                         self->shape.rotation == Quat::Identity();
     btCollisionObject& object = *self->object;
     const btTransform placed = object.getWorldTransform();
     Vec3 at = center;
     for (int round = 0; round < 4; ++round) {
         object.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(at)));
         Push result(w, *self);
-        w.world.contactTest(&object, result);
+        if (upright) {
+            const float r = std::max(self->shape.radius, kMinExtent);
+            const btVector3 reach(r, std::max(self->shape.halfSegment, 0.0f) + r, r);
+            const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(at) - reach, ToBt(at) + reach);
+            Near near(w, *self, result, at);
+            for (btDbvt& set : w.broadphase.m_sets) {
+                set.collideTVNoStackAlloc(set.m_root, volume, w.nodeStack, near);
+            }
+        } else {
+            w.world.contactTest(&object, result);
+        }
         if (result.push.length2() <= kPenetrationSlop * kPenetrationSlop) break;
         at += FromBt(result.push);
     }

@@ -316,4 +316,69 @@ Sweep UprightCapsule(const ColliderWorldShape& shape, Vec3 center, float radius,
     return Sweep::NotExact;
 }
 
+Overlap UprightCapsuleOverlap(const ColliderWorldShape& shape, Vec3 center, float radius,
+                              float halfSegment, Hit& hit) {
+    const float r = std::max(radius, kMinExtent);
+    const float h = std::max(halfSegment, 0.0f);
+    switch (shape.kind) {
+        case ColliderGeometry::Kind::Box: {
+            const Quat rotation = shape.rotation.Normalized();
+            if (!Upright(rotation, Vec3::Up())) return Overlap::NotExact;
+            const Vec3 c = Quat::Inverse(rotation) * (center - shape.position);
+            const Vec3 e{std::max(shape.halfExtents.x, kMinExtent),
+                         std::max(shape.halfExtents.y, kMinExtent),
+                         std::max(shape.halfExtents.z, kMinExtent)};
+            // The capsule's segment against the box: how far outside it, along each axis.
+            const Vec3 tall{e.x, e.y + h, e.z};
+            const Vec3 q = Clamp(c, tall);
+            const Vec3 out = c - q;
+            const float gap = out.Magnitude();
+            Vec3 n;
+            if (gap > 0.0f) {
+                if (gap >= r) return Overlap::Apart;
+                n = out / gap;
+                hit.distance = r - gap;
+            } else {
+                // The segment runs through the box: out by the nearest face.
+                int axis = 0;
+                float least = kNone;
+                for (int i = 0; i < 3; ++i) {
+                    const float depth = Get(tall, i) - std::fabs(Get(c, i));
+                    if (depth < least) {
+                        least = depth;
+                        axis = i;
+                    }
+                }
+                n = Vec3::Zero();
+                Set(n, axis, Get(c, axis) < 0.0f ? -1.0f : 1.0f);
+                hit.distance = least + r;
+            }
+            hit.normal = rotation * n;
+            hit.point = center - hit.normal * (r - hit.distance);
+            return Overlap::Inside;
+        }
+        case ColliderGeometry::Kind::Sphere:
+        case ColliderGeometry::Kind::Capsule: {
+            float other = 0.0f;
+            if (shape.kind == ColliderGeometry::Kind::Capsule) {
+                if (!Upright(shape.rotation.Normalized(), AxisVector(shape.axis)))
+                    return Overlap::NotExact;
+                other = std::max(shape.halfSegment, 0.0f);
+            }
+            const float reach = r + std::max(shape.radius, kMinExtent);
+            const Vec3 a = shape.position - Vec3::Up() * (other + h);
+            const Vec3 b = shape.position + Vec3::Up() * (other + h);
+            const Vec3 q = ClosestOnSegment(center, a, b);
+            const Vec3 out = center - q;
+            const float gap = out.Magnitude();
+            if (gap >= reach) return Overlap::Apart;
+            hit.normal = gap > 0.0f ? out / gap : Vec3::Up();
+            hit.distance = reach - gap;
+            hit.point = q + hit.normal * (reach - r);
+            return Overlap::Inside;
+        }
+    }
+    return Overlap::NotExact;
+}
+
 }  // namespace platform::shape_casts

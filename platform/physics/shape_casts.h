@@ -33,4 +33,12 @@ enum class Sweep { Miss, Hit, NotExact };
 Sweep UprightCapsule(const ColliderWorldShape& shape, Vec3 center, float radius,
                      float halfSegment, Vec3 direction, float length, Hit& hit);
 
+enum class Overlap { Apart, Inside, NotExact };
+
+/// How deep an upright capsule (as for UprightCapsule) stands in a collider's shape, for the
+/// same shapes: Inside with the shortest push out of it (`hit.normal` its way, `hit.distance`
+/// its length), Apart when they do not overlap, NotExact for the other pairs.
+Overlap UprightCapsuleOverlap(const ColliderWorldShape& shape, Vec3 center, float radius,
+                              float halfSegment, Hit& hit);
+
 }  // namespace platform::shape_casts

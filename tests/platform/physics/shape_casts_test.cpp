@@ -130,5 +130,40 @@ TEST(ShapeCastsTest, AnUprightCapsuleStopsWhereItFirstTouches) {
     }
 }
 
+// The same capsule standing where it overlaps: the shortest push out.
+TEST(ShapeCastsTest, AnOverlappingUprightCapsuleIsPushedOutTheShortestWay) {
+    struct Case {
+        const char* what;
+        ColliderWorldShape shape;
+        Vec3 center;
+        shape_casts::Overlap answer;
+        float depth;
+        Vec3 normal;
+    };
+    using shape_casts::Overlap;
+    const Case cases[] = {
+        {"sunk into a floor", Box({0, -0.5f, 0}, {20, 0.5f, 20}), {0, 0.9f, 0}, Overlap::Inside,
+         0.1f, {0, 1, 0}},
+        {"its segment through a crate", Box({0, 0, 0}, {1, 1, 1}), {0.8f, 0, 0}, Overlap::Inside,
+         0.7f, {1, 0, 0}},
+        {"beside a crate turned a quarter", Box({0, 0, 0}, {2, 1, 0.5f}, Quat::Euler(0, 90, 0)),
+         {0.9f, 0, 0}, Overlap::Inside, 0.1f, {1, 0, 0}},
+        {"clear of a crate", Box({0, 0, 0}, {1, 1, 1}), {1.6f, 0, 0}, Overlap::Apart, 0, {}},
+        {"against another capsule", Round({0.8f, 0, 0}, 0.5f, 0.5f), {0, 0, 0}, Overlap::Inside,
+         0.2f, {-1, 0, 0}},
+        {"under a ball", Round({0, 1.3f, 0}, 0.5f), {0, 0, 0}, Overlap::Inside, 0.2f, {0, -1, 0}},
+        {"a tilted crate is not solved here", Box({0, 0, 0}, {1, 1, 1}, Quat::Euler(0, 0, 30)),
+         {0.8f, 0, 0}, Overlap::NotExact, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hit hit;
+        ASSERT_EQ(shape_casts::UprightCapsuleOverlap(c.shape, c.center, 0.5f, 0.5f, hit), c.answer);
+        if (c.answer != Overlap::Inside) continue;
+        EXPECT_NEAR(hit.distance, c.depth, 1e-4f);
+        ExpectNear(hit.normal, c.normal);
+    }
+}
+
 }  // namespace
 }  // namespace platform::test
