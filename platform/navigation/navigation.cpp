@@ -25,6 +25,8 @@ namespace {
 constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxCorners = 256;
 constexpr int kSearchNodes = 4096;
+// The narrow box a nearest-polygon search tries first, as a share of the wide box's width.
+constexpr float kNarrowShare = 0.5f;
 // An agent looks this many turns ahead; the rest of its remaining distance is estimated.
 constexpr int kAgentCorners = 16;
 constexpr unsigned short kWalkableFlag = 1;
@@ -322,6 +324,19 @@ struct NavMesh::Impl {
     /// just off an edge the bake pulled back from a wall.
     Vec3 targetReach{2.0f, 2.0f, 2.0f};
     std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(kMaxPathPolys);
+    /// A path's corners as the straightening gives them, kept between calls.
+    std::vector<float> cornerPoints = std::vector<float>(kMaxCorners * 3);
+    /// The last nearest-polygon searches and their answers, until the mesh changes.
+    struct Remembered {
+        bool valid = false;
+        Vec3 point;
+        Vec3 reach;
+        dtPolyRef ref = 0;
+        Vec3 onMesh;
+        unsigned long long used = 0;
+    };
+    mutable std::array<Remembered, 2> remembered;
+    mutable unsigned long long searches = 0;
 
     Impl() { filter.setIncludeFlags(kWalkableFlag); }
     ~Impl() { Clear(); }
@@ -329,6 +344,7 @@ struct NavMesh::Impl {
     Impl& operator=(const Impl&) = delete;
 
     void Clear() {
+        for (Remembered& r : remembered) r.valid = false;
         dtFreeNavMeshQuery(query);
         dtFreeNavMesh(mesh);
         query = nullptr;
@@ -339,7 +355,55 @@ struct NavMesh::Impl {
     bool Nearest(Vec3 point, Vec3 reach, dtPolyRef& ref, Vec3& onMesh) const {
         ref = 0;
         if (!query) return false;
+        // Many agents ask for a path to one target in a frame: the same question on the same
+        // mesh has the same answer.
+        for (Remembered& r : remembered) {
+            if (r.valid && r.point == point && r.reach == reach) {
+                ref = r.ref;
+                if (ref != 0) onMesh = r.onMesh;
+                r.used = ++searches;
+                return ref != 0;
+            }
+        }
+        const bool found = Search(point, reach, ref, onMesh);
+        // Two answers, so that the target stays while each agent's own start comes and goes.
+        Remembered& older =
+            remembered[0].used <= remembered[1].used ? remembered[0] : remembered[1];
+        older = {true, point, reach, ref, found ? onMesh : Vec3::Zero(), ++searches};
+        return found;
+    }
+
+    bool Search(Vec3 point, Vec3 reach, dtPolyRef& ref, Vec3& onMesh) const {
         const Float3 p = ToFloat3(point);
+        // A narrow box first, as tall as the wide one: the mesh is usually right under the
+        // point. Its answer is the wide box's whenever it is nearer, by the search's own
+        // measure, than anything outside the narrow box can be.
+        const float side = std::min(reach.x, reach.z) * kNarrowShare;
+        if (side > 0.0f) {
+            const Float3 narrow{side, reach.y, side};
+            Float3 nearest{};
+            bool over = false;
+            const dtMeshTile* tile = nullptr;
+            const dtPoly* poly = nullptr;
+            if (dtStatusSucceed(query->findNearestPoly(p.data(), narrow.data(), &filter, &ref,
+                                                       nearest.data(), &over)) &&
+                ref != 0 && dtStatusSucceed(mesh->getTileAndPolyByRef(ref, &tile, &poly))) {
+                float d = 0.0f;
+                if (over) {
+                    d = std::fabs(p[1] - nearest[1]) - tile->header->walkableClimb;
+                    d = d > 0.0f ? d * d : 0.0f;
+                } else {
+                    const float dx = p[0] - nearest[0];
+                    const float dy = p[1] - nearest[1];
+                    const float dz = p[2] - nearest[2];
+                    d = dx * dx + dy * dy + dz * dz;
+                }
+                if (d < side * side * 0.9f) {
+                    onMesh = ToVec3(nearest.data());
+                    return true;
+                }
+            }
+        }
         const Float3 extents = ToFloat3(reach);
         Float3 nearest{};
         if (dtStatusFailed(
@@ -581,7 +645,7 @@ NavMeshPath NavMesh::FindPath(Vec3 from, Vec3 to) const {
     const NavMeshPathStatus status = m.PolyPath(startRef, start, endRef, end, count, goal);
     if (status == NavMeshPathStatus::Invalid) return path;
 
-    std::vector<float> points(kMaxCorners * 3);
+    std::vector<float>& points = m.cornerPoints;
     int cornerCount = 0;
     const Float3 s = ToFloat3(start);
     const Float3 g = ToFloat3(goal);
@@ -590,6 +654,7 @@ NavMeshPath NavMesh::FindPath(Vec3 from, Vec3 to) const {
                                                  kMaxCorners)))
         return path;
     path.status = status;
+    path.corners.reserve(static_cast<std::size_t>(cornerCount));
     for (int i = 0; i < cornerCount; ++i)
         path.corners.push_back(ToVec3(&points[static_cast<std::size_t>(i) * 3]));
     return path;

@@ -18,6 +18,7 @@
 #include "platform/core/game_object.h"
 #include "platform/base/log.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/shape_casts.h"
 #include "platform/core/time.h"
 
 namespace platform {
@@ -192,6 +193,18 @@ bool StrictlyInside(const ColliderWorldShape& shape, Vec3 point) {
     return false;
 }
 
+/// Readies a broadphase walk along the segment from `from` to `to`, as the world's own ray and
+/// sweep tests do.
+void Aim(btBroadphaseRayCallback& walk, const btVector3& from, const btVector3& to) {
+    const btVector3 span = to - from;
+    const btVector3 unit = span.fuzzyZero() ? btVector3(0, 0, 0) : span.normalized();
+    for (int i = 0; i < 3; ++i) {
+        walk.m_rayDirectionInverse[i] = unit[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / unit[i];
+        walk.m_signs[i] = walk.m_rayDirectionInverse[i] < 0.0f;
+    }
+    walk.m_lambda_max = unit.dot(span);
+}
+
 bool IsSameOrBelow(const GameObject& object, const GameObject& root) {
     for (const GameObject* o = &object; o; o = o->Parent()) {
         if (o == &root) return true;
@@ -316,25 +329,40 @@ struct Physics::Impl {
         }
     };
 
-    /// A ray query of Bullet's kind `Base`, the closest hit or all hits: it sees what `filter`
-    /// accepts and leaves out a collider that holds the ray's start.
-    template <typename Base>
-    struct RayQuery : Base {
-        RayQuery(const btVector3& from, const btVector3& to, QueryFilter filter, Vec3 origin)
-            : Base(from, to), filter(filter), origin(origin) {
-            this->m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    /// A ray's walk over the broadphase: every collider whose box the ray crosses and that
+    /// `filter` accepts is met exactly (boxes, spheres and capsules need no convex cast),
+    /// leaving out a collider that holds the ray's start. Keeps the nearest hit, or every hit.
+    struct RayWalk : btBroadphaseRayCallback {
+        RayWalk(Vec3 origin, Vec3 unit, float length, QueryFilter filter, bool all)
+            : origin(origin), unit(unit), length(length), filter(filter), all(all) {
+            Aim(*this, ToBt(origin), ToBt(origin + unit * length));
         }
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return filter.Accepts(proxy);
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (!filter.Accepts(proxy)) return true;
+            const Body* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (StrictlyInside(body->shape, origin)) return true;
+            shape_casts::Hit hit;
+            if (!shape_casts::Ray(body->shape, origin, unit, all || !nearest ? length : best.distance,
+                                  hit)) {
+                return true;
+            }
+            if (all) {
+                hits.emplace_back(body, hit);
+            } else if (!nearest || hit.distance < best.distance ||
+                       (hit.distance == best.distance && body->serial < nearest->serial)) {
+                nearest = body;
+                best = hit;
+            }
+            return true;
         }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& ray,
-                                 bool normalInWorld) override {
-            const Body* body = BodyOf(ray.m_collisionObject);
-            if (body && StrictlyInside(body->shape, origin)) return this->m_closestHitFraction;
-            return Base::addSingleResult(ray, normalInWorld);
-        }
-        QueryFilter filter;
         Vec3 origin;
+        Vec3 unit;
+        float length;
+        QueryFilter filter;
+        bool all;
+        const Body* nearest = nullptr;
+        shape_casts::Hit best;
+        std::vector<std::pair<const Body*, shape_casts::Hit>> hits;
     };
 
     /// Whether `other` stops a character's capsule.
@@ -803,6 +831,7 @@ struct Physics::Impl {
     std::map<PairKey, std::pair<Handle<Collider>, Handle<Collider>>> contacts;
     std::deque<ContactEvent> pending;
     bool delivering = false;
+    btNodeStack nodeStack;  // kept between sweeps, so that none allocates
 };
 
 // ---------------------------------------------------------------- service
@@ -819,18 +848,16 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float ma
     const Vec3 unit = direction.Normalized();
     if (unit == Vec3::Zero() || !(maxDistance > 0.0f)) return std::nullopt;
     const float length = std::min(maxDistance, kMaxRayLength);
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + unit * length);
     impl_->SyncFresh();
-    Impl::RayQuery<btCollisionWorld::ClosestRayResultCallback> result(
-        from, to, {layerMask, triggers == QueryTriggers::Collide}, origin);
-    impl_->world.rayTest(from, to, result);
-    if (!result.hasHit()) return std::nullopt;
+    Impl::RayWalk walk(origin, unit, length, {layerMask, triggers == QueryTriggers::Collide},
+                       false);
+    impl_->broadphase.rayTest(ToBt(origin), ToBt(origin + unit * length), walk);
+    if (!walk.nearest) return std::nullopt;
     RaycastHit hit;
-    hit.collider = BodyOf(result.m_collisionObject)->handle;
-    hit.point = FromBt(result.m_hitPointWorld);
-    hit.normal = FromBt(result.m_hitNormalWorld).Normalized();
-    hit.distance = result.m_closestHitFraction * length;
+    hit.collider = walk.nearest->handle;
+    hit.point = walk.best.point;
+    hit.normal = walk.best.normal;
+    hit.distance = walk.best.distance;
     return hit;
 }
 
@@ -839,30 +866,25 @@ std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float m
     const Vec3 unit = direction.Normalized();
     if (unit == Vec3::Zero() || !(maxDistance > 0.0f)) return {};
     const float length = std::min(maxDistance, kMaxRayLength);
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + unit * length);
     impl_->SyncFresh();
-    Impl::RayQuery<btCollisionWorld::AllHitsRayResultCallback> result(
-        from, to, {layerMask, triggers == QueryTriggers::Collide}, origin);
-    impl_->world.rayTest(from, to, result);
-    std::vector<std::pair<std::uint64_t, RaycastHit>> found;
-    for (int i = 0; i < result.m_collisionObjects.size(); ++i) {
-        const Body* body = BodyOf(result.m_collisionObjects[i]);
-        RaycastHit hit;
-        hit.collider = body->handle;
-        hit.point = FromBt(result.m_hitPointWorld[i]);
-        hit.normal = FromBt(result.m_hitNormalWorld[i]).Normalized();
-        hit.distance = result.m_hitFractions[i] * length;
-        found.emplace_back(body->serial, std::move(hit));
-    }
+    Impl::RayWalk walk(origin, unit, length, {layerMask, triggers == QueryTriggers::Collide},
+                       true);
+    impl_->broadphase.rayTest(ToBt(origin), ToBt(origin + unit * length), walk);
     // Equal distances keep the order the colliders joined, so runs repeat exactly.
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    std::sort(walk.hits.begin(), walk.hits.end(), [](const auto& a, const auto& b) {
         return a.second.distance != b.second.distance ? a.second.distance < b.second.distance
-                                                      : a.first < b.first;
+                                                      : a.first->serial < b.first->serial;
     });
     std::vector<RaycastHit> hits;
-    hits.reserve(found.size());
-    for (auto& entry : found) hits.push_back(std::move(entry.second));
+    hits.reserve(walk.hits.size());
+    for (const auto& [body, found] : walk.hits) {
+        RaycastHit hit;
+        hit.collider = body->handle;
+        hit.point = found.point;
+        hit.normal = found.normal;
+        hit.distance = found.distance;
+        hits.push_back(std::move(hit));
+    }
     return hits;
 }
 
@@ -1142,13 +1164,88 @@ Physics::Sweep Physics::SweepCharacter(const CharacterController& character, Vec
         const Body& self;
         btVector3 direction;
     };
+    /// The sweep's visit to every collider whose box meets the box the capsule sweeps through:
+    /// shapes that an upright capsule meets exactly are solved at once, the rest by the world's
+    /// convex cast.
+    struct Walk : btDbvt::ICollide {
+        Walk(Closest& result, const btConvexShape* shape, const btTransform& from,
+             const btTransform& to, const ColliderWorldShape& mover, Vec3 unit, float length,
+             btScalar penetration)
+            : result(result),
+              shape(shape),
+              from(from),
+              to(to),
+              mover(mover),
+              unit(unit),
+              length(length),
+              penetration(penetration) {}
+        void Process(const btDbvtNode* leaf) override {
+            if (result.m_closestHitFraction == 0.0f) return;
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!result.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return;
+            const Body* other = BodyOf(object);
+            shape_casts::Hit hit;
+            switch (shape_casts::UprightCapsule(other->shape, mover.position, mover.radius,
+                                                mover.halfSegment, unit, length, hit)) {
+                case shape_casts::Sweep::Miss:
+                    break;
+                case shape_casts::Sweep::Hit: {
+                    // Met at the very end still counts; the callback keeps only fractions
+                    // below the best so far, which starts at 1.
+                    const btScalar fraction =
+                        std::min(hit.distance / length, std::nextafter(1.0f, 0.0f));
+                    if (fraction < result.m_closestHitFraction) {
+                        btCollisionWorld::LocalConvexResult local(
+                            object, nullptr, ToBt(hit.normal), ToBt(hit.point), fraction);
+                        result.addSingleResult(local, true);
+                    }
+                    break;
+                }
+                case shape_casts::Sweep::NotExact:
+                    btCollisionWorld::objectQuerySingle(shape, from, to, object,
+                                                        object->getCollisionShape(),
+                                                        object->getWorldTransform(), result,
+                                                        penetration);
+                    break;
+            }
+        }
+        Closest& result;
+        const btConvexShape* shape;
+        btTransform from;
+        btTransform to;
+        ColliderWorldShape mover;
+        Vec3 unit;
+        float length;
+        btScalar penetration;
+    };
     const btVector3 from = ToBt(fromCenter);
     const btVector3 to = ToBt(toCenter);
     w.SyncFresh();
     Closest result(w, *self, from, to);
     const auto* shape = static_cast<const btConvexShape*>(self->btShape.get());
-    w.world.convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), from),
-                            btTransform(btQuaternion::getIdentity(), to), result);
+    const btTransform start(btQuaternion::getIdentity(), from);
+    const btTransform end(btQuaternion::getIdentity(), to);
+    if (self->shape.kind == ColliderGeometry::Kind::Capsule &&
+        self->shape.axis == ColliderAxis::Y && self->shape.rotation == Quat::Identity()) {
+        Walk walk(result, shape, start, end, self->shape, motion / length, length,
+                  w.world.getDispatchInfo().m_allowedCcdPenetration);
+        walk.mover.position = fromCenter;
+        // A character's moves are short: the box around the swept capsule finds the few
+        // colliders near it faster than a ray's walk down the tree does.
+        const float r = std::max(self->shape.radius, kMinExtent);
+        const btVector3 reach(r, std::max(self->shape.halfSegment, 0.0f) + r, r);
+        btVector3 low = from;
+        btVector3 high = from;
+        low.setMin(to);
+        high.setMax(to);
+        const btDbvtVolume volume = btDbvtVolume::FromMM(low - reach, high + reach);
+        for (btDbvt& set : w.broadphase.m_sets) {
+            set.collideTVNoStackAlloc(set.m_root, volume, w.nodeStack, walk);
+        }
+    } else {
+        w.world.convexSweepTest(shape, start, end, result);
+    }
     if (!result.hasHit()) return {};
     Sweep sweep;
     sweep.hit = true;
@@ -1208,13 +1305,52 @@ Vec3 Physics::Depenetrate(const CharacterController& character, Vec3 center) {
         const Body& self;
         btVector3 push{0, 0, 0};
     };
+    /// Every collider whose box meets the capsule's: the shapes an upright capsule is solved
+    /// against exactly add their push at once, the rest through the world's contact test.
+    struct Near : btDbvt::ICollide {
+        Near(Impl& w, const Body& self, Push& push, Vec3 at) : w(w), self(self), push(push), at(at) {}
+        void Process(const btDbvtNode* leaf) override {
+            auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!push.needsCollision(proxy)) return;
+            shape_casts::Hit hit;
+            switch (shape_casts::UprightCapsuleOverlap(BodyOf(other)->shape, at, self.shape.radius,
+                                                       self.shape.halfSegment, hit)) {
+                case shape_casts::Overlap::Apart:
+                    break;
+                case shape_casts::Overlap::Inside:
+                    if (hit.distance > kPenetrationSlop) push.push += ToBt(hit.normal * hit.distance);
+                    break;
+                case shape_casts::Overlap::NotExact:
+                    w.world.contactPairTest(self.object.get(), other, push);
+                    break;
+            }
+        }
+        Impl& w;
+        const Body& self;
+        Push& push;
+        Vec3 at;
+    };
+    const bool upright = self->shape.kind == ColliderGeometry::Kind::Capsule &&
+                         self->shape.axis == ColliderAxis::Y &&
+                         self->shape.rotation == Quat::Identity();
     btCollisionObject& object = *self->object;
     const btTransform placed = object.getWorldTransform();
     Vec3 at = center;
     for (int round = 0; round < 4; ++round) {
         object.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(at)));
         Push result(w, *self);
-        w.world.contactTest(&object, result);
+        if (upright) {
+            const float r = std::max(self->shape.radius, kMinExtent);
+            const btVector3 reach(r, std::max(self->shape.halfSegment, 0.0f) + r, r);
+            const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(at) - reach, ToBt(at) + reach);
+            Near near(w, *self, result, at);
+            for (btDbvt& set : w.broadphase.m_sets) {
+                set.collideTVNoStackAlloc(set.m_root, volume, w.nodeStack, near);
+            }
+        } else {
+            w.world.contactTest(&object, result);
+        }
         if (result.push.length2() <= kPenetrationSlop * kPenetrationSlop) break;
         at += FromBt(result.push);
     }

@@ -109,6 +109,24 @@ TEST_F(NavigationTest, PathBendsAroundTheWallAndStaysOffIt) {
     }
 }
 
+// The same question asked again gets the same answer, and after a rebake one from the new mesh.
+TEST_F(NavigationTest, AskingAgainAfterARebakeFindsTheWayOnTheNewMesh) {
+    Yard();
+    GameObject* wall = GameObject::Find("Wall");
+    ASSERT_NE(wall, nullptr);
+    const NavMeshPath around = Nav().FindPath(kSouth, kNorth);
+    ASSERT_GE(around.corners.size(), 3u);
+    EXPECT_EQ(Nav().FindPath(kSouth, kNorth).corners, around.corners);
+
+    Destroy(wall);
+    engine.Frame();
+    ASSERT_TRUE(Nav().Bake());
+    const NavMeshPath straight = Nav().FindPath(kSouth, kNorth);
+    ASSERT_EQ(straight.status, NavMeshPathStatus::Complete);
+    EXPECT_EQ(straight.corners.size(), 2u);
+    EXPECT_NEAR(straight.Length(), Vec3::Distance(kSouth, kNorth), 0.3f);
+}
+
 TEST_F(NavigationTest, SamplePositionAndRaycastOnTheYard) {
     Yard();
     struct Sample {

@@ -256,6 +256,16 @@ TEST_F(CharacterControllerTest, IsAColliderForRaysAndTriggersButNotForItsOwnPart
               (Events{"Zone.Enter(Gun:BoxCollider)", "Zone.Enter(Walker:CharacterController)"}));
 }
 
+TEST_F(CharacterControllerTest, StartingInsideACrateItIsPushedOutTheShortestWay) {
+    Block("Crate", {1.2f, 1.0f, 0}, {1, 2, 1});  // its near side at x = 0.7
+    CharacterController* walker = Walker({0.5f, 0.0f, 0});
+    Walk(*walker, Vec3::Zero(), 30);
+    EXPECT_NEAR(Feet(*walker).x, 0.2f, 1e-3f);
+    EXPECT_NEAR(Feet(*walker).z, 0.0f, 1e-3f);
+    EXPECT_TRUE(walker->isGrounded);
+    EXPECT_NEAR(Feet(*walker).y, walker->skinWidth, 1e-3f);
+}
+
 TEST_F(CharacterControllerTest, RigidBodiesLandOnItWithoutPushingIt) {
     CharacterController* walker = Walker();
     Walk(*walker, Vec3::Zero(), 5);
