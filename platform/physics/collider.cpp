@@ -23,6 +23,12 @@ float Component(Vec3 v, ColliderAxis axis) {
     return v.y;
 }
 
+Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+}  // namespace
+
 Vec3 AxisVector(ColliderAxis axis) {
     switch (axis) {
         case ColliderAxis::X:
@@ -34,12 +40,6 @@ Vec3 AxisVector(ColliderAxis axis) {
     }
     return Vec3::Up();
 }
-
-Vec3 Abs(Vec3 v) {
-    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
-}
-
-}  // namespace
 
 ColliderWorldShape Collider::WorldShape() const {
     const ColliderGeometry g = Geometry();

@@ -12,6 +12,9 @@ class Rigidbody;
 /// The axis a capsule's length lies along, in its object's local axes.
 enum class ColliderAxis { X, Y, Z };
 
+/// The unit direction of an axis in the collider's own space (X right, Y up, Z forward).
+Vec3 AxisVector(ColliderAxis axis);
+
 /// A collider's primitive in its object's local units, before the object's scale.
 struct ColliderGeometry {
     enum class Kind { Box, Sphere, Capsule };

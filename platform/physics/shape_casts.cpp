@@ -37,16 +37,10 @@ void Set(Vec3& v, int axis, float value) {
     (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value;
 }
 
-Vec3 AxisVector(ColliderAxis axis) {
-    switch (axis) {
-        case ColliderAxis::X:
-            return Vec3::Right();
-        case ColliderAxis::Y:
-            return Vec3::Up();
-        case ColliderAxis::Z:
-            return Vec3::Forward();
-    }
-    return Vec3::Up();
+/// A box's half sizes, none thinner than the least extent, so a flat box still has sides.
+Vec3 HalfExtents(const ColliderWorldShape& shape) {
+    return {std::max(shape.halfExtents.x, kMinExtent), std::max(shape.halfExtents.y, kMinExtent),
+            std::max(shape.halfExtents.z, kMinExtent)};
 }
 
 Span SphereSpan(Vec3 o, Vec3 d, Vec3 c, float r) {
@@ -205,9 +199,7 @@ bool Ray(const ColliderWorldShape& shape, Vec3 origin, Vec3 direction, float max
             const Quat inverse = Quat::Inverse(rotation);
             const Vec3 o = inverse * (origin - shape.position);
             const Vec3 d = inverse * direction;
-            const Vec3 e{std::max(shape.halfExtents.x, kMinExtent),
-                         std::max(shape.halfExtents.y, kMinExtent),
-                         std::max(shape.halfExtents.z, kMinExtent)};
+            const Vec3 e = HalfExtents(shape);
             int axis = 0;
             const Span span = BoxSpan(o, d, e, axis);
             if (!Meets(span, maxDistance, hit.distance)) return false;
@@ -266,9 +258,7 @@ Sweep UprightCapsule(const ColliderWorldShape& shape, Vec3 center, float radius,
             const Quat inverse = Quat::Inverse(rotation);
             const Vec3 o = inverse * (center - shape.position);
             const Vec3 d = inverse * direction;
-            const Vec3 e{std::max(shape.halfExtents.x, kMinExtent),
-                         std::max(shape.halfExtents.y, kMinExtent),
-                         std::max(shape.halfExtents.z, kMinExtent)};
+            const Vec3 e = HalfExtents(shape);
             const Vec3 tall{e.x, e.y + h, e.z};
             int axis = 0;
             if (!SweepMeets(RoundedBoxSpan(o, d, tall, r, axis), length, hit.distance))
@@ -325,9 +315,7 @@ Overlap UprightCapsuleOverlap(const ColliderWorldShape& shape, Vec3 center, floa
             const Quat rotation = shape.rotation.Normalized();
             if (!Upright(rotation, Vec3::Up())) return Overlap::NotExact;
             const Vec3 c = Quat::Inverse(rotation) * (center - shape.position);
-            const Vec3 e{std::max(shape.halfExtents.x, kMinExtent),
-                         std::max(shape.halfExtents.y, kMinExtent),
-                         std::max(shape.halfExtents.z, kMinExtent)};
+            const Vec3 e = HalfExtents(shape);
             // The capsule's segment against the box: how far outside it, along each axis.
             const Vec3 tall{e.x, e.y + h, e.z};
             const Vec3 q = Clamp(c, tall);
