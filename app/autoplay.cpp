@@ -15,6 +15,7 @@
 #include "app/autoplay_brain.h"
 #include "app/autoplay_view.h"
 #include "app/session.h"
+#include "app/temp_dir.h"
 #include "content/scenes.h"
 #include "platform/ads/ads.h"
 #include "platform/store/prefs_store.h"
@@ -46,24 +47,6 @@ std::string Path(std::string_view a, std::string_view b) {
     path += b;
     return path;
 }
-
-/// A temporary folder for the save, removed at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "soldier-autoplay-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Get() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 /// One level or mission played: what the sweep's table and the summary show.
 struct Played {
@@ -549,8 +532,10 @@ void PrintSummary(std::ostream& out, const Autoplayer& player, double wall) {
 }  // namespace
 
 int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
-    TempDir temp;
-    const std::filesystem::path dir = options.dataDir.value_or(temp.Get());
+    // No temporary folder when the save is named.
+    std::optional<TempDir> temp;
+    if (!options.dataDir) temp.emplace("soldier-autoplay");
+    const std::filesystem::path dir = options.dataDir ? *options.dataDir : temp->Path();
     if (dir.empty()) {
         err << "soldier autoplay: cannot make a temporary folder for the save\n";
         return 1;

@@ -13,6 +13,7 @@
 #include "app/save_command.h"
 #include "app/scenario.h"
 #include "app/session.h"
+#include "app/temp_dir.h"
 #include "app/tree.h"
 #include "app/windowed.h"
 #include "content/scenes.h"
@@ -87,23 +88,6 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-/// A temporary folder for a scenario's store, removed when the scenario is done.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "soldier-run-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 int Play(const Options& options) {
     const std::filesystem::path dir = options.dataDir.value_or(app::DefaultDataDir());
     app::SessionOptions session;
@@ -134,8 +118,8 @@ int Run(const Options& options) {
     for (const std::string& file : options.arguments) {
         // A scenario never touches the player's save by accident: a fresh store each time,
         // unless --data-dir names one (then no temporary folder is made at all).
-        std::optional<TempDir> temp;
-        if (!options.dataDir) temp.emplace();
+        std::optional<app::TempDir> temp;
+        if (!options.dataDir) temp.emplace("soldier-run");
         app::SessionOptions session;
         const std::filesystem::path dir = options.dataDir ? *options.dataDir : temp->Path();
         if (dir.empty()) return Fail("cannot make a temporary folder for the store");
