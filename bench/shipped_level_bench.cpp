@@ -31,19 +31,27 @@ void BM_LobbyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LobbyFrame);
 
-void BM_CareerLevelFrame(benchmark::State& state) {
+/// Times the frames of a game scene in the given mode, after `warmUp` frames untimed. The
+/// player does not die, so the fight lasts the whole run.
+void TimeLevel(benchmark::State& state, std::string_view scene, bool story, bool survival,
+               int levelIndex, int warmUp) {
     ResetProcessState();
     platform::Engine engine;
     kit_rules::Install(engine);
-    // Position 4: six soldiers, three at a time.
-    LevelManegs::StoryMode = false;
-    LevelManegs::Levelindex = 4;
-    Load(engine, content::kDesertOutpost);
-    // The player does not die, so the fight lasts the whole run.
+    LevelManegs::StoryMode = story;
+    LevelManegs::SurvivalMode = survival;
+    LevelManegs::Levelindex = levelIndex;
+    Load(engine, scene);
     auto* player = platform::GameObject::Find("Player")->GetComponent<FPSPlayer>();
     player->invulnerable = true;
+    engine.Frames(warmUp);
     for (auto _ : state) engine.Frame();
     ResetProcessState();
+}
+
+void BM_CareerLevelFrame(benchmark::State& state) {
+    // Position 4: six soldiers, three at a time.
+    TimeLevel(state, content::kDesertOutpost, false, false, 4, 0);
 }
 BENCHMARK(BM_CareerLevelFrame);
 
@@ -61,35 +69,14 @@ BENCHMARK(BM_EmptySceneFrame);
 /// The last level of a chapter (position 23): its full wave, the most soldiers a career level
 /// sends at once.
 void BM_CareerLastLevelFrame(benchmark::State& state) {
-    ResetProcessState();
-    platform::Engine engine;
-    kit_rules::Install(engine);
-    LevelManegs::StoryMode = false;
-    LevelManegs::Levelindex = 23;
-    Load(engine, content::kDesertOutpost);
-    auto* player = platform::GameObject::Find("Player")->GetComponent<FPSPlayer>();
-    player->invulnerable = true;
-    // Let the wave come in before timing.
-    engine.Frames(600);
-    for (auto _ : state) engine.Frame();
-    ResetProcessState();
+    // Timed once the wave has come in.
+    TimeLevel(state, content::kDesertOutpost, false, false, 23, 600);
 }
 BENCHMARK(BM_CareerLastLevelFrame);
 
 /// The survival arena with its soldiers coming in from every side.
 void BM_SurvivalArenaFrame(benchmark::State& state) {
-    ResetProcessState();
-    platform::Engine engine;
-    kit_rules::Install(engine);
-    LevelManegs::StoryMode = true;
-    LevelManegs::SurvivalMode = true;
-    LevelManegs::Levelindex = 8;
-    Load(engine, content::kCityRuins);
-    auto* player = platform::GameObject::Find("Player")->GetComponent<FPSPlayer>();
-    player->invulnerable = true;
-    engine.Frames(600);
-    for (auto _ : state) engine.Frame();
-    ResetProcessState();
+    TimeLevel(state, content::kCityRuins, true, true, 8, 600);
 }
 BENCHMARK(BM_SurvivalArenaFrame);
 
