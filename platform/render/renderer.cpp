@@ -761,8 +761,11 @@ struct Renderer::Impl {
             return;
         const bool hold = IsHoldControl(object);
         const bool control = button || hold;
-        if (const Image* image = object.GetComponent<Image>(); image && image->Enabled()) {
-            const std::optional<render::AtlasRegion> icon = atlas.Icon(image->sprite);
+        const Image* image = object.GetComponent<Image>();
+        // Looked up once: the picture drawn, and whether a caption would sit over it.
+        const std::optional<render::AtlasRegion> icon =
+            image ? atlas.Icon(image->sprite) : std::nullopt;
+        if (image && image->Enabled()) {
             if (control) {
                 const float dim = !button || button->interactable ? 1.0f : 0.45f;
                 Fill(r, Color{0.10f, 0.12f, 0.16f, 0.78f} * Color{1, 1, 1, image->color.a});
@@ -796,8 +799,7 @@ struct Renderer::Impl {
         if (const Text* text = object.GetComponent<Text>(); text && text->Enabled()) {
             const float size = text->fontSize > 0.0f ? text->fontSize : 30.0f;
             Print(text->text, r, text->color * text->materialColor, size * scale, text->alignment);
-        } else if (control && !HasOwnText(object) && !(object.GetComponent<Image>() &&
-                                                        atlas.Icon(object.GetComponent<Image>()->sprite))) {
+        } else if (control && !HasOwnText(object) && !icon) {
             std::array<char, 64> buffer{};
             const bool live = !button || button->interactable;
             Print(Caption(object.Name(), buffer), {r.x + 4 * scale, r.y, r.width - 8 * scale, r.height},
