@@ -163,12 +163,14 @@ const UiRect* UiLayout::RectOf(const GameObject& object) const {
     return nullptr;
 }
 
-Button* UiLayout::ButtonAt(Vec2 point, Slider** slider) const {
+Button* UiLayout::ButtonAt(Vec2 point, Slider** slider, bool* covered) const {
     if (slider) *slider = nullptr;
+    if (covered) *covered = false;
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         if (!it->rect.Contains(point)) continue;
         if (Button* button = it->object->GetComponent<Button>();
             button && button->interactable && button->IsActiveAndEnabled()) {
+            if (covered) *covered = true;
             return button;
         }
         // A slider takes the touch whether or not the caller asked for one, so a button under
@@ -176,6 +178,13 @@ Button* UiLayout::ButtonAt(Vec2 point, Slider** slider) const {
         if (Slider* found = it->object->GetComponent<Slider>();
             found && found->interactable && found->IsActiveAndEnabled()) {
             if (slider) *slider = found;
+            if (covered) *covered = true;
+            return nullptr;
+        }
+        // Children are drawn after their panel, so by here every control on the panel at this
+        // point has been tried: what lies under the panel is out of reach.
+        if (IsPanel(*it->object)) {
+            if (covered) *covered = true;
             return nullptr;
         }
     }

@@ -69,8 +69,10 @@ public:
 
     /// The topmost button that a touch at `point` would press (enabled, interactable, on an
     /// active object), or null. A slider on top at the point comes back through `slider`
-    /// instead (and hides what lies under it even when `slider` is null).
-    Button* ButtonAt(Vec2 point, Slider** slider = nullptr) const;
+    /// instead (and hides what lies under it even when `slider` is null). A panel (`IsPanel`)
+    /// takes a touch on its empty parts: nothing under it is pressed, and `covered`, when
+    /// given, says the touch landed on the interface rather than on the game's view.
+    Button* ButtonAt(Vec2 point, Slider** slider = nullptr, bool* covered = nullptr) const;
 
     /// Row height and width of the automatic column, in canvas units.
     static constexpr float kRowHeight = 56.0f;

@@ -72,7 +72,8 @@ void InputMapper::Begin(std::int64_t id, Vec2 at, const UiLayout& layout) {
     touch.id = id;
     touch.start = touch.last = at;
     Slider* slider = nullptr;
-    if (Button* button = layout.ButtonAt(at, &slider)) {
+    bool covered = false;
+    if (Button* button = layout.ButtonAt(at, &slider, &covered)) {
         if (Button* down = HoldPart(*button, "PointerDown")) {
             touch.role = Role::Hold;
             touch.button = HoldPart(*button, "PointerUp");
@@ -85,9 +86,9 @@ void InputMapper::Begin(std::int64_t id, Vec2 at, const UiLayout& layout) {
         touch.role = Role::Slider;
         touch.slider = slider;
         SlideTo(*slider, at, layout);
-    } else {
+    } else if (!covered) {
         touch.role = at.x < layout.ScreenWidth() * 0.5f ? Role::Move : Role::Look;
-    }
+    }  // else a touch on a panel's empty part, which neither moves nor looks
     touches_.push_back(touch);
 }
 

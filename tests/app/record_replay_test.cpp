@@ -12,6 +12,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/store/prefs_store.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/ui.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -160,6 +162,59 @@ TEST(RecordReplay, ASessionPlayedInTheWindowReplaysHeadlessToTheSameSave) {
         return s.Engine().scenes.ActiveScene().FindPath("/Player")->GetTransform().Position();
     };
     EXPECT_LT((where(replay) - where(play.session)).Magnitude(), 1e-4f);
+}
+
+// A panel over the menu takes a tap on its empty parts: the menu's buttons under the daily
+// calendar stay out of reach until it closes, as on a phone.
+TEST(WindowTouches, ATapOnAPanelsEmptyPartPressesNothingUnderIt) {
+    RecordedPlay play;
+    if (!play.window->Ready()) GTEST_SKIP() << "no offscreen window here: " << play.window->Error();
+    const platform::UiLayout& layout = play.window->GetRenderer()->Layout();
+    play.Frames(130);
+    ASSERT_TRUE(play.Click("/LobbyCanvas/Panels/PrivacyPolicyPanel/AcceptButton"));
+    play.Frames(5);
+    play.window->Present();
+    // The daily reward's calendar is up over the main menu.
+    platform::Scene& scene = play.session.Engine().scenes.ActiveScene();
+    GameObject* calendar = scene.FindPath("/LobbyCanvas/Panels/RewardPanel");
+    GameObject* menu = scene.FindPath("/LobbyCanvas/Panels/MainMenuPanel");
+    ASSERT_TRUE(calendar && calendar->ActiveInHierarchy());
+    ASSERT_TRUE(menu && menu->ActiveInHierarchy());
+    const platform::UiRect* calendarRect = layout.RectOf(*calendar);
+    ASSERT_NE(calendarRect, nullptr);
+    // A point on a menu button that the calendar covers where none of its own controls lies.
+    std::vector<platform::UiRect> calendarControls;
+    for (const platform::UiElement& element : layout.Elements())
+        if (element.object->GetComponent<platform::Button>() &&
+            element.object->GetTransform().IsChildOf(calendar->GetTransform()))
+            calendarControls.push_back(element.rect);
+    GameObject* under = nullptr;
+    platform::Vec2 at{};
+    for (const platform::UiElement& element : layout.Elements()) {
+        if (under || !element.object->GetComponent<platform::Button>() ||
+            !element.object->GetTransform().IsChildOf(menu->GetTransform()))
+            continue;
+        for (float u = 0.1f; u < 1.0f && !under; u += 0.2f)
+            for (float v = 0.1f; v < 1.0f && !under; v += 0.2f) {
+                const platform::Vec2 p{element.rect.x + u * element.rect.width, element.rect.y + v * element.rect.height};
+                bool onControl = false;
+                for (const platform::UiRect& r : calendarControls) onControl = onControl || r.Contains(p);
+                if (calendarRect->Contains(p) && !onControl) {
+                    under = element.object;
+                    at = p;
+                }
+            }
+    }
+    ASSERT_NE(under, nullptr) << "no menu button lies under the calendar's empty part";
+    const std::string before = Dump(*play.session.Engine().prefs);
+    play.Finish();
+    play.script.str("");
+    play.window->Input().FingerDown(1, at, layout);
+    play.window->Input().FingerUp(1, at, layout);
+    play.Frames(200);
+    EXPECT_EQ(play.Finish(), "frames 200\n") << under->Name() << " was pressed through the calendar";
+    EXPECT_TRUE(calendar->ActiveInHierarchy());
+    EXPECT_EQ(Dump(*play.session.Engine().prefs), before);
 }
 
 }  // namespace

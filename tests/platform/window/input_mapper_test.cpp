@@ -145,6 +145,26 @@ TEST_F(InputMapperTest, DragOnTheLeftHalfDrivesTheMoveStickUntilReleased) {
     EXPECT_FLOAT_EQ(Axis("Joystick Move Y"), 0.5f);
 }
 
+TEST_F(InputMapperTest, ADragOnAPanelsEmptyPartNeitherMovesNorLooks) {
+    // A pause panel over the whole left half, drawn over the game's view.
+    GameObject* panel = GameObject::Create("PausePanel", canvas);
+    RectTransform* rect = panel->AddComponent<RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {0.5f, 1};
+    Lay();
+    mapper.FingerDown(7, {200, 500}, layout);
+    mapper.FingerMove(7, {200, 400}, layout);
+    Frame();
+    EXPECT_FLOAT_EQ(Axis("Joystick Move Y"), 0.0f);
+    mapper.FingerUp(7, {200, 400}, layout);
+    // Beside the panel the view still takes the drag.
+    mapper.FingerDown(8, {1000, 300}, layout);
+    mapper.FingerMove(8, {1040, 300}, layout);
+    Frame();
+    EXPECT_GT(Axis("Joystick Look X"), 0.0f);
+    mapper.FingerUp(8, {1040, 300}, layout);
+}
+
 TEST_F(InputMapperTest, DragOnTheRightHalfLooksOnlyInTheFrameItMoves) {
     mapper.FingerDown(3, {1000, 300}, layout);
     Frame();
