@@ -47,6 +47,7 @@ Button* HoldPart(const Button& button, std::string_view part) {
 InputMapper::InputMapper(Engine& engine, VirtualControls names)
     : engine_(engine), names_(names) {
     touches_.reserve(10);
+    heldKeys_.reserve(16);
 }
 
 InputMapper::Touch* InputMapper::Find(std::int64_t id) {
@@ -224,7 +225,17 @@ void InputMapper::Key(platform::Key key, bool down) {
         standard.QueueKeyRelease(key);
     }
     const std::string_view control = KeyControl(key);
-    if (!control.empty()) SetButton(control, down);
+    if (control.empty()) return;
+    const auto held = std::find(heldKeys_.begin(), heldKeys_.end(), key);
+    if (down == (held != heldKeys_.end())) return;  // a repeat, or a release never pressed
+    if (down)
+        heldKeys_.push_back(key);
+    else
+        heldKeys_.erase(held);
+    // Another key still held on the same control keeps it down (and was what pressed it).
+    for (platform::Key other : heldKeys_)
+        if (other != key && KeyControl(other) == control) return;
+    SetButton(control, down);
 }
 
 bool InputMapper::CloseAdvert() {

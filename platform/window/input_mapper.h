@@ -124,6 +124,9 @@ private:
     bool mouseFire_ = false;
     bool mouseZoom_ = false;
     Vec2 mouseLook_;
+    /// Keys held now that hold a virtual control: two keys on one control (W and the up arrow)
+    /// let it go only when the last of them is released.
+    std::vector<platform::Key> heldKeys_;
     /// Look pad movement of fingers lifted since the last frame, still to be looked.
     Vec2 liftedLook_;
     float screenHeight_ = 720.0f;

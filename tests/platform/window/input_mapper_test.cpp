@@ -104,6 +104,20 @@ TEST_F(InputMapperTest, KeysHoldTheirVirtualControlsAndReachTheStandardInput) {
         EXPECT_FALSE(Held(c.control));
         EXPECT_FALSE(standard.GetKey(c.key));
     }
+    // Two keys on one control: it goes up with the last of them, and a key's repeat changes
+    // nothing.
+    mapper.Key(Key::W, true);
+    mapper.Key(Key::UpArrow, true);
+    mapper.Key(Key::UpArrow, true);
+    Frame();
+    mapper.Key(Key::W, false);
+    Frame();
+    EXPECT_TRUE(Held("Forward")) << "the up arrow still holds it";
+    mapper.Key(Key::UpArrow, false);
+    Frame();
+    EXPECT_FALSE(Held("Forward"));
+    EXPECT_TRUE(Touch().GetButtonUp("Forward"));
+
     // A key with no virtual control still reaches the game: Escape is the back key.
     EXPECT_EQ(mapper.KeyControl(Key::Escape), "");
     mapper.Key(Key::Escape, true);
