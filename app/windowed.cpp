@@ -106,13 +106,17 @@ int PlayInWindow(const SessionOptions& given, const WindowedOptions& windowOptio
         std::cout << "Save: " << engine.prefs->File().string() << "\n";
     }
     // Sound only for a window someone is at: an offscreen one stays silent (and reads no
-    // archive). Recordings are decoded, and lines spoken, as they are first played.
+    // archive). Recordings are decoded on a thread of their own as the game starts (or when
+    // first played, if that comes sooner), and lines spoken as they are first played.
     std::optional<platform::SoundLibrary> library;
     std::optional<platform::Speaker> speaker;
     if (!windowOptions.offscreen) {
         speaker.emplace(engine.log);
         if (speaker->Ready())
+        {
             library.emplace(content::GameSounds(), platform::SoundArchivePath(windowOptions.soundArchive), engine.log);
+            library->DecodeAhead();
+        }
     }
     platform::AudioMixer mixer(engine, library ? &*library : nullptr);
     const auto sound = [&](double seconds) {

@@ -19,6 +19,8 @@ namespace {
 /// The longest recording kept: nothing the game plays runs longer, and a damaged file could
 /// claim hours.
 constexpr double kLongestRecording = 60.0;
+/// How long a loop's end slides into its next pass.
+constexpr double kLoopOverlap = 0.05;
 
 /// Mono at kSoundRate from interleaved 16-bit samples at `rate`, by linear interpolation
 /// (the recordings are 22 or 44 kHz; the mixer plays everything at one rate).
@@ -151,7 +153,10 @@ SoundLibrary::SoundLibrary(SoundTable table, const std::string& archivePath, Log
     }
 }
 
-SoundLibrary::~SoundLibrary() = default;
+SoundLibrary::~SoundLibrary() {
+    stopAhead_ = true;
+    WaitForDecoding();
+}
 
 int SoundLibrary::Variants(std::string_view name) const {
     const auto found = table_.find(name);
@@ -163,6 +168,7 @@ int SoundLibrary::Variants(std::string_view name) const {
 
 std::size_t SoundLibrary::Bytes() const {
     std::size_t bytes = 0;
+    std::lock_guard lock(decodedMutex_);
     for (const auto& [name, held] : decoded_) bytes += held.samples.size() * sizeof(float);
     for (const auto& [key, held] : spoken_) bytes += held.samples.size() * sizeof(float);
     for (const auto& [key, samples] : filled_) bytes += samples.size() * sizeof(float);
@@ -170,7 +176,7 @@ std::size_t SoundLibrary::Bytes() const {
 }
 
 bool SoundLibrary::DecodeVorbis(const std::vector<std::uint8_t>& bytes, std::vector<float>& samples,
-                                std::string& error) {
+                                std::string& error, double mostSeconds) {
     samples.clear();
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(Archive::kMaxEntryBytes)) {
         error = "not an OGG Vorbis sound";
@@ -188,7 +194,8 @@ bool SoundLibrary::DecodeVorbis(const std::vector<std::uint8_t>& bytes, std::vec
         error = "an OGG Vorbis sound of an unplayable shape";
         return false;
     }
-    const std::size_t most = static_cast<std::size_t>(kLongestRecording * info.sample_rate);
+    const double seconds = std::clamp(mostSeconds, 0.0, kLongestRecording);
+    const std::size_t most = static_cast<std::size_t>(seconds * info.sample_rate) + 1;
     std::vector<short> pcm;
     std::vector<short> block(4096 * static_cast<std::size_t>(info.channels));
     while (pcm.size() / static_cast<std::size_t>(info.channels) < most) {
@@ -208,24 +215,74 @@ bool SoundLibrary::DecodeVorbis(const std::vector<std::uint8_t>& bytes, std::vec
     return true;
 }
 
-const SoundLibrary::Held& SoundLibrary::Recording(const std::string& entry, const RecordedSound& sound,
-                                                  std::string_view clip) {
-    if (auto found = decoded_.find(entry); found != decoded_.end()) return found->second;
-    Held& held = decoded_[entry];
+std::string SoundLibrary::Key(const std::string& entry, const RecordedSound& sound) {
+    return entry + "@" + std::to_string(sound.gain) + (sound.loop ? "@loop" : "");
+}
+
+SoundLibrary::Held SoundLibrary::Decode(const std::string& entry, const RecordedSound& sound,
+                                        double mostSeconds) const {
+    Held held;
     if (!archive_) return held;  // said once when the archive would not open
     std::vector<std::uint8_t> bytes;
-    std::string error;
-    const bool read = archive_->Read(entry, bytes, error);
-    if (!read || !DecodeVorbis(bytes, held.samples, error)) {
-        if (read) error = entry + " in " + archive_->Path() + " is " + error;
-        log_.Warning("Recorded sound for " + std::string(clip) + " cannot be played: " + error +
-                     "; its made sound plays instead");
+    const bool read = archive_->Read(entry, bytes, held.error);
+    if (!read || !DecodeVorbis(bytes, held.samples, held.error, mostSeconds)) {
+        if (read) held.error = entry + " in " + archive_->Path() + " is " + held.error;
         held.samples.clear();
         return held;
     }
     Scale(held.samples, sound.gain);
     held.ok = true;
     return held;
+}
+
+const SoundLibrary::Held& SoundLibrary::Recording(const std::string& entry, const RecordedSound& sound,
+                                                  std::string_view clip, double mostSeconds) {
+    const std::string key = Key(entry, sound);
+    std::unique_lock lock(decodedMutex_);
+    auto found = decoded_.find(key);
+    if (found == decoded_.end()) {
+        lock.unlock();
+        Held fresh = Decode(entry, sound, mostSeconds);
+        lock.lock();
+        found = decoded_.try_emplace(key, std::move(fresh)).first;
+    }
+    Held& held = found->second;
+    if (!held.ok && !held.said && archive_) {
+        held.said = true;
+        log_.Warning("Recorded sound for " + std::string(clip) + " cannot be played: " + held.error +
+                     "; its made sound plays instead");
+    }
+    return held;
+}
+
+void SoundLibrary::DecodeAhead() {
+    if (!archive_ || ahead_.joinable()) return;
+    ahead_ = std::thread([this] {
+        for (const auto& [clip, sound] : table_) {
+            if (sound.loop) continue;
+            for (const std::string& entry : sound.entries) {
+                if (stopAhead_) return;
+                const std::string key = Key(entry, sound);
+                {
+                    std::lock_guard lock(decodedMutex_);
+                    if (decoded_.contains(key)) continue;
+                }
+                Held fresh = Decode(entry, sound, kLongestRecording);
+                std::lock_guard lock(decodedMutex_);
+                decoded_.try_emplace(key, std::move(fresh));
+            }
+        }
+    });
+}
+
+void SoundLibrary::WaitForDecoding() {
+    if (ahead_.joinable()) ahead_.join();
+}
+
+std::size_t SoundLibrary::Decoded() const {
+    std::lock_guard lock(decodedMutex_);
+    return static_cast<std::size_t>(std::count_if(decoded_.begin(), decoded_.end(),
+                                                  [](const auto& held) { return held.second.ok; }));
 }
 
 const SoundLibrary::Held* SoundLibrary::Speech(const RecordedSound& sound, float seconds, std::string_view clip) {
@@ -267,7 +324,10 @@ const std::vector<float>* SoundLibrary::Sound(std::string_view name, int pick, f
     if (sound.entries.empty()) return nullptr;
     const std::size_t index = static_cast<std::size_t>(std::max(pick, 0)) % sound.entries.size();
     const std::string& entry = sound.entries[index];
-    const Held& held = Recording(entry, sound, name);
+    // A loop needs no more of its recording than its clip holds (and its slide into the next
+    // pass): a long ambience is not kept whole for a short clip.
+    const double most = sound.loop ? std::max(0.0f, seconds) + kLoopOverlap : kLongestRecording;
+    const Held& held = Recording(entry, sound, name, most);
     if (!held.ok) return nullptr;
     if (!sound.loop) return &held.samples;
     // A loop repeats its recording to the clip's length, each pass sliding into the next.
@@ -277,7 +337,18 @@ const std::vector<float>* SoundLibrary::Sound(std::string_view name, int pick, f
     std::vector<float>& out = filled_[key];
     out.assign(length, 0.0f);
     const std::vector<float>& in = held.samples;
-    const std::size_t overlap = std::min<std::size_t>(in.size() / 4, kSoundRate / 20);
+    const std::size_t overlap = std::min<std::size_t>(in.size() / 4, static_cast<std::size_t>(kLoopOverlap * kSoundRate));
+    if (in.size() >= length + overlap) {
+        // Long enough: the clip's stretch, its start crossfaded with what follows its end, so
+        // the end runs on into the start without a seam.
+        std::copy(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(length), out.begin());
+        for (std::size_t i = 0; i < overlap && i < length; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(overlap);
+            out[i] = in[i] * t + in[length + i] * (1.0f - t);
+        }
+        return &out;
+    }
+    // Shorter: passes laid one after another, each sliding into the next.
     const std::size_t stride = in.size() - overlap;
     for (std::size_t start = 0; stride > 0 && start < length; start += stride) {
         for (std::size_t i = 0; i < in.size() && start + i < length; ++i) {

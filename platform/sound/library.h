@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <atomic>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,22 +64,35 @@ public:
     /// sound. Stays where it is for the library's lifetime.
     const std::vector<float>* Sound(std::string_view name, int pick, float seconds);
 
+    /// Decodes every recording the table names but the looping ones (long, and wanted only in
+    /// their own place) on a thread of its own, so the first shot of a run does not wait for
+    /// its decoding; a sound asked for before the thread got to it is decoded there and then.
+    /// What goes wrong is logged when the sound is first asked for, not from the thread.
+    void DecodeAhead();
+    /// Waits for DecodeAhead to finish.
+    void WaitForDecoding();
+
     /// Recordings decoded so far, lines spoken so far, and the bytes they hold.
-    std::size_t Decoded() const { return decoded_.size(); }
+    std::size_t Decoded() const;
     std::size_t Spoken() const { return spoken_.size(); }
     std::size_t Bytes() const;
 
-    /// Decodes an OGG Vorbis file held in `bytes` into mono floats at kSoundRate; false with
-    /// `error` when it is not one.
+    /// Decodes an OGG Vorbis file held in `bytes` into mono floats at kSoundRate, at most
+    /// `mostSeconds` of it; false with `error` when it is not one.
     static bool DecodeVorbis(const std::vector<std::uint8_t>& bytes, std::vector<float>& samples,
-                             std::string& error);
+                             std::string& error, double mostSeconds = 60.0);
 
 private:
     struct Held {
         bool ok = false;
         std::vector<float> samples;
+        std::string error;
+        bool said = false;
     };
-    const Held& Recording(const std::string& entry, const RecordedSound& sound, std::string_view clip);
+    static std::string Key(const std::string& entry, const RecordedSound& sound);
+    Held Decode(const std::string& entry, const RecordedSound& sound, double mostSeconds) const;
+    const Held& Recording(const std::string& entry, const RecordedSound& sound, std::string_view clip,
+                          double mostSeconds);
     const Held* Speech(const RecordedSound& sound, float seconds, std::string_view clip);
 
     SoundTable table_;
@@ -84,7 +100,12 @@ private:
     std::unique_ptr<Archive> archive_;
     bool speak_ = true;
     bool voiceMissingSaid_ = false;
+    /// Recording (entry and gain) -> its sound. Entries are only ever added, and their sounds
+    /// never change once in, so what Sound returns stays valid while the thread adds more.
     std::unordered_map<std::string, Held> decoded_;
+    mutable std::mutex decodedMutex_;
+    std::thread ahead_;
+    std::atomic<bool> stopAhead_{false};
     std::map<std::pair<std::string, float>, Held> spoken_;
     /// Looping clips filled to their length: (entry, samples) -> the filled sound.
     std::map<std::pair<std::string, std::size_t>, std::vector<float>> filled_;

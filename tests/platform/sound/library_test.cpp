@@ -143,6 +143,10 @@ TEST_F(SoundLibraryTest, EntryMissingNotASoundOrDamagedFallsBackWithOneLineEach)
                                 {"Missing", "sound/missing.ogg"}}),
                          archive, log);
     ASSERT_NE(library.GetArchive(), nullptr);
+    // Decoding ahead finds the faults but keeps them until a clip asks.
+    library.DecodeAhead();
+    library.WaitForDecoding();
+    EXPECT_TRUE(log.Lines().empty());
     SoundBank bank(&library);
     for (int round = 0; round < 3; ++round) {
         for (const char* clip : {"Garbage", "Damaged", "Empty", "Missing"})
@@ -166,6 +170,7 @@ TEST_F(SoundLibraryTest, ARecordingIsDecodedOnceAndItsVariantsAreAllPlayed) {
     SoundTable table;
     table["Shot"].entries = {"sound/a.ogg", "sound/b.ogg"};
     SoundLibrary library(std::move(table), archive, log);
+    library.DecodeAhead();  // races the bank's first asks: the same two sounds either way
     SoundBank bank(&library);
     std::vector<const std::vector<float>*> heard;
     for (int i = 0; i < 20; ++i) heard.push_back(&bank.Samples("Shot", 0.3f));
