@@ -150,6 +150,8 @@ GameObject* BuildBody(GameObject* root) {
     fps->painBig = platform::MakeClip("PainBig", 0.7f);
     fps->painDrown = platform::MakeClip("PainDrown", 0.7f);
     fps->die = platform::MakeClip("Die", 1.5f);
+    fps->revivalCount = {platform::MakeClip("RevivalThree", 0.6f), platform::MakeClip("RevivalTwo", 0.6f),
+                         platform::MakeClip("RevivalOne", 0.6f)};
     fps->dieDrown = platform::MakeClip("DieDrown", 1.5f);
     fps->jumpfx = mover->jumpfx;
     fps->aimingReticle = "Crosshair";
@@ -162,7 +164,9 @@ GameObject* BuildBody(GameObject* root) {
     fps->exitBulletTimeFx = platform::MakeClip("SlowMotionOut", 0.8f);
     // The rays start at the eyes, inside the player's own capsule.
     fps->rayMask = platform::Physics::kDefaultRaycastLayers & ~(1u << game_layers::Player);
-    // The first is otherfx (pain, death), the second hitmarkfx (the hit marker's tick).
+    // The first is otherfx (pain, death), the second hitmarkfx (the hit marker's tick), the
+    // third countfx (the revival's countdown).
+    QuietSource(player);
     QuietSource(player);
     QuietSource(player);
     return player;

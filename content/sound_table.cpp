@@ -147,6 +147,9 @@ platform::SoundTable MakeTable() {
     add("Goodjob", Spoken("Good job!"));
     add("Great", Spoken("Great!"));
     add("Excellent", Spoken("Excellent!"));
+    add("RevivalThree", Spoken("Three"));
+    add("RevivalTwo", Spoken("Two"));
+    add("RevivalOne", Spoken("One"));
     return table;
 }
 

@@ -134,7 +134,7 @@ void AudioMixer::Follow(AudioSource& source, Tracked& tracked, double chunk, con
 
     float left = 0.0f, right = 0.0f;
     Place(source, ear, left, right);
-    const float listener = engine_.Get<AudioSystem>().Volume();
+    const float listener = source.ignoreListenerVolume ? 1.0f : engine_.Get<AudioSystem>().Volume();
     for (Voice& voice : voices_) {
         if (voice.done || voice.source.Get() != &source) continue;
         const float volume = source.mute ? 0.0f : (voice.oneShot ? voice.scale : source.Volume());

@@ -62,11 +62,12 @@ protected:
 
     void Run(std::string_view text) { ASSERT_TRUE(runner.RunText(text, "sound.scn")) << err.str(); }
 
-    /// Runs `frames` frames, each mixed as the window mixes it; what every source started on
-    /// the way goes into `started`. Returns the loudest sample.
-    float Play(int frames) {
+    /// Runs `frames` frames (or until `done` holds), each mixed as the window mixes it; what
+    /// every source started on the way goes into `started`. Returns the loudest sample.
+    template <typename Done>
+    float Play(int frames, Done done) {
         float peak = 0.0f;
-        for (int i = 0; i < frames; ++i) {
+        for (int i = 0; i < frames && !done(); ++i) {
             platform::Engine& engine = session.Engine();
             const double before = engine.time.realtimeSinceStartup;
             Run("frames 1");
@@ -78,6 +79,9 @@ protected:
             for (float s : mixer.Mix(platform::Camera::Main(), 1.0 / 60.0)) peak = std::max(peak, std::abs(s));
         }
         return peak;
+    }
+    float Play(int frames) {
+        return Play(frames, [] { return false; });
     }
 
     std::ostringstream out, err;
@@ -124,6 +128,26 @@ TEST_F(LevelSound, TheGamesEventsAreHeardAndAShotStandsOutOfTheMix) {
         EXPECT_GE(library.Decoded(), 4u);
         EXPECT_FALSE(log.Contains("cannot be played")) << log.Lines().front().text;
     }
+}
+
+TEST_F(LevelSound, TheEnemysFireIsHeardAndTheRevivalCountsOverTheMutedGame) {
+    Run("mode career 0\nload DesertOutpost\n");
+    // Untouched, the level's two soldiers find the player and shoot him down.
+    platform::GameObject* revival = nullptr;
+    Play(90 * 60, [&] {
+        revival = session.Engine().scenes.ActiveScene().FindPath("/PlayerCanvas/Revival");
+        return revival && revival->ActiveInHierarchy();
+    });
+    ASSERT_TRUE(revival && revival->ActiveInHierarchy());
+    EXPECT_TRUE(started.contains("EnemyFire"));
+    EXPECT_TRUE(started.contains("PainLittle") || started.contains("PainBig"));
+    EXPECT_EQ(session.Engine().Get<platform::AudioSystem>().Volume(), 0.0f);
+
+    // The game frozen and its sound off, the count is still heard.
+    started.clear();
+    const float count = Play(150);
+    for (const char* say : {"RevivalThree", "RevivalTwo", "RevivalOne"}) EXPECT_TRUE(started.contains(say)) << say;
+    EXPECT_GT(count, 0.05f);
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ TEST_F(MixerTest, SourceIsHeardAtItsVolumeUnlessSomethingSilencesIt) {
         bool mute, paused, listenerPaused;
         float listener;
         float heard;
+        bool ownVolume = false;
     };
     const Case cases[] = {
         {"full", 1.0f, false, false, false, 1.0f, 1.0f},
@@ -98,6 +99,8 @@ TEST_F(MixerTest, SourceIsHeardAtItsVolumeUnlessSomethingSilencesIt) {
         {"paused", 1.0f, false, true, false, 1.0f, 0.0f},
         {"listener paused", 1.0f, false, false, true, 1.0f, 0.0f},
         {"listener silent", 1.0f, false, false, false, 0.0f, 0.0f},
+        {"listener silent, its own volume", 0.5f, false, false, false, 0.0f, 0.5f, true},
+        {"listener paused, its own volume", 1.0f, false, false, true, 0.5f, 0.0f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,6 +112,7 @@ TEST_F(MixerTest, SourceIsHeardAtItsVolumeUnlessSomethingSilencesIt) {
         // The case's setting comes on; a change of level glides over one frame.
         source->SetVolume(c.volume);
         source->mute = c.mute;
+        source->ignoreListenerVolume = c.ownVolume;
         if (c.paused) source->Pause();
         Audio().SetVolume(c.listener);
         Audio().SetPaused(c.listenerPaused);
