@@ -15,7 +15,7 @@ void BodyMover::DeclareFields(FieldTable& table) { table.Add("crouched", &BodyMo
 ShooterInput ReadShooterInput(const GameObject* player) {
     if (player) {
         for (const auto& component : player->Components()) {
-            if (auto* source = dynamic_cast<const ShooterInputSource*>(component.get())) {
+            if (auto* source = ComponentCast<const ShooterInputSource>(component.get())) {
                 return source->ShooterInputs();
             }
         }
