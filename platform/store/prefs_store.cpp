@@ -706,6 +706,11 @@ struct PrefsStore::Impl {
         if (rc != SQLITE_ROW) {
             error = FromSqlite(rc, db, hasJournal ? "check the file with its journal"
                                                   : "check the file");
+            // This is the first read of the file's pages: SQLite's plain error here is about
+            // the bytes (a header of a format it does not know, a schema it cannot parse), not
+            // about reaching the file. Taken for the latter, the file would be kept and played
+            // in memory at every start, never saving again.
+            if ((rc & 0xff) == SQLITE_ERROR) error.failure = Failure::NotAStore;
         }
         sqlite3_finalize(stmt);
         if (error.failure == Failure::OutOfReach) return error;
