@@ -32,7 +32,7 @@ inline bool Finite(platform::Vec3 v) {
 inline std::string NonFiniteUnder(const platform::GameObject& object, const std::string& path) {
     const platform::Transform& t = object.GetTransform();
     const platform::Quat q = t.LocalRotation();
-    const std::string here = path + "/" + object.Name();
+    std::string here = path + "/" + object.Name();
     if (!Finite(t.LocalPosition()) || !Finite(t.LocalScale()) || !std::isfinite(q.x) ||
         !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w)) {
         return here;

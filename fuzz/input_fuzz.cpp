@@ -122,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 engine.Frame();
                 break;
             }
+            default: break;
         }
     }
     layout.Update(engine.scenes, 1280.0f, 720.0f);

@@ -69,7 +69,8 @@ bool SameValue(const Value& stored, int value) {
 }
 bool SameValue(const Value& stored, float value) {
     const float* held = std::get_if<float>(&stored);
-    return held && std::memcmp(held, &value, sizeof value) == 0;
+    // Bit for bit on purpose: 0.0f and -0.0f are different values to keep.
+    return held && std::memcmp(held, &value, sizeof value) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 bool SameValue(const Value& stored, std::string_view value) {
     const std::string* held = std::get_if<std::string>(&stored);
@@ -1037,7 +1038,7 @@ struct PrefsStore::Impl {
     }
 };
 
-PrefsStore::PrefsStore(std::filesystem::path file, Log& log) : impl_(std::make_unique<Impl>(log)) {
+PrefsStore::PrefsStore(const std::filesystem::path& file, Log& log) : impl_(std::make_unique<Impl>(log)) {
     impl_->OpenOrRecover(file);
 }
 

@@ -822,7 +822,6 @@ TEST_P(PrefsStoreForeignJournalTest, IsSetAsideAndTheSaveKeepsItsValues) {
     const fs::path wal = WithSuffix(file, "-wal");
     const bool pipe = fs::is_fifo(fs::symlink_status(wal));
     const std::string journal = pipe ? std::string() : ReadBytes(wal);
-    const std::string save = ReadBytes(file);
     {
         PrefsStore store(file, log);
         EXPECT_EQ(store.File(), file);
