@@ -49,8 +49,8 @@ void MainMenuScript::DeclareOperations(platform::OperationTable& table) {
     table.Add("AnimateMainMenu", &MainMenuScript::AnimateMainMenu);
     table.Add("WarningMsg", &MainMenuScript::WarningMsg);
     table.Add("CloseWarning", &MainMenuScript::CloseWarning);
-    table.Add("_RateUs", &MainMenuScript::_RateUs);
-    table.Add("_MoreApps", &MainMenuScript::_MoreApps);
+    table.Add("_RateUs", &MainMenuScript::RateUs);
+    table.Add("_MoreApps", &MainMenuScript::MoreApps);
     table.Add("ExitAdds", &MainMenuScript::ExitAdds);
     table.Add("PrivacyPolicy", &MainMenuScript::PrivacyPolicy);
     table.Add("visitPrivacyPolicy", &MainMenuScript::visitPrivacyPolicy);
@@ -192,11 +192,11 @@ void MainMenuScript::CloseWarning() {
     if (WarningObj) WarningObj->SetActive(false);
 }
 
-void MainMenuScript::_RateUs() {
+void MainMenuScript::RateUs() {
     platform::Ads().OpenRateUs();
 }
 
-void MainMenuScript::_MoreApps() {
+void MainMenuScript::MoreApps() {
     platform::Ads().OpenMoreApps();
 }
 

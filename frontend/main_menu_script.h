@@ -96,8 +96,8 @@ public:
     void WarningMsg();
     /// Puts the "Coming Soon!" popup away (its close button).
     void CloseWarning();
-    void _RateUs();
-    void _MoreApps();
+    void RateUs();
+    void MoreApps();
     void ExitAdds();
     /// Opens the address the control hands in.
     void PrivacyPolicy(const std::string& pp);

@@ -47,7 +47,8 @@ public:
     Object() : token_(std::make_shared<ObjectToken>(ObjectToken{this})) {}
     /// A copy made while a template is cloned takes the token reserved for it.
     Object(const Object& other);
-    Object& operator=(const Object&) { return *this; }  // identity is never copied
+    // Identity is never copied, so assigning to itself has nothing to undo.
+    Object& operator=(const Object&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     virtual ~Object() { token_->object = nullptr; }
 
     const std::shared_ptr<ObjectToken>& Token() const { return token_; }
@@ -70,7 +71,8 @@ public:
 
     Handle(const Handle& other) : token_(Remapped(other.token_)) {}
     Handle(Handle&&) noexcept = default;
-    Handle& operator=(const Handle& other) {
+    // Safe on itself: Remapped returns a new shared pointer before the old one is let go.
+    Handle& operator=(const Handle& other) {  // NOLINT(bugprone-unhandled-self-assignment)
         token_ = Remapped(other.token_);
         return *this;
     }

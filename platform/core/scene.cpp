@@ -128,10 +128,10 @@ void SceneManager::ApplyPendingSwitch() {
     if (!pending_) return;
     PendingLoad load = std::move(*pending_);
     pending_.reset();
-    SwitchTo(load.buildIndex, std::move(load.operation));
+    SwitchTo(load.buildIndex, load.operation);
 }
 
-void SceneManager::SwitchTo(int buildIndex, std::shared_ptr<AsyncOperation> operation) {
+void SceneManager::SwitchTo(int buildIndex, const std::shared_ptr<AsyncOperation>& operation) {
     const SceneEntry& entry = buildList_[static_cast<std::size_t>(buildIndex)];
     engine_.UnloadScene(*active_);
     active_ = std::make_unique<Scene>(entry.name, buildIndex);

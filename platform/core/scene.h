@@ -122,7 +122,7 @@ private:
     std::optional<int> Resolve(std::string_view name) const;
     bool ValidIndex(int buildIndex) const;
     void Enqueue(int buildIndex, std::shared_ptr<AsyncOperation> operation);
-    void SwitchTo(int buildIndex, std::shared_ptr<AsyncOperation> operation);
+    void SwitchTo(int buildIndex, const std::shared_ptr<AsyncOperation>& operation);
 
     Engine& engine_;
     std::vector<SceneEntry> buildList_;

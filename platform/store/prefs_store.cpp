@@ -69,7 +69,8 @@ bool SameValue(const Value& stored, int value) {
 }
 bool SameValue(const Value& stored, float value) {
     const float* held = std::get_if<float>(&stored);
-    return held && std::memcmp(held, &value, sizeof value) == 0;
+    // Bit for bit on purpose: 0.0f and -0.0f are different values to keep.
+    return held && std::memcmp(held, &value, sizeof value) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 bool SameValue(const Value& stored, std::string_view value) {
     const std::string* held = std::get_if<std::string>(&stored);
@@ -835,6 +836,11 @@ struct PrefsStore::Impl {
         if (rc != SQLITE_ROW) {
             error = FromSqlite(rc, db, hasJournal ? "check the file with its journal"
                                                   : "check the file");
+            // This is the first read of the file's pages: SQLite's plain error here is about
+            // the bytes (a header of a format it does not know, a schema it cannot parse), not
+            // about reaching the file. Taken for the latter, the file would be kept and played
+            // in memory at every start, never saving again.
+            if ((rc & 0xff) == SQLITE_ERROR) error.failure = Failure::NotAStore;
         }
         sqlite3_finalize(stmt);
         if (error.failure == Failure::OutOfReach) return error;
@@ -1183,7 +1189,7 @@ struct PrefsStore::Impl {
     }
 };
 
-PrefsStore::PrefsStore(std::filesystem::path file, Log& log) : impl_(std::make_unique<Impl>(log)) {
+PrefsStore::PrefsStore(const std::filesystem::path& file, Log& log) : impl_(std::make_unique<Impl>(log)) {
     impl_->OpenOrRecover(file);
 }
 

@@ -24,7 +24,7 @@ class PrefsStore {
     /// opens as it is. A store that cannot be written is read, and the run goes on in memory
     /// with one error line. When no file can be used at all (the folder cannot be written,
     /// another process holds the store) the values live in memory for this run.
-    PrefsStore(std::filesystem::path file, Log& log);
+    PrefsStore(const std::filesystem::path& file, Log& log);
     /// A store that lives in memory only (nothing is written to disk): `soldier tree`, tests.
     explicit PrefsStore(Log& log);
     ~PrefsStore();

@@ -28,7 +28,7 @@ void RunBindings(const std::vector<UiBinding>& bindings, const Arg& value,
                  const Behaviour& widget, std::string_view event) {
     // A binding may change the list (or switch the widget off); this press runs what was bound
     // when it began.
-    const std::vector<UiBinding> snapshot = bindings;
+    const std::vector<UiBinding> snapshot = bindings;  // NOLINT(performance-unnecessary-copy-initialization)
     for (std::size_t i = 0; i < snapshot.size(); ++i) {
         const UiBinding& binding = snapshot[i];
         const bool own = binding.argument.index() != 0;

@@ -143,7 +143,7 @@ void InputMapper::End(std::int64_t id, Vec2 at, const UiLayout& layout) {
     touches_.erase(touches_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-void InputMapper::Record(std::string line) const {
+void InputMapper::Record(const std::string& line) const {
     if (recorder) recorder(line);
 }
 

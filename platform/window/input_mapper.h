@@ -113,7 +113,7 @@ private:
     void PressButton(Button& button);
     void SetButton(std::string_view name, bool down);
     void SetAxis(std::string_view name, float value);
-    void Record(std::string line) const;
+    void Record(const std::string& line) const;
 
     Engine& engine_;
     VirtualControls names_;

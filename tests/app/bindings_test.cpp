@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/scenario.h"
@@ -99,7 +100,8 @@ TEST(Bindings, AFaultyBindingIsReportedWithItsWidget) {
     const auto button = [&](std::string_view name, platform::GameObject* to, std::string_view type,
                             std::string_view operation, platform::Arg argument = {}) {
         platform::GameObject* object = platform::GameObject::Create(name, panel);
-        object->AddComponent<platform::Button>()->AddClick(to, type, operation, argument);
+        object->AddComponent<platform::Button>()->AddClick(to, type, operation,
+                                                           std::move(argument));
     };
     button("Back", target, "Receiver", "OnMainMenu");
     button("Level3", target, "Receiver", "SetLevel", 3);
@@ -115,6 +117,8 @@ TEST(Bindings, AFaultyBindingIsReportedWithItsWidget) {
     platform::GameObject* levels = platform::GameObject::Create("Levels", panel);
     levels->AddComponent<platform::Dropdown>()->AddChange(target, "Receiver", "SetLevel");
 
+    // Long lines are split into adjacent literals on purpose.
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
     const std::vector<std::string> expected = {
         "/Panel/Misspelt Button on click -> /Target @Receiver.OnMainMneu()  !! names an "
         "operation Receiver does not have",
@@ -127,6 +131,7 @@ TEST(Bindings, AFaultyBindingIsReportedWithItsWidget) {
         "/Panel/Sliders Slider on value change -> /Target @Receiver.SetLevel(the float value)  "
         "!! calls Receiver.SetLevel, which takes int, with float",
     };
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     EXPECT_EQ(Joined(app::BrokenBindings(session.Engine().scenes.ActiveScene())),
               Joined(expected));
 

@@ -435,10 +435,10 @@ TEST_F(MainMenuTest, DialogFlagsAndPageButtons) {
     EXPECT_TRUE(Menu().playbutton->ActiveSelf());
     EXPECT_TRUE(Menu().quitbutton->ActiveSelf());
 
-    Menu()._RateUs();
+    Menu().RateUs();
     EXPECT_EQ(engine.application.OpenedAddresses().back(),
               "market://details?id=" + engine.application.identifier);
-    Menu()._MoreApps();
+    Menu().MoreApps();
     EXPECT_EQ(engine.application.OpenedAddresses().back(),
               platform::Ads().settings.moreAppsAddress);
 

@@ -336,7 +336,7 @@ TEST_F(CareerSpawningTest, EnemiesTellTheDogButtonWhenTheyAreClose) {
     CurrentKitRules().onTargetRange(*brain, false);
     EXPECT_EQ(Prefs().GetInt(keys::DogBtnValue), 0);
     KitRules& rules = CurrentKitRules();
-    for (auto reset : {std::function<void()>([&] { rules.onAttack(*brain); }),
+    for (const auto& reset : {std::function<void()>([&] { rules.onAttack(*brain); }),
                        std::function<void()>([&] { rules.onAnyCorpseRemoved(*damage); })}) {
         Prefs().SetInt(keys::DogBtnValue, 5);
         reset();

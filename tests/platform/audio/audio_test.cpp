@@ -18,7 +18,7 @@ protected:
     AudioTest() { LiveScene(); }
 
     /// A source on a new object, holding `clip`, not started.
-    AudioSource* Source(ClipRef clip, std::string name = "Speaker") {
+    AudioSource* Source(ClipRef clip, const std::string& name = "Speaker") {
         auto* source = GameObject::Create(name)->AddComponent<AudioSource>();
         source->SetClip(std::move(clip));
         return source;

@@ -91,7 +91,7 @@ protected:
     }
 
     /// Weapon objects for order entries 0 ... entries-1; `owned` ones are carried.
-    void Order(int entries, std::vector<int> owned) {
+    void Order(int entries, const std::vector<int>& owned) {
         inventory->weaponOrder.clear();
         units.clear();
         for (int i = 0; i < entries; ++i) {

@@ -473,6 +473,19 @@ const BrokenCase kBrokenCases[] = {
     {"PrefsTableWithoutUniqueKey",
      [](const fs::path& f) { RawExec(f, "CREATE TABLE prefs(key TEXT, type INTEGER, value)"); }},
     {"CorruptPage", MakeCorruptStore},
+    // A header naming a schema format SQLite does not know: its first read fails with a plain
+    // error ("unsupported file format"), not one of damage.
+    {"UnknownSchemaFormat",
+     [](const fs::path& f) {
+         {
+             Log log;
+             PrefsStore store(f, log);
+             store.SetInt("Lives", 3);
+         }
+         std::string bytes = ReadBytes(f);
+         bytes.at(47) = 99;  // the last byte of the big-endian schema format number
+         WriteBytes(f, bytes);
+     }},
     // A save cut short inside its pages, as a copy broken off or a full disk leaves it: its
     // schema still reads, and so would part of its rows.
     {"CutShort", MakeCutStore},
@@ -884,7 +897,6 @@ TEST_P(PrefsStoreForeignJournalTest, IsSetAsideAndTheSaveKeepsItsValues) {
     const fs::path wal = WithSuffix(file, "-wal");
     const bool pipe = fs::is_fifo(fs::symlink_status(wal));
     const std::string journal = pipe ? std::string() : ReadBytes(wal);
-    const std::string save = ReadBytes(file);
     {
         PrefsStore store(file, log);
         EXPECT_EQ(store.File(), file);

@@ -27,7 +27,8 @@ public:
     void Ping() { got.push_back("Ping"); }
     void TakeInt(int v) { got.push_back("int " + std::to_string(v)); }
     void TakeFloat(float v) { got.push_back("float " + std::to_string(v)); }
-    void TakeString(std::string v) { got.push_back("string " + v); }
+    // By value on purpose: a binding hands a string argument over by value.
+    void TakeString(std::string v) { got.push_back("string " + v); }  // NOLINT(performance-unnecessary-value-param)
     void TakeObject(GameObject* o) { got.push_back("object " + (o ? o->Name() : "null")); }
     /// What a careless click handler might do to the button that called it.
     void Sabotage() {

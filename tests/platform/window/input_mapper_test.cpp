@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/input/touch_input.h"
 #include "platform/test_fixture.h"
@@ -20,7 +21,7 @@ class PressLog : public Script<PressLog> {
 public:
     static constexpr std::string_view kTypeName = "PressLog";
     static void DeclareOperations(OperationTable& t) { t.Add("Pressed", &PressLog::Pressed); }
-    void Pressed(std::string what) { Note(what); }
+    void Pressed(std::string what) { Note(std::move(what)); }
 };
 
 class InputMapperTest : public EngineTest {
