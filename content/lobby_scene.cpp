@@ -6,6 +6,7 @@
 #include "content/lobby_layout.h"
 #include "content/lobby_panels.h"
 #include "content/pieces.h"
+#include "content/art.h"
 #include "content/scenes.h"
 #include "content/store_weapons.h"
 #include "frontend/gun_selection.h"
@@ -349,6 +350,7 @@ void BuildLobby(platform::Scene&) {
     ShowSoldierFigure(show->FindChild("ShowSoldier"), kRifleman);
     DogFigure(show->FindChild("ShowDog"));
     CarFigure(show->FindChild("ShowJeep"), platform::Color{0.36f, 0.40f, 0.26f, 1.0f});
+    Dress(Node("Art", show->FindChild("ShowJeep")), "ShowJeep", show->FindChild("ShowJeep"));
     Look(Node("ShowGround", show), platform::PrimitiveShape::Box, {60.0f, 0.2f, 30.0f},
          LookOf("Ground"), {0.0f, -0.1f, 0.0f});
 

@@ -99,9 +99,9 @@ std::shared_ptr<const KeyframeMesh> ArtLibrary::Mesh(std::string_view path, std:
     });
 }
 
-std::shared_ptr<const Image> ArtLibrary::Picture(std::string_view path, std::string& error) {
+std::shared_ptr<const Picture> ArtLibrary::Skin(std::string_view path, std::string& error) {
     return Cached(pictures_, path, error, [](const std::vector<std::uint8_t>& b, std::string& e) {
-        return std::shared_ptr<const Image>(DecodeImage(b, e));
+        return std::shared_ptr<const Picture>(DecodePicture(b, e));
     });
 }
 

@@ -40,7 +40,7 @@ public:
 
     /// Null when missing or damaged; `error` then says why (only on the first ask of a path).
     std::shared_ptr<const KeyframeMesh> Mesh(std::string_view path, std::string& error);
-    std::shared_ptr<const Image> Picture(std::string_view path, std::string& error);
+    std::shared_ptr<const Picture> Skin(std::string_view path, std::string& error);
     std::shared_ptr<const AnimationTable> Animations(std::string_view path, std::string& error);
     std::shared_ptr<const TagTable> Tags(std::string_view path, std::string& error);
 
@@ -61,7 +61,7 @@ private:
     std::string unavailable_;
     std::vector<std::unique_ptr<Archive>> archives_;
     std::map<std::string, std::shared_ptr<const KeyframeMesh>, std::less<>> meshes_;
-    std::map<std::string, std::shared_ptr<const Image>, std::less<>> pictures_;
+    std::map<std::string, std::shared_ptr<const Picture>, std::less<>> pictures_;
     std::map<std::string, std::shared_ptr<const AnimationTable>, std::less<>> animations_;
     std::map<std::string, std::shared_ptr<const TagTable>, std::less<>> tags_;
     int loads_ = 0;

@@ -305,7 +305,7 @@ std::shared_ptr<TagTable> ParseTagTable(const std::vector<std::uint8_t>& bytes, 
     return table;
 }
 
-std::shared_ptr<Image> DecodeImage(const std::vector<std::uint8_t>& bytes, std::string& error) {
+std::shared_ptr<Picture> DecodePicture(const std::vector<std::uint8_t>& bytes, std::string& error) {
     if (bytes.empty() || bytes.size() > 0x7fffffff) {
         error = "not a picture (empty)";
         return nullptr;
@@ -317,7 +317,7 @@ std::shared_ptr<Image> DecodeImage(const std::vector<std::uint8_t>& bytes, std::
         error = std::string("not a picture that can be read (") + stbi_failure_reason() + ")";
         return nullptr;
     }
-    auto image = std::make_shared<Image>();
+    auto image = std::make_shared<Picture>();
     image->width = width;
     image->height = height;
     image->rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);

@@ -95,12 +95,12 @@ struct TagTable {
 std::shared_ptr<TagTable> ParseTagTable(const std::vector<std::uint8_t>& bytes, std::string& error);
 
 /// A picture as RGBA rows from the top.
-struct Image {
+struct Picture {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
 };
 /// Decodes a PNG or JPEG. Null, with the reason, for anything else.
-std::shared_ptr<Image> DecodeImage(const std::vector<std::uint8_t>& bytes, std::string& error);
+std::shared_ptr<Picture> DecodePicture(const std::vector<std::uint8_t>& bytes, std::string& error);
 
 }  // namespace platform

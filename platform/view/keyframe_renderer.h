@@ -20,6 +20,9 @@ enum class ModelFit {
     Height,
     /// Frame 0's longest side across the ground is `fitSize`, standing on the origin, centred.
     Length,
+    /// Frame 0 stretched to fill `fitBox` (a crate or a container to its collider), centred on
+    /// the origin.
+    Box,
 };
 
 /// An object drawn as one mesh of the art package, posed at a point of a named clip. Headless
@@ -39,6 +42,7 @@ public:
 
     ModelFit fit = ModelFit::Height;
     float fitSize = 1.8f;
+    Vec3 fitBox{1.0f, 1.0f, 1.0f};
     float scale = 1.0f;
     /// Placed after fitting, in the object's own space.
     Vec3 offset{};

@@ -271,7 +271,7 @@ TEST_F(ArtLibraryTest, LoadsOnceAndKeepsFailuresToo) {
     error.clear();
     EXPECT_FALSE(art.Mesh("models/t/broken.md2", error));
     EXPECT_TRUE(error.empty()) << "told once: " << error;
-    EXPECT_FALSE(art.Picture("models/t/none.png", error));
+    EXPECT_FALSE(art.Skin("models/t/none.png", error));
     EXPECT_NE(error.find("no models/t/none.png"), std::string::npos) << error;
     EXPECT_EQ(art.Loads(), 4);
 }
@@ -293,7 +293,7 @@ TEST(ArtPackage, SoldierBodyHasItsClipsTagsAndSkin) {
     ASSERT_TRUE(tags) << error;
     EXPECT_GE(tags->Find("tag_rweapon"), 0);
     EXPECT_EQ(tags->frameCount, body->FrameCount());
-    const auto skin = art.Picture("models/soldiers/male/body.png", error);
+    const auto skin = art.Skin("models/soldiers/male/body.png", error);
     ASSERT_TRUE(skin) << error;
     EXPECT_GT(skin->width, 0);
     // It stands upright: taller than wide, and lying once dead.
