@@ -1,6 +1,7 @@
 #include "platform/model/art_library.h"
 
 #include <cstdlib>
+#include <future>
 
 namespace platform {
 
@@ -24,6 +25,7 @@ void ArtLibrary::SetFolder(std::string folder) {
     pictures_.clear();
     animations_.clear();
     tags_.clear();
+    pendingErrors_.clear();
     loads_ = 0;
 }
 
@@ -80,7 +82,13 @@ template <typename T, typename Parse>
 std::shared_ptr<const T> ArtLibrary::Cached(std::map<std::string, std::shared_ptr<const T>, std::less<>>& cache,
                                             std::string_view path, std::string& error, Parse parse) {
     // A failure is kept too (as null), so a missing entry is read for and reported once.
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (auto it = cache.find(path); it != cache.end()) {
+        if (auto pending = pendingErrors_.find(path); pending != pendingErrors_.end()) {
+            error = pending->second;
+            pendingErrors_.erase(pending);
+        }
+        return it->second;
+    }
     std::vector<std::uint8_t> bytes;
     std::shared_ptr<const T> loaded;
     if (ReadEntry(path, bytes, error)) {
@@ -91,6 +99,48 @@ std::shared_ptr<const T> ArtLibrary::Cached(std::map<std::string, std::shared_pt
     ++loads_;
     cache.emplace(std::string(path), loaded);
     return loaded;
+}
+
+void ArtLibrary::Prefetch(const std::vector<std::string>& meshes, const std::vector<std::string>& skins) {
+    struct Job {
+        std::string path;
+        bool mesh;
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        std::future<void> done;
+        std::shared_ptr<const KeyframeMesh> loadedMesh;
+        std::shared_ptr<const Picture> loadedSkin;
+    };
+    std::vector<Job> jobs;
+    const auto want = [&](const std::string& path, bool mesh) {
+        if (path.empty() || (mesh ? meshes_.count(path) : pictures_.count(path))) return;
+        for (const Job& job : jobs)
+            if (job.path == path && job.mesh == mesh) return;
+        jobs.push_back({path, mesh, {}, {}, {}, {}, {}});
+    };
+    for (const std::string& path : meshes) want(path, true);
+    for (const std::string& path : skins) want(path, false);
+    // The archive is read one entry at a time; decoding needs no archive and runs in parallel.
+    for (Job& job : jobs) {
+        if (!ReadEntry(job.path, job.bytes, job.error)) continue;
+        job.done = std::async(std::launch::async, [&job] {
+            std::string why;
+            if (job.mesh) {
+                job.loadedMesh = ParseKeyframeMesh(job.bytes, why);
+                if (!job.loadedMesh) job.error = job.path + ": " + why;
+            } else {
+                job.loadedSkin = DecodePicture(job.bytes, why);
+                if (!job.loadedSkin) job.error = job.path + ": " + why;
+            }
+        });
+    }
+    for (Job& job : jobs) {
+        if (job.done.valid()) job.done.wait();
+        ++loads_;
+        if (job.mesh) meshes_.emplace(job.path, job.loadedMesh);
+        else pictures_.emplace(job.path, job.loadedSkin);
+        if (!job.error.empty()) pendingErrors_.emplace(job.path, job.error);
+    }
 }
 
 std::shared_ptr<const KeyframeMesh> ArtLibrary::Mesh(std::string_view path, std::string& error) {

@@ -44,6 +44,11 @@ public:
     std::shared_ptr<const AnimationTable> Animations(std::string_view path, std::string& error);
     std::shared_ptr<const TagTable> Tags(std::string_view path, std::string& error);
 
+    /// Reads the meshes and skins named that are not loaded yet, decoding them on several
+    /// threads at once (a scene's art comes in one go at its start); what fails is kept as a
+    /// failure, its reason given by the next ask.
+    void Prefetch(const std::vector<std::string>& meshes, const std::vector<std::string>& skins);
+
     /// How many things have been read and decoded since the folder was set (a second ask of one
     /// path is served from the cache and counts nothing).
     int Loads() const { return loads_; }
@@ -65,6 +70,8 @@ private:
     std::map<std::string, std::shared_ptr<const AnimationTable>, std::less<>> animations_;
     std::map<std::string, std::shared_ptr<const TagTable>, std::less<>> tags_;
     int loads_ = 0;
+    /// Why a prefetched path failed, told on its first ask.
+    std::map<std::string, std::string, std::less<>> pendingErrors_;
 };
 
 }  // namespace platform

@@ -167,9 +167,12 @@ std::shared_ptr<KeyframeMesh> ParseKeyframeMesh(const std::vector<std::uint8_t>&
             out[2] = in.Byte(p);
             const float length = normals[xyz].Magnitude();
             const Vec3 n = length > 0.0f ? normals[xyz] * (1.0f / length) : Vec3{0.0f, 1.0f, 0.0f};
-            out[4] = static_cast<std::uint8_t>(static_cast<std::int8_t>(std::lround(n.x * 127.0f)));
-            out[5] = static_cast<std::uint8_t>(static_cast<std::int8_t>(std::lround(n.y * 127.0f)));
-            out[6] = static_cast<std::uint8_t>(static_cast<std::int8_t>(std::lround(n.z * 127.0f)));
+            const auto quantise = [](float c) {
+                return static_cast<std::uint8_t>(static_cast<std::int8_t>(static_cast<int>(c * 127.0f + (c < 0.0f ? -0.5f : 0.5f))));
+            };
+            out[4] = quantise(n.x);
+            out[5] = quantise(n.y);
+            out[6] = quantise(n.z);
         }
         mesh->frames.push_back(std::move(frame));
     }
@@ -322,6 +325,25 @@ std::shared_ptr<Picture> DecodePicture(const std::vector<std::uint8_t>& bytes, s
     image->height = height;
     image->rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
     stbi_image_free(pixels);
+    // A phone's screen never shows a soldier's skin at 2048 pixels: halve it down to 1024,
+    // averaging each two by two, so it costs a quarter on the card.
+    while (image->width > kMaxPictureSide && image->height > 1 && image->width % 2 == 0 && image->height % 2 == 0) {
+        const int w = image->width / 2, h = image->height / 2;
+        std::vector<std::uint8_t> half(static_cast<std::size_t>(w) * h * 4);
+        const std::size_t row = static_cast<std::size_t>(image->width) * 4;
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* top = image->rgba.data() + static_cast<std::size_t>(2 * y) * row;
+            const std::uint8_t* bottom = top + row;
+            std::uint8_t* out = half.data() + static_cast<std::size_t>(y) * w * 4;
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c)
+                    out[x * 4 + c] = static_cast<std::uint8_t>(
+                        (top[x * 8 + c] + top[x * 8 + 4 + c] + bottom[x * 8 + c] + bottom[x * 8 + 4 + c] + 2) / 4);
+        }
+        image->rgba = std::move(half);
+        image->width = w;
+        image->height = h;
+    }
     return image;
 }
 

@@ -100,6 +100,8 @@ struct Picture {
     int height = 0;
     std::vector<std::uint8_t> rgba;
 };
+/// Pictures wider than this are halved until they are not.
+inline constexpr int kMaxPictureSide = 1024;
 /// Decodes a PNG or JPEG. Null, with the reason, for anything else.
 std::shared_ptr<Picture> DecodePicture(const std::vector<std::uint8_t>& bytes, std::string& error);
 

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/model/art_library.h"
 #include "platform/view/mesh_renderer.h"
 
@@ -166,6 +167,11 @@ const ModelPass::GpuModel* ModelPass::Model(const KeyframeRenderer& renderer) {
     if (renderer.mesh.empty()) return nullptr;
     if (auto it = models_.find(renderer.mesh); it != models_.end()) return it->second.get();
     if (!ArtAvailable()) return nullptr;
+    if (!preloading_) {
+        // The first model of a scene not seen yet brings in the whole scene's art at once.
+        Preload();
+        if (auto it = models_.find(renderer.mesh); it != models_.end()) return it->second.get();
+    }
     ArtLibrary& art = ArtLibrary::Shared();
     std::string error;
     auto model = std::make_unique<GpuModel>();
@@ -260,13 +266,26 @@ KeyframePose ModelPass::Pose(const KeyframeRenderer& renderer, const GpuModel& m
 }
 
 void ModelPass::Preload() {
-    RenderWorld* world = engine_.Find<RenderWorld>();
-    if (!world) return;
-    for (const Handle<KeyframeRenderer>& handle : world->Models()) {
-        const KeyframeRenderer* renderer = handle.Get();
-        if (!renderer) continue;
-        if (Model(*renderer)) Texture(renderer->skin);
+    // Everything the scenes hold, switched on or not yet: the soldiers a spawner copies from
+    // its templates, the mission's troops waiting for their objective.
+    std::vector<const KeyframeRenderer*> found;
+    const auto visit = [&](const auto& self, const GameObject& object) -> void {
+        for (const KeyframeRenderer* renderer : object.GetComponents<KeyframeRenderer>()) found.push_back(renderer);
+        for (const auto& child : object.Children()) self(self, *child);
+    };
+    for (const Scene* scene : {&engine_.scenes.PersistentScene(), &engine_.scenes.ActiveScene()})
+        for (const auto& root : scene->Roots()) visit(visit, *root);
+    if (found.empty() || !ArtAvailable()) return;
+    preloading_ = true;
+    std::vector<std::string> meshes, skins;
+    for (const KeyframeRenderer* renderer : found) {
+        meshes.push_back(renderer->mesh);
+        skins.push_back(renderer->skin);
     }
+    ArtLibrary::Shared().Prefetch(meshes, skins);
+    for (const KeyframeRenderer* renderer : found)
+        if (Model(*renderer)) Texture(renderer->skin);
+    preloading_ = false;
 }
 
 void ModelPass::Collect(std::vector<const MeshRenderer*>& hidden) {

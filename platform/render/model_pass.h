@@ -46,7 +46,8 @@ public:
         return false;
     }
 
-    /// Loads every model now on (the first drawing of a scene would do it anyway).
+    /// Loads every model of the loaded scenes, on or not yet (the first drawing of each would
+    /// do it anyway).
     void Preload();
 
 private:
@@ -84,6 +85,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<GpuModel>> models_;
     std::unordered_map<std::string, unsigned> textures_;
     int availability_ = -1;  // unknown, 0 no, 1 yes
+    bool preloading_ = false;
     std::vector<Item> items_;
 };
 

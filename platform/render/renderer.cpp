@@ -573,6 +573,7 @@ struct Renderer::Impl {
                             upload.data());
 
         stats.instances = static_cast<int>(upload.size()) + models.Count();
+        stats.models = models.Count();
         stats.sceneDraws = 0;
         const render::SceneLighting lighting{viewProjection, toLight, lightColor, settings.ambientLight,
                                              cameraPosition, settings.fogColor,

@@ -19,6 +19,8 @@ struct RenderStats {
     int uiDraws = 0;
     /// Objects and particles drawn in the 3D view.
     int instances = 0;
+    /// Of those, the art's keyframe meshes (see KeyframeRenderer).
+    int models = 0;
 };
 
 /// Draws the loaded scenes into the current OpenGL context (3.3 core, or ES 3.0 on a phone):
