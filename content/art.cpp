@@ -39,7 +39,7 @@ constexpr std::array<ArtEntry, 37> kTable{{
     {"AK47", "models/weapons/assault/assault.md2", "models/weapons/assault/assault.jpg", "", "",
      ModelFit::Length, 0.8f},
     {"Sniper", "models/weapons/sniper/sniper.md2", "models/weapons/sniper/sniper.jpg", "", "",
-     ModelFit::Length, 1.0f},
+     ModelFit::Length, 0.9f},
     {"ShotGun", "models/weapons/shotgun/shotgun.md2", "models/weapons/shotgun/shotgun.jpg", "", "",
      ModelFit::Length, 0.85f},
     {"MP5", "models/weapons/smg/smg.md2", "models/weapons/smg/smg.jpg", "", "", ModelFit::Length, 0.5f},
@@ -55,20 +55,20 @@ constexpr std::array<ArtEntry, 37> kTable{{
      ModelFit::Scale, 1.0f},
     // The missions' cars and the lobby's vehicle, by length.
     {"Car01", "models/objects/cars/jeep/jeep.md2", "models/objects/cars/jeep/jeep_mil.jpg", "", "",
-     ModelFit::Length, 4.4f},
+     ModelFit::Length, 4.4f, -90.0f},
     {"Car02", "models/objects/cars/hummer/hummer.md2", "models/objects/cars/hummer/hummer.png", "", "",
-     ModelFit::Length, 4.8f},
+     ModelFit::Length, 4.8f, -90.0f},
     {"Car03", "models/objects/cars/landy/landy.md2", "models/objects/cars/landy/landy.png", "", "",
-     ModelFit::Length, 4.4f},
-    {"Car04", "models/objects/cars/4x4/4x4.md2", "models/objects/cars/4x4/4x4.jpg", "", "", ModelFit::Length, 4.4f},
+     ModelFit::Length, 4.4f, -90.0f},
+    {"Car04", "models/objects/cars/4x4/4x4.md2", "models/objects/cars/4x4/4x4.jpg", "", "", ModelFit::Length, 4.4f, -90.0f},
     {"Car05", "models/objects/trucks/truck2/truck.md2", "models/objects/trucks/truck2/truck.png", "", "",
-     ModelFit::Length, 6.0f},
+     ModelFit::Length, 6.0f, -90.0f},
     {"Car06", "models/objects/cars/puma/puma.md2", "models/objects/cars/puma/puma.png", "", "",
-     ModelFit::Length, 5.0f},
+     ModelFit::Length, 5.0f, -90.0f},
     {"Car07", "models/objects/trucks/truck/truck.md2", "models/objects/trucks/truck/truck.jpg", "", "",
-     ModelFit::Length, 6.0f},
+     ModelFit::Length, 6.0f, -90.0f},
     {"ShowJeep", "models/objects/cars/jeep/jeep.md2", "models/objects/cars/jeep/jeep_mil.jpg", "", "",
-     ModelFit::Length, 4.4f},
+     ModelFit::Length, 4.4f, -90.0f},
     // Blocks of the arenas by the first word of their name, stretched to the block.
     {"Crate", "models/objects/crate/crate.md2", "models/objects/crate/crate.png", "", "", ModelFit::Box, 1.0f},
     {"Container", "models/objects/construct/container/container.md2",
@@ -111,6 +111,7 @@ platform::KeyframeRenderer* Dress(platform::GameObject* object, std::string_view
     look->fit = entry->fit;
     look->fitSize = entry->size;
     look->scale = entry->size;
+    look->rotation = platform::Quat::Euler(0.0f, entry->yaw, 0.0f);
     if (standIns) look->AddStandIns(*standIns);
     return look;
 }

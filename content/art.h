@@ -20,6 +20,8 @@ struct ArtEntry {
     std::string_view tags = {};
     platform::ModelFit fit = platform::ModelFit::Height;
     float size = 1.0f;
+    /// Degrees about the vertical to face the game's forward (the cars lie across their files).
+    float yaw = 0.0f;
 };
 
 /// Every entry, by key: soldier bodies ("Rifleman"...), their heads ("Rifleman Head"...), the

@@ -8,6 +8,7 @@
 #include "content/pieces.h"
 #include "content/art.h"
 #include "content/scenes.h"
+#include "presentation/hold_before_camera.h"
 #include "content/store_weapons.h"
 #include "frontend/gun_selection.h"
 #include "frontend/gun_selection_script.h"
@@ -241,7 +242,12 @@ void VehiclePanel(platform::GameObject* panel, MainMenuScript& menu) {
     platform::GameObject* specs = Node("Specs", panel);
     for (std::size_t i = 0; i < kVehicles.size(); ++i) {
         const std::string number = std::to_string(i + 1);
-        cars->vehicleList.emplace_back(Node("Vehicle" + number, stand, i == 0));
+        platform::GameObject* vehicle = Node("Vehicle" + number, stand, i == 0);
+        cars->vehicleList.emplace_back(vehicle);
+        // The vehicle itself, turning before the camera while it is the one chosen.
+        static constexpr std::array<std::string_view, 4> kModels{"Car01", "Car02", "Car06", "Car05"};
+        platform::GameObject* model = Node("Model", vehicle);
+        if (Dress(model, kModels[i])) model->AddComponent<HoldBeforeCamera>();
         platform::GameObject* tag = Label("Price" + number, prices, kVehicles[i].price);
         tag->SetActive(i == 0);
         cars->Car_Prices.emplace_back(tag);

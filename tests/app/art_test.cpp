@@ -220,6 +220,25 @@ TEST_F(ArtScreens, TheFirstPersonWeaponIsTheArtsAndDiffersBetweenGuns) {
     EXPECT_GT(Difference(pistol, Capture(), hand), 3.0);
 }
 
+TEST_F(ArtScreens, TheVehicleScreenShowsTheVehicleChosen) {
+    NeedArt();
+    Play("wait 2\nframes 1\nclick /LobbyCanvas/Panels/PrivacyPolicyPanel/AcceptButton\nframes 2\n"
+         "click /LobbyCanvas/Panels/RewardPanel/ClaimButton\nwait 2\n"
+         "click /LobbyCanvas/Panels/MainMenuPanel/VehicleButton\nwait 1\n");
+    GameObject* first = Find("/LobbyCanvas/Panels/VehiclePanel/Stand/Vehicle1/Model");
+    ASSERT_NE(first, nullptr);
+    const UiRect stand{window_->Width() * 0.3f, window_->Height() * 0.4f, window_->Width() * 0.4f,
+                       window_->Height() * 0.45f};
+    const std::vector<std::uint8_t> jeep = Capture();
+    EXPECT_GE(Stats().models, 1);
+    SetModels(*first, false);
+    EXPECT_GT(Difference(jeep, Capture(), stand), 4.0) << "no vehicle on the stand";
+    SetModels(*first, true);
+    Play("click /LobbyCanvas/Panels/VehiclePanel/RightButton\nwait 1\n"
+         "expect active /LobbyCanvas/Panels/VehiclePanel/Stand/Vehicle2 true\n");
+    EXPECT_GT(Difference(jeep, Capture(), stand), 4.0) << "the next vehicle looks the same";
+}
+
 TEST_F(ArtScreens, WithoutTheArchivesTheShapesAreDrawnAndOneLineSaysWhy) {
     ArtLibrary::Shared().SetFolder("/nonexistent/art");
     GameObject* enemy = SoldierAhead(5.0f);
