@@ -10,7 +10,6 @@ namespace {
 
 using platform::ModelFit;
 
-constexpr std::string_view kMale = "models/soldiers/male/";
 // Written out in full: the table is what the tests check against the archives.
 constexpr std::array<ArtEntry, 37> kTable{{
     // Soldier bodies by kind, with their clips and the points their heads and weapons hang at.
@@ -89,7 +88,21 @@ constexpr std::array<ArtEntry, 37> kTable{{
      ModelFit::Height, 2.5f},
 }};
 
+constexpr std::array<std::string_view, 9> kCredits{{
+    "Soldiers, weapons, vehicles, props and trees: UFO: Alien Invasion's art (Debian package ufoai-data),",
+    "copyright 2002-2014 the UFO:AI Team and its artists, used unchanged and read from the package.",
+    "GPL-2+ and GPL-2: Martin Gerhardy, Werner Hoehrer, Lukas Beyeler, Nate Wright, Willem Sitters, kOba,",
+    "DarkRain, Tejay Penfold, Kostia Romanov, Daniel Holden, Ryan Span, David Townsend, Jake Gustafson,",
+    "Michal Bilinski, Wojtek Ruszczewski, Julius Krischan Makowka, Christian Hoffmann, Pawel Michalkiewicz,",
+    "Gerd Heisse, Manuel Gschrey, Olivier Alloschery, RaXaR, feanix, bayo, quazgar, Tinker and others.",
+    "GPL-3+: MakeHuman, Nate Wright, Flying Steel (the soldiers' heads).",
+    "CC-BY-SA-3.0: Joshua Combs, Werner Hoehrer, Ryan Span, Daniel Holden, Pavel Yakushevich, Marika Speck",
+    "and others (plants). Public domain: DarkRain, Nobiax/yughues, qubodup, bayo (the barrel).",
+}};
+
 }  // namespace
+
+std::span<const std::string_view> ArtCredits() { return kCredits; }
 
 std::span<const ArtEntry> ArtTable() { return kTable; }
 

@@ -35,6 +35,10 @@ const ArtEntry* FindArt(std::string_view key);
 platform::KeyframeRenderer* Dress(platform::GameObject* object, std::string_view key,
                                   platform::GameObject* standIns = nullptr);
 
+/// Who made the art and under which licences, line by line, as the package's copyright file
+/// (/usr/share/doc/ufoai-data/copyright) gives them for the files of the table above.
+std::span<const std::string_view> ArtCredits();
+
 /// A soldier's body, head and weapon in hand over the figure under `hips` (its shapes stand
 /// in), animated by the soldier's animator. `kind` is a body key ("Rifleman", "Scout",
 /// "Heavy", "Bomber").

@@ -9,6 +9,7 @@
 #include "content/art.h"
 #include "content/scenes.h"
 #include "presentation/hold_before_camera.h"
+#include "presentation/panel_toggle.h"
 #include "content/store_weapons.h"
 #include "frontend/gun_selection.h"
 #include "frontend/gun_selection_script.h"
@@ -282,9 +283,25 @@ void VehiclePanel(platform::GameObject* panel, MainMenuScript& menu) {
     cars->loading = loading;
 }
 
+/// Who made the art, in place of the settings: their button opens it, its close button goes back.
+void CreditsPanel(platform::GameObject* settings) {
+    platform::GameObject* panels = settings->Parent();
+    platform::GameObject* credits = Node("CreditsPanel", panels, false);
+    credits->AddComponent<platform::RawImage>()->color = platform::Color{0.05f, 0.06f, 0.08f, 1.0f};
+    auto* toggle = panels->AddComponent<PanelToggle>();
+    toggle->panel = credits;
+    toggle->instead = settings;
+    ButtonNode("CreditsButton", settings, panels, PanelToggle::kTypeName, "Show");
+    Label("Title", credits, "Credits");
+    int line = 0;
+    for (std::string_view text : ArtCredits()) Label("Line" + std::to_string(++line), credits, text);
+    ButtonNode("CloseButton", credits, panels, PanelToggle::kTypeName, "Hide");
+}
+
 void SettingsPanelButtons(platform::GameObject* panel, MainMenuScript& menu) {
     ButtonNode("PrivacyPolicyLink", panel, &menu.GetGameObject(), kMenu, "visitPrivacyPolicy");
     PanelButton("BackButton", panel, menu, menu.UIMenu[0].Get(), "SettignsPanelFalse");
+    CreditsPanel(panel);
 }
 
 void ExitPanel(platform::GameObject* panel, MainMenuScript& menu) {
