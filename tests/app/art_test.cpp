@@ -256,7 +256,9 @@ TEST_F(ArtScreens, WithoutTheArchivesTheShapesAreDrawnAndOneLineSaysWhy) {
     EXPECT_TRUE(session_->Engine().log.Contains("no art archive in /nonexistent/art"));
 }
 
-TEST_F(ArtScreens, AGameScenesArtLoadsInUnderHalfASecondAndOnceOnly) {
+// bench/render_frame_bench.cpp's BM_ArtLoad measures the load on a quiet machine (about a third
+// of a second); here, among other tests running at once, only a bound far past it is checked.
+TEST_F(ArtScreens, AGameScenesArtLoadsInOneGoAndOnceOnly) {
     NeedArt();
     ArtLibrary::Shared().SetFolder(std::string(ArtLibrary::kDefaultFolder));
     Play("mode story 5\nload RiverBase\n");
@@ -266,14 +268,15 @@ TEST_F(ArtScreens, AGameScenesArtLoadsInUnderHalfASecondAndOnceOnly) {
     const int loads = ArtLibrary::Shared().Loads();
     EXPECT_GT(loads, 0);
     RecordProperty("art_load_seconds", std::to_string(seconds));
-    // A sanitized build is several times slower; the figure is for the Release build.
-#if defined(__SANITIZE_ADDRESS__)
-    EXPECT_LT(seconds, 5.0);
-#else
-    EXPECT_LT(seconds, 0.5);
-#endif
+    EXPECT_LT(seconds, 10.0);
+    // Everything the scene holds came in that once: its first frames read nothing more.
+    Capture();
+    Play("wait 3\n");
+    Capture();
+    EXPECT_EQ(ArtLibrary::Shared().Loads(), loads);
     Play("load RiverBase\nframes 2\n");
     window_->GetRenderer()->PreloadArt();
+    Capture();
     EXPECT_EQ(ArtLibrary::Shared().Loads(), loads) << "the second visit read the archives again";
 }
 
