@@ -77,7 +77,7 @@ constexpr std::array<ArtEntry, 37> kTable{{
     {"Generator", "models/objects/construct/generator/generator.md2",
      "models/objects/construct/generator/generator.png", "", "", ModelFit::Box, 1.0f},
     // Trees and plants, by height.
-    {"Palm", "models/objects/vegi/palm_a/palm1.md2", "models/objects/vegi/palm_a/palm1.png", "", "",
+    {"Palm", "models/objects/vegi/palm_v1/palm_v1.md2", "models/objects/vegi/palm_v1/palm_v1.png", "", "",
      ModelFit::Height, 7.0f},
     {"Fir", "models/objects/vegi/fir/fir.md2", "models/objects/vegi/fir/fir.png", "", "", ModelFit::Height, 8.0f},
     {"Tree", "models/objects/vegi/tree02/tree2_a.md2", "models/objects/vegi/tree02/tree2_a.png", "", "",
