@@ -81,7 +81,7 @@ protected:
         if (!window_->Ready()) GTEST_SKIP() << "no offscreen window here: " << window_->Error();
         runner_ = std::make_unique<app::ScenarioRunner>(*session_, out_, err_);
     }
-    void TearDown() override { ArtLibrary::Shared().SetFolder(std::string(ArtLibrary::kDefaultFolder)); }
+    void TearDown() override { ArtLibrary::Shared().SetFolder(folder_); }
 
     void NeedArt() {
         if (!ArtLibrary::Shared().Available()) GTEST_SKIP() << ArtLibrary::Shared().Unavailable();
@@ -138,6 +138,7 @@ protected:
         for (const auto& child : object.Children()) SetModels(*child, on);
     }
 
+    const std::string folder_ = ArtLibrary::Shared().Folder();
     std::unique_ptr<app::Session> session_;
     std::unique_ptr<platform::GameWindow> window_;
     std::unique_ptr<app::ScenarioRunner> runner_;
@@ -195,8 +196,10 @@ TEST_F(ArtScreens, ASoldierKilledFallsAndStaysLying) {
     platform::Vec3 min, max;
     mesh->Bounds(pose.frameA, min, max);
     EXPECT_LT(max.y - min.y, 0.5f * std::max(max.x - min.x, max.z - min.z)) << "the last frame is not lying";
+    // Two seconds on (other soldiers may walk by by then), it still shows the fall's last frame.
     Play("wait 2\n");
-    EXPECT_LT(Difference(Capture(), nobody, chest), 2.0) << "it got up again";
+    EXPECT_EQ(platform::PoseAt(*clips->Find(body->clip), body->clipTime, body->loop).frameA,
+              clips->Find(body->clip)->last) << "it got up again";
 }
 
 TEST_F(ArtScreens, TheFirstPersonWeaponIsTheArtsAndDiffersBetweenGuns) {
@@ -260,7 +263,7 @@ TEST_F(ArtScreens, WithoutTheArchivesTheShapesAreDrawnAndOneLineSaysWhy) {
 // of a second); here, among other tests running at once, only a bound far past it is checked.
 TEST_F(ArtScreens, AGameScenesArtLoadsInOneGoAndOnceOnly) {
     NeedArt();
-    ArtLibrary::Shared().SetFolder(std::string(ArtLibrary::kDefaultFolder));
+    ArtLibrary::Shared().SetFolder(folder_);  // from nothing
     Play("mode story 5\nload RiverBase\n");
     const auto start = std::chrono::steady_clock::now();
     window_->GetRenderer()->PreloadArt();

@@ -187,7 +187,7 @@ protected:
         dir_ = pattern;
     }
     void TearDown() override {
-        ArtLibrary::Shared().SetFolder(std::string(ArtLibrary::kDefaultFolder));
+        ArtLibrary::Shared().SetFolder(folder_);
         fs::remove_all(dir_);
     }
     static std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes) {
@@ -235,6 +235,7 @@ protected:
         std::fclose(file);
     }
     fs::path dir_;
+    const std::string folder_ = ArtLibrary::Shared().Folder();
 };
 
 TEST_F(ArtLibraryTest, MissingArchivesAnswerNullWithTheReason) {
