@@ -11,7 +11,7 @@ namespace {
 using platform::ModelFit;
 
 // Written out in full: the table is what the tests check against the archives.
-constexpr std::array<ArtEntry, 37> kTable{{
+constexpr std::array<ArtEntry, 36> kTable{{
     // Soldier bodies by kind, with their clips and the points their heads and weapons hang at.
     {"Rifleman", "models/soldiers/male/body.md2", "models/soldiers/male/body.png", "models/soldiers/male/body.anm",
      "models/soldiers/male/body.tag", ModelFit::Height, 1.85f},
@@ -49,9 +49,6 @@ constexpr std::array<ArtEntry, 37> kTable{{
      ModelFit::Length, 1.0f},
     {"Grenades", "models/weapons/fraggren/fraggren.md2", "models/weapons/fraggren/fraggren.jpg", "", "",
      ModelFit::Length, 0.12f},
-    // The rifle a soldier holds, at the scale of his body.
-    {"Soldier Rifle", "models/weapons/assault/assault.md2", "models/weapons/assault/assault.jpg", "", "",
-     ModelFit::Scale, 1.0f},
     // The missions' cars and the lobby's vehicle, by length.
     {"Car01", "models/objects/cars/jeep/jeep.md2", "models/objects/cars/jeep/jeep_mil.jpg", "", "",
      ModelFit::Length, 4.4f, -90.0f},
@@ -138,9 +135,15 @@ void DressSoldier(platform::GameObject* soldier, platform::GameObject* hips, std
         head->attachTo = body;
         head->tag = "tag_head";
     }
-    if (platform::KeyframeRenderer* rifle = Dress(platform::GameObject::Create("ArtRifle", art), "Soldier Rifle")) {
-        rifle->attachTo = body;
-        rifle->tag = "tag_rweapon";
+    // Each kind with its own gun in the right hand, at the body's scale (the package's meshes
+    // share one unit).
+    const std::string_view gun = kind == "Scout" ? "MP5" : kind == "Heavy" ? "MachineGun" : kind == "Bomber" ? "M1991" : "AK47";
+    if (platform::KeyframeRenderer* weapon = Dress(platform::GameObject::Create("ArtWeapon", art), gun)) {
+        weapon->fit = platform::ModelFit::Scale;
+        weapon->scale = 1.0f;
+        weapon->rotation = platform::Quat::Identity();
+        weapon->attachTo = body;
+        weapon->tag = "tag_rweapon";
     }
     soldier->AddComponent<ModelMotion>()->body = body;
 }
