@@ -31,6 +31,7 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kPanels = "/LobbyCanvas/Panels";
 constexpr const char* kLevelScreen = "/LobbyCanvas/Panels/LevelSelectionPanel";
 constexpr const char* kStoryScreen = "/LobbyCanvas/Panels/StoryPanel";
+constexpr const char* kDoubleCoin = "/Panels/SuccessPanel/DoubleCoinButton";
 constexpr int kChapters = 7;
 constexpr int kLevelsPerChapter = 24;
 constexpr int kStoryMissions = 15;
@@ -129,6 +130,9 @@ private:
     std::string resultCoins_;
     long long resultSteady_ = 0;
     long long resultTapFrame_ = -100000;
+    /// When the double-coin video was asked for (-1: not yet), and the reward shown before it.
+    long long doubleFrame_ = -1;
+    int firstCoins_ = 0;
     int kills_ = 0;
     int coins_ = 0;
     std::string lastTap_;
@@ -237,6 +241,8 @@ void Autoplayer::Progress(bool force) {
 
 void Autoplayer::StartLevel() {
     phase_ = Phase::Level;
+    doubleFrame_ = -1;
+    firstCoins_ = 0;
     brain_.Reset();
     kills_ = 0;
     resultFrame_ = -1;
@@ -397,8 +403,23 @@ std::string Autoplayer::LevelStep() {
         return Label() + ": failed, and no revival was left";
     }
     if (!resultCounted_) {
+        // With videos accepted, the double-coin video once: the panel counts the doubled reward
+        // afresh when it has paid, and the button stays pressed.
+        const int shown = screen_.Number("/Panels/SuccessPanel/Coins").value_or(0);
+        if (options_.ads == "watch" && doubleFrame_ < 0 && screen_.Pressable(kDoubleCoin)) {
+            if (screen_.Click(kDoubleCoin)) {
+                doubleFrame_ = frames_;
+                firstCoins_ = shown;
+                return {};
+            }
+        }
+        const bool paid = doubleFrame_ >= 0 && !screen_.Pressable(kDoubleCoin);
+        // The video runs its few seconds; a video that never paid leaves the first reward.
+        if (doubleFrame_ >= 0 && !paid && frames_ - doubleFrame_ < 60 * 15) return {};
+        // Paid: read the new count once it has run and stood still (the check above).
+        if (paid && resultSteady_ <= doubleFrame_) return {};
         resultCounted_ = true;
-        const int coins = screen_.Number("/Panels/SuccessPanel/Coins").value_or(0);
+        const int coins = paid ? firstCoins_ + shown : (doubleFrame_ >= 0 ? firstCoins_ : shown);
         coins_ += coins;
         EndLevel("won", coins);
         ++won_;

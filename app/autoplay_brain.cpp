@@ -28,6 +28,13 @@ constexpr int kMendBelow = 45;
 constexpr float kCloseIn = 22.0f;
 /// Degrees a frame the thumb turns the view at most.
 constexpr float kMaxTurn = 14.0f;
+/// A figure leaning back more than about 4 degrees is going down.
+constexpr float kUprightCos = 0.9976f;
+/// Frames between two looks over the whole scene for soldiers; in between the ones already
+/// seen are followed (a sixth of a second, about how quickly a player notices one).
+constexpr long long kRescanEvery = 10;
+/// Frames between two looks for the soldier himself (he is followed in between).
+constexpr long long kFindPlayerEvery = 30;
 
 float Wrap(float degrees) {
     while (degrees > 180.0f) degrees -= 360.0f;
@@ -44,9 +51,16 @@ float PitchOf(Vec3 d) {
 
 Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 
-GameObject* Player() {
+GameObject* FindPlayer() {
     GameObject* player = GameObject::FindWithTag("Player");
     return player && player->ActiveInHierarchy() ? player : nullptr;
+}
+
+/// Still on his feet: a body that falls goes over backwards from the hips, and a player sees
+/// him topple. A figure with no hips to read is taken as standing.
+bool Standing(const GameObject& enemy) {
+    const GameObject* hips = enemy.FindChild("Hips");
+    return !hips || hips->GetTransform().Up().y > kUprightCos;
 }
 
 /// The chest, where a steady player aims; the head is a smaller mark.
@@ -90,8 +104,8 @@ const char* LevelBrain::Name(Situation situation) {
     return "?";
 }
 
-std::string LevelBrain::Describe() const {
-    const GameObject* player = Player();
+std::string LevelBrain::Describe() {
+    const GameObject* player = FindPlayer();
     const platform::Camera* camera = platform::Camera::Main();
     if (!player || !camera) return "no soldier on screen";
     const auto at = [](Vec3 v) {
@@ -115,6 +129,16 @@ std::string LevelBrain::Describe() const {
 
 void LevelBrain::Reset() {
     situation_ = Situation::Idle;
+    soldiers_.clear();
+    for (Lookout* scene : {&zones_, &healthBoxes_, &crates_}) {
+        scene->seen.clear();
+        scene->shown.clear();
+        scene->next = 0;
+        scene->frame = -1;
+    }
+    player_ = nullptr;
+    camera_ = nullptr;
+    nextScan_ = nextFindPlayer_ = 0;
     route_.clear();
     haveLastYaw_ = false;
     fireDown_ = false;
@@ -127,13 +151,21 @@ void LevelBrain::Reset() {
     screen_.LetGo();
 }
 
-std::vector<LevelBrain::Enemy> LevelBrain::LookAround(Vec3 eye) const {
+std::vector<LevelBrain::Enemy> LevelBrain::LookAround(Vec3 eye) {
+    if (frame_ >= nextScan_ || soldiers_.empty()) {
+        soldiers_.clear();
+        for (GameObject* object : GameObject::FindGameObjectsWithTag("Enemy")) {
+            soldiers_.emplace_back(object);
+        }
+        nextScan_ = frame_ + kRescanEvery;
+    }
     std::vector<Enemy> seen;
-    for (GameObject* object : GameObject::FindGameObjectsWithTag("Enemy")) {
-        if (!object->ActiveInHierarchy()) continue;
+    seen.reserve(soldiers_.size());
+    for (const platform::Handle<GameObject>& handle : soldiers_) {
+        GameObject* object = handle.Get();
+        if (!object || !object->ActiveInHierarchy() || !object->CompareTag("Enemy")) continue;
         // One that has fallen is no more a threat: the body lies still.
-        const auto* health = object->GetComponent<platform::NpcDamage>();
-        if (!health || health->IsDead()) continue;
+        if (!Standing(*object)) continue;
         const Vec3 aim = AimPoint(*object);
         seen.push_back({object, aim, Vec3::Distance(eye, aim), InSight(eye, aim, *object)});
     }
@@ -157,16 +189,34 @@ bool LevelBrain::InSight(Vec3 eye, Vec3 point, const GameObject& who) const {
     return collider && IsWithin(&collider->GetGameObject(), who);
 }
 
-std::optional<Vec3> LevelBrain::ObjectiveZone() const {
-    // The story's zones stand on the mini-map; a zone object is shown while its objective runs.
-    std::vector<GameObject*> zones;
-    for (const auto& root : screen_.Engine().scenes.ActiveScene().Roots()) {
-        if (root->ActiveInHierarchy()) {
-            Collect(root->Children(), "Checkpoint", zones);
-            Collect(root->Children(), "Destination", zones);
+const std::vector<GameObject*>& LevelBrain::Scan(Lookout& scene) {
+    // One walk over the scene finds the lot, and holds for a few frames.
+    if (frame_ < scene.next && scene.frame == frame_) return scene.shown;
+    if (frame_ >= scene.next) {
+        scene.seen.clear();
+        std::vector<GameObject*> found;
+        for (const auto& root : screen_.Engine().scenes.ActiveScene().Roots()) {
+            if (!root->ActiveInHierarchy()) continue;
+            for (std::string_view prefix : scene.prefixes) Collect(root->Children(), prefix, found);
+        }
+        for (GameObject* object : found) scene.seen.emplace_back(object);
+        scene.next = frame_ + kRescanEvery;
+    }
+    // Between walks, what was seen and is still up.
+    scene.shown.clear();
+    for (const platform::Handle<GameObject>& handle : scene.seen) {
+        if (GameObject* object = handle.Get(); object && object->ActiveInHierarchy()) {
+            scene.shown.push_back(object);
         }
     }
-    GameObject* player = Player();
+    scene.frame = frame_;
+    return scene.shown;
+}
+
+std::optional<Vec3> LevelBrain::ObjectiveZone() {
+    // The story's zones stand on the mini-map; a zone object is shown while its objective runs.
+    const std::vector<GameObject*>& zones = Scan(zones_);
+    GameObject* player = player_.Get();
     if (zones.empty() || !player) return std::nullopt;
     const Vec3 from = player->GetTransform().Position();
     GameObject* best = *std::min_element(zones.begin(), zones.end(), [&](auto* a, auto* b) {
@@ -176,11 +226,8 @@ std::optional<Vec3> LevelBrain::ObjectiveZone() const {
     return best->GetTransform().Position();
 }
 
-std::optional<Vec3> LevelBrain::NearestHealthBox(Vec3 from) const {
-    std::vector<GameObject*> boxes;
-    for (const auto& root : screen_.Engine().scenes.ActiveScene().Roots()) {
-        if (root->ActiveInHierarchy()) Collect(root->Children(), "HealthPickup", boxes);
-    }
+std::optional<Vec3> LevelBrain::NearestHealthBox(Vec3 from) {
+    const std::vector<GameObject*>& boxes = Scan(healthBoxes_);
     std::optional<Vec3> best;
     for (GameObject* box : boxes) {
         const Vec3 at = box->GetTransform().Position();
@@ -189,11 +236,8 @@ std::optional<Vec3> LevelBrain::NearestHealthBox(Vec3 from) const {
     return best;
 }
 
-std::optional<Vec3> LevelBrain::CoverFrom(Vec3 from, Vec3 threat) const {
-    std::vector<GameObject*> crates;
-    for (const auto& root : screen_.Engine().scenes.ActiveScene().Roots()) {
-        if (root->ActiveInHierarchy()) Collect(root->Children(), "Crate", crates);
-    }
+std::optional<Vec3> LevelBrain::CoverFrom(Vec3 from, Vec3 threat) {
+    const std::vector<GameObject*>& crates = Scan(crates_);
     std::optional<Vec3> best;
     float bestCost = 0.0f;
     for (GameObject* crate : crates) {
@@ -211,7 +255,7 @@ std::optional<Vec3> LevelBrain::CoverFrom(Vec3 from, Vec3 threat) const {
 }
 
 float LevelBrain::TurnTowards(Vec3 eye, Vec3 point, bool level) {
-    const platform::Camera* camera = platform::Camera::Main();
+    const platform::Camera* camera = camera_;
     if (!camera) return 180.0f;
     const Vec3 forward = camera->GetGameObject().GetTransform().Forward();
     const float yaw = YawOf(forward);
@@ -222,14 +266,14 @@ float LevelBrain::TurnTowards(Vec3 eye, Vec3 point, bool level) {
     const float x = std::clamp(yawError, -kMaxTurn, kMaxTurn) / lookGain_;
     // Up on the look axis raises the view, and a raised view has a smaller pitch.
     const float y = -std::clamp(pitchError, -kMaxTurn, kMaxTurn) / lookGain_;
-    screen_.Axis(names::MouseX, x);
-    screen_.Axis(names::MouseY, y);
+    lookX_ = x;
+    lookY_ = y;
     lastYawInput_ = x;
     return std::max(std::fabs(yawError), std::fabs(pitchError));
 }
 
 bool LevelBrain::WalkTo(Vec3 target, float arrive) {
-    GameObject* player = Player();
+    GameObject* player = player_.Get();
     if (!player) return false;
     const Vec3 at = player->GetTransform().Position();
     if (Vec3::Distance(Flat(at), Flat(target)) <= arrive) {
@@ -248,7 +292,7 @@ bool LevelBrain::WalkTo(Vec3 target, float arrive) {
         route_.erase(route_.begin());
     }
     const Vec3 next = route_.empty() ? target : route_.front();
-    const platform::Camera* camera = platform::Camera::Main();
+    const platform::Camera* camera = camera_;
     const Vec3 eye = camera ? camera->GetGameObject().GetTransform().Position() : at;
     const float error = TurnTowards(eye, {next.x, eye.y, next.z}, true);
     screen_.Hold(names::Forward, error < 35.0f);
@@ -306,12 +350,18 @@ void LevelBrain::HandlePanels() {
 
 void LevelBrain::Tick() {
     ++frame_;
-    screen_.Axis(names::MouseX, 0.0f);
-    screen_.Axis(names::MouseY, 0.0f);
+    // The look axes rest unless a turn below pushes them; they are set once, at the end.
+    lookX_ = lookY_ = 0.0f;
     HandlePanels();
 
-    GameObject* player = Player();
-    const platform::Camera* camera = platform::Camera::Main();
+    // The soldier stays who he is from frame to frame; he is looked for again now and then.
+    GameObject* player = player_.Get();
+    if (frame_ >= nextFindPlayer_ || !player || !player->ActiveInHierarchy() ||
+        !player->CompareTag("Player")) {
+        player_ = player = FindPlayer();
+        nextFindPlayer_ = frame_ + kFindPlayerEvery;
+    }
+    const platform::Camera* camera = camera_ = platform::Camera::Main();
     const bool controls = screen_.Shown(kTouch);
     if (!player || !camera || !controls || screen_.Engine().time.TimeScale() <= 0.0f) {
         // A cut-scene, a panel or the revival ring: hands off the controls.
@@ -319,6 +369,7 @@ void LevelBrain::Tick() {
         Stand();
         screen_.Hold(names::Fire, false);
         screen_.Hold(names::Zoom, false);
+        Look();
         return;
     }
 
@@ -436,6 +487,12 @@ void LevelBrain::Tick() {
     fireDown_ = fire && !fireDown_;
     screen_.Hold(names::Fire, fireDown_);
     screen_.Hold(names::Zoom, zoom);
+    Look();
+}
+
+void LevelBrain::Look() {
+    screen_.Axis(names::MouseX, lookX_);
+    screen_.Axis(names::MouseY, lookY_);
 }
 
 }  // namespace app::autoplay

@@ -2,11 +2,17 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/autoplay_view.h"
 #include "platform/base/math.h"
+#include "platform/core/game_object.h"
 #include "platform/core/object.h"
+
+namespace platform {
+class Camera;
+}
 
 namespace app::autoplay {
 
@@ -34,7 +40,7 @@ public:
     Situation Now() const { return situation_; }
     /// What the soldier sees now, in a line: where he stands and the enemies left (for the
     /// reason a level was given up).
-    std::string Describe() const;
+    std::string Describe();
     static const char* Name(Situation situation);
 
 private:
@@ -45,12 +51,24 @@ private:
         bool visible;
     };
 
-    std::vector<Enemy> LookAround(platform::Vec3 eye) const;
+    std::vector<Enemy> LookAround(platform::Vec3 eye);
     bool InSight(platform::Vec3 eye, platform::Vec3 point, const platform::GameObject& who) const;
+    /// Things of a kind on the screen, by the start of their names, looked for now and then.
+    struct Lookout {
+        explicit Lookout(std::vector<std::string_view> names) : prefixes(std::move(names)) {}
+        std::vector<std::string_view> prefixes;
+        std::vector<platform::Handle<platform::GameObject>> seen;
+        std::vector<platform::GameObject*> shown;
+        long long next = 0;
+        long long frame = -1;
+    };
+    /// What of that kind is up this frame.
+    const std::vector<platform::GameObject*>& Scan(Lookout& scene);
+
     /// A zone of the story objective under way (the mini-map's markers that are no soldier).
-    std::optional<platform::Vec3> ObjectiveZone() const;
-    std::optional<platform::Vec3> NearestHealthBox(platform::Vec3 from) const;
-    std::optional<platform::Vec3> CoverFrom(platform::Vec3 from, platform::Vec3 threat) const;
+    std::optional<platform::Vec3> ObjectiveZone();
+    std::optional<platform::Vec3> NearestHealthBox(platform::Vec3 from);
+    std::optional<platform::Vec3> CoverFrom(platform::Vec3 from, platform::Vec3 threat);
 
     /// Turns the view towards `point` by the look axes; the error left, in degrees.
     float TurnTowards(platform::Vec3 eye, platform::Vec3 point, bool level);
@@ -58,14 +76,28 @@ private:
     bool WalkTo(platform::Vec3 target, float arrive);
     void Stand();
     void HandlePanels();
+    /// Puts the thumb's look push of this frame on the look axes.
+    void Look();
 
     Screen& screen_;
     bool acceptVideos_;
+    /// The soldiers on the scene at the last look round, followed between looks.
+    std::vector<platform::Handle<platform::GameObject>> soldiers_;
+    long long nextScan_ = 0;
+    Lookout zones_{{"Checkpoint", "Destination"}};
+    Lookout healthBoxes_{{"HealthPickup"}};
+    Lookout crates_{{"Crate"}};
+    /// The soldier, and the view this frame is seen through.
+    platform::Handle<platform::GameObject> player_;
+    long long nextFindPlayer_ = 0;
+    const platform::Camera* camera_ = nullptr;
     Situation situation_ = Situation::Idle;
     long long frame_ = 0;
     /// Degrees the view turned per unit of the look axis, learned as it turns.
     float lookGain_ = 3.0f;
     float lastYawInput_ = 0.0f;
+    float lookX_ = 0.0f;
+    float lookY_ = 0.0f;
     float lastYaw_ = 0.0f;
     bool haveLastYaw_ = false;
     bool fireDown_ = false;

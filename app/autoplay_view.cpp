@@ -9,6 +9,9 @@
 
 namespace app::autoplay {
 
+Screen::Screen(platform::Engine& engine)
+    : engine_(engine), touch_(engine.Get<platform::TouchInput>()) {}
+
 platform::GameObject* Screen::Find(std::string_view path) const {
     return FindByPath(engine_.scenes, path);
 }
@@ -70,7 +73,7 @@ void Screen::Hold(std::string_view control, bool down) {
     const auto at = std::find(held_.begin(), held_.end(), control);
     const bool isDown = at != held_.end();
     if (down == isDown) return;
-    auto& touch = engine_.Get<platform::TouchInput>();
+    auto& touch = touch_;
     if (down) {
         touch.SetButtonDown(control);
         held_.emplace_back(control);
@@ -81,11 +84,11 @@ void Screen::Hold(std::string_view control, bool down) {
 }
 
 void Screen::Axis(std::string_view control, float value) {
-    engine_.Get<platform::TouchInput>().SetAxis(control, value);
+    touch_.SetAxis(control, value);
 }
 
 void Screen::LetGo() {
-    auto& touch = engine_.Get<platform::TouchInput>();
+    auto& touch = touch_;
     for (const std::string& control : held_) touch.SetButtonUp(control);
     held_.clear();
     for (std::string_view axis : {"Mouse X", "Mouse Y", "Joystick Move X", "Joystick Move Y"}) {

@@ -7,6 +7,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 
+namespace platform {
+class TouchInput;
+}
+
 namespace app::autoplay {
 
 /// What the player sees of the loaded scenes, by path, and the touches a finger makes on its
@@ -14,7 +18,7 @@ namespace app::autoplay {
 /// acts only by pressing buttons and the touch layer's controls.
 class Screen {
 public:
-    explicit Screen(platform::Engine& engine) : engine_(engine) {}
+    explicit Screen(platform::Engine& engine);
 
     platform::Engine& Engine() { return engine_; }
     platform::GameObject* Find(std::string_view path) const;
@@ -39,6 +43,8 @@ public:
 
 private:
     platform::Engine& engine_;
+    /// The touch layer lives as long as the engine.
+    platform::TouchInput& touch_;
     /// The held state this side last asked for, so a release is sent only for what is down.
     std::vector<std::string> held_;
 };

@@ -57,6 +57,9 @@ options:
                    /usr/share/games/ufoai/base); --no-art draws the game's own shapes
   --record FILE    write the session's inputs to FILE as a scenario that `soldier run`
                    plays again (the session uses a fresh save kept in memory)
+  --sound-archive FILE
+                   the recorded sounds' archive (default: $SOLDIER_SOUND_ARCHIVE, else
+                   /usr/share/games/ufoai/base/0snd.pk3 from Debian's ufoai-sound)
 
 autoplay goals (one of):
   --career N       win the next N career levels from the save, each from the level screen
@@ -246,6 +249,10 @@ int main(int argc, char** argv) {
             auto v = value();
             if (!v || v->empty()) return Fail("--record needs a file");
             options.window.recordFile = *v;
+        } else if (arg == "--sound-archive") {
+            auto v = value();
+            if (!v || v->empty()) return Fail("--sound-archive needs a file");
+            options.window.soundArchive = *v;
         } else if (arg == "--out") {
             auto v = value();
             if (!v || v->empty()) return Fail("--out needs a folder");

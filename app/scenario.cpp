@@ -1,6 +1,7 @@
 #include "app/scenario.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "platform/input/touch_input.h"
 #include "platform/ui/ui.h"
 #include "platform/view/camera.h"
+#include "state/control_names.h"
 #include "state/level_manegs.h"
 
 namespace app {
@@ -127,6 +129,20 @@ int CountMatches(const std::vector<std::unique_ptr<GameObject>>& objects,
         count += CountMatches(object->Children(), pattern);
     }
     return count;
+}
+
+// Empty when `name` is one of `names`; else the error, with the names a scenario may use.
+template <std::size_t N>
+std::string UnknownControl(std::string_view command, std::string_view what, std::string_view name,
+                           const std::array<std::string_view, N>& names) {
+    if (std::find(names.begin(), names.end(), name) != names.end()) return {};
+    std::string known;
+    for (std::string_view n : names) {
+        if (!known.empty()) known += ", ";
+        known += n;
+    }
+    return "error: " + std::string(command) + ": no " + std::string(what) + " " + Quote(name) +
+           " is read by the game; the names are " + known;
 }
 
 std::string VecText(platform::Vec3 v) {
@@ -244,6 +260,10 @@ bool ScenarioRunner::RunText(std::string_view text, std::string_view fileName) {
             return false;
         }
     }
+    if (lines.empty()) {
+        err_ << fileName << ": error: no commands (a scenario that runs nothing tests nothing)\n";
+        return false;
+    }
     if (const auto failure = RunLines(lines, 0, lines.size())) {
         err_ << fileName << ":" << failure->line << ": " << failure->text << "\n";
         return false;
@@ -324,9 +344,16 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::Commands() {
          "move a slider to VALUE the way a touch drags it, so its change bindings run (an "
          "inactive or non-interactable slider does nothing)",
          &ScenarioRunner::Slide},
-        {"press", "NAME", "hold a virtual button of the touch layer down", &ScenarioRunner::Press},
-        {"release", "NAME", "let a virtual button of the touch layer go", &ScenarioRunner::Release},
-        {"axis", "NAME VALUE", "set a virtual axis of the touch layer", &ScenarioRunner::Axis},
+        {"press", "NAME",
+         "hold a virtual button of the touch layer down; NAME is one the game reads (Fire, "
+         "Forward, Jump, ...; a name it does not read is an error that lists them)",
+         &ScenarioRunner::Press},
+        {"release", "NAME", "let a virtual button of the touch layer go",
+         &ScenarioRunner::Release},
+        {"axis", "NAME VALUE",
+         "set a virtual axis of the touch layer that the game reads (\"Joystick Move X\", "
+         "\"Mouse X\", ...; an unknown one is an error)",
+         &ScenarioRunner::Axis},
         {"key", "NAME", "a key went down this frame (Escape is the back key)", &ScenarioRunner::Key},
         {"ads", "fill|nofill|watch|skip|player|close",
          "how the advert network behaves from now on: adverts filled or not, videos watched to "
@@ -437,7 +464,8 @@ void ScenarioRunner::PrintCommands(std::ostream& out) {
     for (const Command& c : Expectations()) row(usage("expect ", c), c.help);
     out << "\nPATH is an object path from the scene root (/LobbyCanvas/Panels/StoryPanel); TARGET is\n"
            "a PATH or @Type, the first object carrying a component of that type. Quoted texts\n"
-           "keep spaces and # and take the escapes \\\" \\\\ \\n \\t.\n";
+           "keep spaces and # and take the escapes \\\" \\\\ \\n \\t. An unknown command, path or\n"
+           "control name is an error naming its line; a file without a command fails too.\n";
 }
 
 std::string ScenarioRunner::Run(const std::vector<Word>& w) {
@@ -507,12 +535,20 @@ std::string ScenarioRunner::Clock(const std::vector<Word>& w) {
 
 std::string ScenarioRunner::Press(const std::vector<Word>& w) {
     if (w.size() != 2) return "error: press takes the name of a virtual button";
+    if (std::string e = UnknownControl("press", "virtual button", w[1].text,
+                                       control_names::TouchButtons);
+        !e.empty())
+        return e;
     session_.Engine().Get<platform::TouchInput>().SetButtonDown(w[1].text);
     return {};
 }
 
 std::string ScenarioRunner::Release(const std::vector<Word>& w) {
     if (w.size() != 2) return "error: release takes the name of a virtual button";
+    if (std::string e = UnknownControl("release", "virtual button", w[1].text,
+                                       control_names::TouchButtons);
+        !e.empty())
+        return e;
     session_.Engine().Get<platform::TouchInput>().SetButtonUp(w[1].text);
     return {};
 }
@@ -520,6 +556,9 @@ std::string ScenarioRunner::Release(const std::vector<Word>& w) {
 std::string ScenarioRunner::Axis(const std::vector<Word>& w) {
     const auto value = w.size() == 3 ? ParseNumber(w[2].text) : std::nullopt;
     if (!value) return "error: axis takes a virtual axis name and a number";
+    if (std::string e = UnknownControl("axis", "virtual axis", w[1].text, control_names::TouchAxes);
+        !e.empty())
+        return e;
     session_.Engine().Get<platform::TouchInput>().SetAxis(w[1].text, static_cast<float>(*value));
     return {};
 }

@@ -8,9 +8,11 @@
 
 #include "app/scenario.h"
 #include "content/scenes.h"
+#include "content/sound_table.h"
 #include "platform/ads/ads.h"
 #include "platform/view/camera.h"
-#include "platform/window/mixer.h"
+#include "platform/sound/library.h"
+#include "platform/sound/mixer.h"
 #include "platform/window/speaker.h"
 #include "platform/window/window.h"
 
@@ -103,10 +105,20 @@ int PlayInWindow(const SessionOptions& given, const WindowedOptions& windowOptio
     } else {
         std::cout << "Save: " << engine.prefs->File().string() << "\n";
     }
-    // Sound only for a window someone is at: an offscreen one stays silent.
-    platform::AudioMixer mixer(engine);
+    // Sound only for a window someone is at: an offscreen one stays silent (and reads no
+    // archive). Recordings are decoded on a thread of their own as the game starts (or when
+    // first played, if that comes sooner), and lines spoken as they are first played.
+    std::optional<platform::SoundLibrary> library;
     std::optional<platform::Speaker> speaker;
-    if (!windowOptions.offscreen) speaker.emplace(engine.log);
+    if (!windowOptions.offscreen) {
+        speaker.emplace(engine.log);
+        if (speaker->Ready())
+        {
+            library.emplace(content::GameSounds(), platform::SoundArchivePath(windowOptions.soundArchive), engine.log);
+            library->DecodeAhead();
+        }
+    }
+    platform::AudioMixer mixer(engine, library ? &*library : nullptr);
     const auto sound = [&](double seconds) {
         if (speaker && speaker->Ready()) speaker->Queue(mixer.Mix(platform::Camera::Main(), seconds));
     };

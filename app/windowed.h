@@ -17,6 +17,9 @@ struct WindowedOptions {
     /// save kept in memory, at fixed steps of 1/60 s on a clock that moves with them, so that
     /// `soldier run FILE` with the clock and seed its first lines give plays it again the same.
     std::filesystem::path recordFile;
+    /// The recorded sounds' archive; empty: $SOLDIER_SOUND_ARCHIVE, else where Debian's
+    /// ufoai-sound puts it.
+    std::string soundArchive;
 };
 
 /// Plays the game in a window until it is closed. Returns the process's exit code.

@@ -184,6 +184,29 @@ void Scenery(std::string_view scene, GameObject* world) {
     }
 }
 
+/// The sound of the place under everything else, from the moment the level starts: wind over
+/// the desert and the mountain, water by the river and the harbour, fire in the ruined city,
+/// crickets in the forest.
+void Ambience(std::string_view scene, GameObject* parent) {
+    struct Place {
+        std::string_view scene;
+        const char* clip;
+    };
+    constexpr Place kPlaces[] = {
+        {kDesertOutpost, "AmbienceDesert"}, {kMountainVillage, "AmbienceMountain"},
+        {kRiverBase, "AmbienceRiver"},      {kCityRuins, "AmbienceCity"},
+        {kHarbour, "AmbienceHarbour"},      {kForestCamp, "AmbienceForest"},
+    };
+    for (const Place& place : kPlaces) {
+        if (place.scene != scene) continue;
+        auto* source = GameObject::Create("Ambience", parent)->AddComponent<platform::AudioSource>();
+        source->loop = true;
+        source->SetVolume(0.6f);
+        source->SetClip(platform::MakeClip(place.clip, 12.0f));
+        source->playOnAwake = true;
+    }
+}
+
 }  // namespace
 
 void BuildGameScene(platform::Scene& scene) {
@@ -286,6 +309,7 @@ void BuildGameScene(platform::Scene& scene) {
     GameObject* music = Node("Music");
     auto* musicSource = music->AddComponent<platform::AudioSource>();
     musicSource->playOnAwake = false;
+    Ambience(scene.Name(), music);
 
     // The mission clock; its label pulses once the last ten seconds come.
     GameObject* clockObject = Node("TimeController");

@@ -6,6 +6,7 @@
 
 #include "meta/game_settings_manager.h"
 #include "presentation/figure_motion.h"
+#include "platform/audio/audio.h"
 #include "platform/physics/collider.h"
 #include "platform/navigation/navigation.h"
 #include "platform/animation/animation.h"
@@ -292,7 +293,14 @@ platform::GameObject* EnemySoldier(std::string_view name, platform::GameObject* 
     enemy->SetActive(false);
     enemy->SetTag("Enemy");
     enemy->GetTransform().SetPosition(position);
-    enemy->AddComponent<platform::NpcDamage>()->hitPoints = kind.hitPoints;
+    auto* damage = enemy->AddComponent<platform::NpcDamage>();
+    damage->hitPoints = kind.hitPoints;
+    damage->hurtSound = platform::MakeClip("EnemyHurt", 0.9f);
+    damage->deathSound = platform::MakeClip("EnemyDie", 1.2f);
+    // Its shots and cries, heard from where it stands.
+    auto* voice = enemy->AddComponent<platform::AudioSource>();
+    voice->playOnAwake = false;
+    voice->SetSpatialBlend(1.0f);
 
     auto* agent = enemy->AddComponent<platform::NavMeshAgent>();
     agent->speed = kind.runSpeed;
@@ -322,6 +330,7 @@ platform::GameObject* EnemySoldier(std::string_view name, platform::GameObject* 
     brain->runSpeed = kind.runSpeed;
     brain->walkSpeed = kind.runSpeed * 0.5f;
     brain->waypoints = patrol.waypoints;
+    brain->shotSound = platform::MakeClip("EnemyFire", 0.8f);
     SoldierAnimator(enemy, *brain);
     // On the mini-map while it is up and fighting; the game's death rule takes it off.
     enemy->AddComponent<MapMarker>()->icon = "enemy";

@@ -140,6 +140,9 @@ GameObject* BuildBody(GameObject* root) {
     player->AddComponent<InputControl>();
     auto* mover = player->AddComponent<platform::BodyMover>();
     mover->jumpfx = platform::MakeClip("Jump", 0.4f);
+    mover->stepFx = platform::MakeClip("Footstep", 0.6f);
+    mover->crouchStepFx = platform::MakeClip("FootstepCrouch", 0.5f);
+    mover->landFx = platform::MakeClip("Land", 0.6f);
     player->AddComponent<platform::SightControl>();
 
     auto* fps = player->AddComponent<FPSPlayer>();
@@ -147,6 +150,8 @@ GameObject* BuildBody(GameObject* root) {
     fps->painBig = platform::MakeClip("PainBig", 0.7f);
     fps->painDrown = platform::MakeClip("PainDrown", 0.7f);
     fps->die = platform::MakeClip("Die", 1.5f);
+    fps->revivalCount = {platform::MakeClip("RevivalThree", 0.6f), platform::MakeClip("RevivalTwo", 0.6f),
+                         platform::MakeClip("RevivalOne", 0.6f)};
     fps->dieDrown = platform::MakeClip("DieDrown", 1.5f);
     fps->jumpfx = mover->jumpfx;
     fps->aimingReticle = "Crosshair";
@@ -159,7 +164,9 @@ GameObject* BuildBody(GameObject* root) {
     fps->exitBulletTimeFx = platform::MakeClip("SlowMotionOut", 0.8f);
     // The rays start at the eyes, inside the player's own capsule.
     fps->rayMask = platform::Physics::kDefaultRaycastLayers & ~(1u << game_layers::Player);
-    // The first is otherfx (pain, death), the second hitmarkfx (the hit marker's tick).
+    // The first is otherfx (pain, death), the second hitmarkfx (the hit marker's tick), the
+    // third countfx (the revival's countdown).
+    QuietSource(player);
     QuietSource(player);
     QuietSource(player);
     return player;
@@ -176,6 +183,8 @@ GameObject* BuildEffects(GameObject* root, platform::WeaponFx& fx, GameObject*& 
     smoke->AddComponent<platform::ParticleSystem>()->emissionRate = 12.0f;
     fx.explosionObj = explosion;
     fx.explosionSound = platform::MakeClip("Explosion", 2.0f);
+    fx.impactSound = platform::MakeClip("BulletImpact", 0.4f);
+    fx.bodyImpactSound = platform::MakeClip("BodyImpact", 0.4f);
 
     GameObject* holes = GameObject::Create("BulletHoles", effects);
     GameObject* hole = GameObject::Create("BulletHole", holes);
@@ -195,6 +204,7 @@ GameObject* BuildEffects(GameObject* root, platform::WeaponFx& fx, GameObject*& 
     projectile->fuseTime = 3.0f;
     projectile->explosionRadius = 6.0f;
     projectile->explosionDamage = 200.0f;
+    projectile->landSound = platform::MakeClip("GrenadeBounce", 0.45f);
     return effects;
 }
 
@@ -226,10 +236,16 @@ void BuildWeapons(GameObject* weapons, platform::WeaponInventory& inventory, Gam
         unit->canZoom = row.zoomFov > 0.0f;
         if (unit->canZoom) unit->zoomFov = row.zoomFov;
         if (row.kind == WeaponKind::Gun && row.bulletsPerClip > 0) {
-            unit->fireSound = platform::MakeClip(std::string(row.name) + "Fire", 0.3f);
+            // Long enough for a recorded shot's report to ring out.
+            const float report = row.name == std::string_view("Sniper") ? 1.6f : 0.8f;
+            unit->fireSound = platform::MakeClip(std::string(row.name) + "Fire", report);
             unit->reloadSound =
                 platform::MakeClip(std::string(row.name) + "Reload", row.reloadTime);
             unit->emptySound = platform::MakeClip("Empty", 0.2f);
+        } else if (row.kind == WeaponKind::Melee) {
+            unit->fireSound = platform::MakeClip("KnifeSwing", 0.6f);
+        } else if (row.kind == WeaponKind::Thrown) {
+            unit->fireSound = platform::MakeClip("GrenadePin", 0.7f);
         }
         const int entry = static_cast<int>(i);
         if (entry == 0) {

@@ -414,6 +414,12 @@ GameObject* Vehicle(std::string_view name, GameObject* parent, Vec3 start, Vec3 
     mover->onStart = true;
     mover->orientToPath = true;
     auto* jeep = car->AddComponent<JeepController>();
+    // Its engine runs while it drives, heard from where it is.
+    auto* engine = car->AddComponent<platform::AudioSource>();
+    engine->loop = true;
+    engine->SetSpatialBlend(1.0f);
+    engine->SetClip(platform::MakeClip("VehicleEngine", 9.0f));
+    jeep->engineStopSound = platform::MakeClip("VehicleStop", 3.0f);
     // Each car of the missions in its own paint, its wheels on the ground it drives on.
     const platform::Color paint = name == "Car01"   ? platform::Color{0.36f, 0.40f, 0.26f, 1.0f}
                                   : name == "Car03" ? platform::Color{0.62f, 0.54f, 0.38f, 1.0f}

@@ -86,6 +86,10 @@ void JeepController::Halt() {
     if (auto* box = self.GetComponent<platform::BoxCollider>()) box->SetEnabled(false);
     if (auto* sphere = self.GetComponent<platform::SphereCollider>()) sphere->SetEnabled(false);
     if (auto* mover = self.GetComponent<platform::SplineMover>()) mover->Stop();
+    if (auto* engine = self.GetComponent<platform::AudioSource>(); engine && engine->IsPlaying()) {
+        engine->Stop();
+        if (engineStopSound && engine->IsActiveAndEnabled()) engine->PlayOneShot(engineStopSound, 1.0f);
+    }
 }
 
 void JeepController::LoadingDelayFunction() {

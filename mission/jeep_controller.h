@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/audio.h"
 #include "platform/kits/combat/damage.h"
 #include "platform/core/script.h"
 
@@ -25,6 +26,9 @@ public:
     std::vector<platform::Handle<platform::GameObject>> Colliders;
     /// The vehicle body; optional.
     platform::Handle<platform::GameObject> Jeep;
+    /// The engine's last breath as the vehicle halts, on its own audio source (whose looping
+    /// clip, the engine, stops there).
+    platform::ClipRef engineStopSound;
 
     /// Seconds before the troops of a vehicle of that name get off; negative when they stay.
     static float DropDelayFor(std::string_view vehicleName);

@@ -217,6 +217,8 @@ void FPSPlayer::Start() {
     std::vector<AudioSource*> sources = self.GetComponents<AudioSource>();
     otherfx = sources.size() > 0 ? sources[0] : nullptr;
     hitmarkfx = sources.size() > 1 ? sources[1] : nullptr;
+    countfx = sources.size() > 2 ? sources[2] : nullptr;
+    if (AudioSource* count = countfx.Get()) count->ignoreListenerVolume = true;
     if (otherfx) otherfx->SetSpatialBlend(0.0f);
     if (hitmarkfx) hitmarkfx->SetSpatialBlend(0.0f);
 
@@ -616,8 +618,19 @@ Routine FPSPlayer::Show_revival() {
         ring = panel->Children().front()->GetComponent<Image>();
     }
     Handle<Image> ringHandle(ring);
+    // The count, spread over the offer's steps: the first at once, the last near the end.
+    constexpr std::size_t kSteps = std::size(kRevivalSteps);
+    std::size_t stepIndex = 0;
     for (const RevivalStep& step : kRevivalSteps) {
         if (Image* image = ringHandle.Get()) image->SetFillAmount(step.fill);
+        const std::size_t counts = revivalCount.size();
+        if (counts > 0 && stepIndex % ((kSteps + counts - 1) / counts) == 0) {
+            const std::size_t say = stepIndex / ((kSteps + counts - 1) / counts);
+            AudioSource* count = countfx.Get();
+            if (count && say < counts && revivalCount[say] && count->IsActiveAndEnabled())
+                count->PlayOneShot(revivalCount[say], 1.0f);
+        }
+        ++stepIndex;
         co_await WaitForSecondsRealtime{step.wait};
     }
     SetActiveIf(RevivalObj, false);

@@ -186,6 +186,8 @@ public:
     float initialFixedTime = 0.02f;
 
     // Sounds, all played on `otherfx`.
+    /// Spoken over the revival offer as its ring fills: three, two, one.
+    std::vector<platform::ClipRef> revivalCount;
     platform::ClipRef painLittle;
     platform::ClipRef painBig;
     platform::ClipRef painDrown;
@@ -255,6 +257,8 @@ public:
     platform::Handle<platform::NpcRoster> NpcRosterComponent;
     platform::Handle<platform::AudioSource> otherfx;
     platform::Handle<platform::AudioSource> hitmarkfx;
+    /// The third audio source: the revival's countdown, heard though the game's sound is off.
+    platform::Handle<platform::AudioSource> countfx;
     platform::Handle<platform::ScreenFade> painFadeComponent;
     platform::Handle<platform::ScreenFade> levelLoadFadeRef;
     platform::Handle<platform::Image> crosshairUiImage;

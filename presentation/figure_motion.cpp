@@ -14,6 +14,10 @@ void FigureMotion::AddLimb(platform::GameObject* part, float phase, float swing)
 
 void FigureMotion::Start() {
     if (platform::GameObject* falling = body.Get()) bodyRest_ = falling->GetTransform().LocalRotation();
+    // A copy starts with its own: what it was copied from knew the original's.
+    damage_ = nullptr;
+    damageHolder_ = platform::Handle<platform::Behaviour>();
+    posed_ = false;
 }
 
 float FigureMotion::SwingAt(float stride, float phase, float speed, float fullSpeed, float swing) {
@@ -36,13 +40,24 @@ void FigureMotion::LateUpdate() {
     last_ = at;
     seen_ = true;
 
-    const platform::Damageable* damage = platform::FindDamageable(GetGameObject());
+    // What takes the figure's hits stays the same component while it lives; found once.
+    if (!damageHolder_) {
+        damage_ = platform::FindDamageable(GetGameObject());
+        damageHolder_ = dynamic_cast<platform::Behaviour*>(damage_);
+    }
+    const platform::Damageable* damage = damageHolder_ ? damage_ : nullptr;
     const bool dead = damage && damage->IsDead();
+    const float fallBefore = fall_;
     if (dead) {
         speed = 0.0f;
         fall_ = std::min(1.0f, fall_ + dt / kFallSeconds);
     }
     stride_ = std::fmod(stride_ + speed * dt / std::max(strideLength, 0.01f), 1.0f);
+    // Standing still, or lying where it fell: the pose of the last frame holds.
+    const bool still = speed == 0.0f && posed_ && lastSpeed_ == 0.0f && fall_ == fallBefore;
+    lastSpeed_ = speed;
+    posed_ = true;
+    if (still) return;
     for (const Limb& limb : limbs) {
         platform::GameObject* part = limb.part.Get();
         if (!part) continue;

@@ -8,6 +8,7 @@
 #include "platform/core/script.h"
 
 namespace platform {
+class Damageable;
 class GameObject;
 }
 
@@ -52,4 +53,10 @@ private:
     float stride_ = 0.0f;  // turns
     float fall_ = 0.0f;    // 0 standing ... 1 lying
     platform::Quat bodyRest_ = platform::Quat::Identity();
+    /// The component that takes the figure's hits, and a handle that says whether it is there.
+    platform::Damageable* damage_ = nullptr;
+    platform::Handle<platform::Behaviour> damageHolder_;
+    /// Whether a pose was set, and the speed it was set for.
+    bool posed_ = false;
+    float lastSpeed_ = 0.0f;
 };

@@ -57,6 +57,20 @@ inline constexpr std::array<std::string_view, 10> SelectWeapon = {
     "Select Weapon 4", "Select Weapon 5", "Select Weapon 6", "Select Weapon 7",
     "Select Weapon 8", "Select Weapon 9"};
 
+/// Every name the game reads as a button of the touch layer, and every name it reads as an
+/// axis there: what `press`, `release` and `axis` in a scenario may name. Any other name would
+/// set an input nothing reads.
+inline constexpr std::array<std::string_view, 38> TouchButtons = {
+    Forward, Back, Left, Right, Fire, Zoom, Reload, FireMode, Jump, Crouch, Prone, Sprint,
+    LeanLeft, LeanRight, Use, ThrowGrenade, MeleeAttack, ToggleFlashlight, HolsterWeapon,
+    DropWeapon, BulletTime, ToggleDeadzoneAiming, Help, MainMenu, Pause, SelectNextWeapon,
+    SelectPreviousWeapon, SelectNextGrenade, SelectWeapon[0], SelectWeapon[1], SelectWeapon[2],
+    SelectWeapon[3], SelectWeapon[4], SelectWeapon[5], SelectWeapon[6], SelectWeapon[7],
+    SelectWeapon[8], SelectWeapon[9]};
+inline constexpr std::array<std::string_view, 11> TouchAxes = {
+    MoveX, MoveY, LookX, LookY, MouseX, MouseY, MouseScrollWheel, RightTrigger, LeftTrigger,
+    DpadX, DpadY};
+
 /// The alternate rig (playercontroller) turns and changes weapons on the standard input's
 /// pointer axes.
 inline constexpr std::string_view RigTurn = "Mouse X";

@@ -40,6 +40,7 @@ AudioSource::AudioSource(const AudioSource& other)
       loop(other.loop),
       playOnAwake(other.playOnAwake),
       mute(other.mute),
+      ignoreListenerVolume(other.ignoreListenerVolume),
       clip_(other.clip_),
       volume_(other.volume_),
       pitch_(other.pitch_),

@@ -61,6 +61,9 @@ public:
     bool playOnAwake = true;
     /// Keeps playing, silently.
     bool mute = false;
+    /// Heard at its own volume whatever the listener's: what must be heard while the game's
+    /// sound is turned down (a countdown over a muted, frozen game).
+    bool ignoreListenerVolume = false;
 
     const ClipRef& Clip() const { return clip_; }
     /// Putting on another clip stops the one playing (one-shots go on).

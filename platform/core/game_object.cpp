@@ -97,6 +97,35 @@ Vec3 Transform::LossyScale() const {
     return parent ? Vec3::Scale(parent->LossyScale(), localScale_) : localScale_;
 }
 
+void Transform::WorldPose(Vec3& position, Quat& rotation, Vec3& lossyScale) const {
+    // The chain from this transform up to its root; deeper than this is taken the long way.
+    constexpr int kDepth = 32;
+    const Transform* chain[kDepth];
+    int depth = 0;
+    for (const Transform* t = this; t; t = t->Parent()) {
+        if (depth == kDepth) {
+            position = Position();
+            rotation = Rotation();
+            lossyScale = LossyScale();
+            return;
+        }
+        chain[depth++] = t;
+    }
+    // The position goes up from here, as TransformPoint carries it through each parent.
+    position = localPosition_;
+    for (int i = 1; i < depth; ++i) {
+        const Transform& t = *chain[i];
+        position = t.localPosition_ + t.localRotation_ * Vec3::Scale(t.localScale_, position);
+    }
+    // Rotation and scale build down from the root, as the parent's comes first.
+    rotation = chain[depth - 1]->localRotation_;
+    lossyScale = chain[depth - 1]->localScale_;
+    for (int i = depth - 2; i >= 0; --i) {
+        rotation = rotation * chain[i]->localRotation_;
+        lossyScale = Vec3::Scale(lossyScale, chain[i]->localScale_);
+    }
+}
+
 void Transform::Translate(Vec3 delta, bool worldSpace) {
     SetPosition(Position() + (worldSpace ? delta : TransformDirection(delta)));
 }

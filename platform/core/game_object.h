@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/component_cast.h"
 #include "platform/base/math.h"
 #include "platform/core/object.h"
 #include "platform/core/operations.h"
@@ -38,6 +39,9 @@ public:
     void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e.x, e.y, e.z)); }
     /// World scale, ignoring any skew a rotated non-uniform parent would add.
     Vec3 LossyScale() const;
+    /// Position(), Rotation() and LossyScale() at once, in one walk up the parents (the same
+    /// sums in the same order, so the same numbers).
+    void WorldPose(Vec3& position, Quat& rotation, Vec3& lossyScale) const;
 
     Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
     Vec3 Right() const { return Rotation() * Vec3::Right(); }
@@ -208,7 +212,7 @@ template <typename T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
         if (c->destroyQueued_) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -218,7 +222,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_) {
         if (c->destroyQueued_) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) found.push_back(t);
     }
     return found;
 }

@@ -10,7 +10,12 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/physics/collider.h"
 #include "platform/core/game_object.h"
@@ -310,6 +315,64 @@ TileData BuildTile(rcContext& ctx, const rcConfig& base, const Geometry& geometr
     return out;
 }
 
+/// Bakes already made in this process, by what went into them: a level loaded again (the next
+/// career level in the same arena, a mission replayed) has the same static colliders, and a
+/// bake is nearly all the time a load takes. The tiles come back byte for byte, so the mesh is
+/// the one a fresh bake makes.
+class BakeCache {
+public:
+    static std::string Key(const NavMeshSettings& s, const Geometry& geometry) {
+        std::string key;
+        const auto put = [&key](const void* bytes, std::size_t size) {
+            key.append(static_cast<const char*>(bytes), size);
+        };
+        for (float f : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope,
+                        s.cellSize, s.cellHeight, s.minRegionArea}) {
+            put(&f, sizeof f);
+        }
+        put(&s.tileCells, sizeof s.tileCells);
+        const std::size_t verts = geometry.verts.size();
+        put(&verts, sizeof verts);
+        put(geometry.verts.data(), verts * sizeof(float));
+        put(geometry.tris.data(), geometry.tris.size() * sizeof(int));
+        return key;
+    }
+
+    /// The tiles of an earlier bake of the same input, or false.
+    static bool Find(const std::string& key, std::vector<std::string>& tiles) {
+        BakeCache& cache = Get();
+        std::lock_guard lock(cache.mutex_);
+        for (const Entry& entry : cache.entries_) {
+            if (entry.key == key) {
+                tiles = entry.tiles;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static void Keep(std::string key, std::vector<std::string> tiles) {
+        BakeCache& cache = Get();
+        std::lock_guard lock(cache.mutex_);
+        // A handful of scenes are all a run goes between; the oldest goes first.
+        if (cache.entries_.size() >= kEntries) cache.entries_.pop_front();
+        cache.entries_.push_back({std::move(key), std::move(tiles)});
+    }
+
+private:
+    static constexpr std::size_t kEntries = 8;
+    struct Entry {
+        std::string key;
+        std::vector<std::string> tiles;
+    };
+    static BakeCache& Get() {
+        static BakeCache cache;
+        return cache;
+    }
+    std::mutex mutex_;
+    std::deque<Entry> entries_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- NavMesh
@@ -565,6 +628,41 @@ bool NavMesh::Bake(const Scene& scene) {
         return false;
     }
 
+    const std::string key = BakeCache::Key(s, geometry);
+    if (std::vector<std::string> kept; BakeCache::Find(key, kept)) {
+        bool whole = true;
+        for (const std::string& bytes : kept) {
+            const int size = static_cast<int>(bytes.size());
+            auto* data = static_cast<unsigned char*>(dtAlloc(bytes.size(), DT_ALLOC_PERM));
+            if (!data) {
+                whole = false;
+                break;
+            }
+            std::memcpy(data, bytes.data(), bytes.size());
+            if (dtStatusFailed(impl_->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+                dtFree(data);
+                whole = false;
+                break;
+            }
+        }
+        if (whole) {
+            engine_.log.Info("Nav mesh for scene " + name + ": " + std::to_string(PolygonCount()) +
+                             " polygons");
+            return true;
+        }
+        // Could not be laid again: baked afresh below, on a clean mesh.
+        impl_->Clear();
+        impl_->mesh = dtAllocNavMesh();
+        impl_->query = dtAllocNavMeshQuery();
+        if (!impl_->mesh || !impl_->query || dtStatusFailed(impl_->mesh->init(&meshParams)) ||
+            dtStatusFailed(impl_->query->init(impl_->mesh, kSearchNodes))) {
+            impl_->Clear();
+            engine_.log.Error("Nav mesh for scene " + name + " could not be set up; it is empty");
+            return false;
+        }
+    }
+    std::vector<std::string> baked;
+
     // Each triangle's horizontal bounds, so a tile picks its triangles without revisiting them.
     std::vector<float> triBounds;
     triBounds.reserve(geometry.tris.size() / 3 * 4);
@@ -603,10 +701,14 @@ bool NavMesh::Bake(const Scene& scene) {
                 continue;
             }
             if (!data.data) continue;
+            std::string bytes(reinterpret_cast<const char*>(data.data),
+                              static_cast<std::size_t>(data.size));
             if (dtStatusFailed(
                     impl_->mesh->addTile(data.data, data.size, DT_TILE_FREE_DATA, 0, nullptr))) {
                 dtFree(data.data);
                 ++failedTiles;
+            } else {
+                baked.push_back(std::move(bytes));
             }
         }
     }
@@ -614,6 +716,7 @@ bool NavMesh::Bake(const Scene& scene) {
         engine_.log.Error("Nav mesh for scene " + name + ": " + std::to_string(failedTiles) +
                           " tile(s) could not be built and are left out");
     }
+    if (failedTiles == 0) BakeCache::Keep(key, std::move(baked));
     engine_.log.Info("Nav mesh for scene " + name + ": " + std::to_string(PolygonCount()) +
                      " polygons");
     return failedTiles == 0;

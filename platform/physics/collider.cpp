@@ -43,15 +43,16 @@ Vec3 AxisVector(ColliderAxis axis) {
 
 ColliderWorldShape Collider::WorldShape() const {
     const ColliderGeometry g = Geometry();
-    const Transform& t = GetTransform();
-    const Vec3 signedScale = t.LossyScale();
+    Vec3 position;
+    Quat rotation;
+    Vec3 signedScale;
+    GetTransform().WorldPose(position, rotation, signedScale);
     const Vec3 scale = Abs(signedScale);
-    const Quat rotation = t.Rotation();
 
     ColliderWorldShape shape;
     shape.kind = g.kind;
     shape.axis = g.axis;
-    shape.position = t.Position() + rotation * Vec3::Scale(g.center, signedScale);
+    shape.position = position + rotation * Vec3::Scale(g.center, signedScale);
     shape.rotation = g.upright ? Quat::Identity() : rotation;
     switch (g.kind) {
         case ColliderGeometry::Kind::Box:

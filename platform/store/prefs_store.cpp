@@ -222,6 +222,14 @@ void WalChecksum(bool bigEndian, const unsigned char* data, std::size_t size, st
     }
 }
 
+// Where a save carries its mark in its first page: the header's application id holds a random
+// number drawn when the save was made (never 0), the user version the session it is at. Every
+// journal this store writes starts with a commit of the first page alone that raises the session
+// by one (a stamp), so the journal names both the save and the state of the file it was begun
+// on: the file changes only at a checkpoint, and a new journal follows every checkpoint.
+constexpr std::size_t kMarkOffset = 68;
+constexpr std::size_t kSessionOffset = 60;
+
 // SQLite replays a journal onto whatever file sits beside it: it ties the journal's frames to
 // one another (salts and a running checksum), never to the file. So a journal left from another
 // file (a backup copied back beside the journal of the save it replaced) would silently rewrite
@@ -230,11 +238,17 @@ void WalChecksum(bool bigEndian, const unsigned char* data, std::size_t size, st
 // follow this file:
 // - a checkpoint copies a page whole, so a file whose first page equals one of the journal's
 //   copies of it has taken in the journal that far: it belongs;
-// - otherwise the file must be the state the journal started from. Until a transaction writes
-//   the first page, the file's size cannot change (SQLite keeps the size in the first page), so
-//   every commit before it must name the file's size; the first copy of the first page carries
-//   a change counter one above the file's (or equal, when the same connection already wrote the
-//   file's copy); and this store never shrinks its file, so that copy names no smaller size.
+// - a file with a mark takes only a journal that starts with a stamp of the same mark and the
+//   session after the file's: one begun on this very file as it is;
+// - a file without a mark (a save from before the marks, trusted once and marked at its next
+//   open) takes no journal of a marked save, except one that starts by giving the mark
+//   (session 0: the open that marks a save may be killed before the mark reaches the file),
+//   and otherwise must look like the state the journal started from. Until a transaction
+//   writes the first page, the file's size cannot change (SQLite keeps the size in the first
+//   page), so every commit before it must name the file's size; the first copy of the first
+//   page carries a change counter one above the file's (or equal, when the same connection
+//   already wrote the file's copy); and this store never shrinks its file, so that copy names
+//   no smaller size.
 // Returns why the journal does not belong, or empty when it does (or holds nothing to replay).
 std::string ForeignJournalReason(const std::filesystem::path& file,
                                  const std::filesystem::path& wal) {
@@ -260,6 +274,7 @@ std::string ForeignJournalReason(const std::filesystem::path& file,
     std::vector<Commit> commits;
     std::vector<std::vector<unsigned char>> firstPages;  // in the order written
     std::size_t committedFirstPages = 0;
+    std::uint32_t firstFramePage = 0;
     {
         const int fd = ::open(wal.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) return {};
@@ -276,6 +291,7 @@ std::string ForeignJournalReason(const std::filesystem::path& file,
             if (s0 != BigEndian32(frame.data() + 16) || s1 != BigEndian32(frame.data() + 20)) break;
             const std::uint32_t page = BigEndian32(frame.data());
             if (page == 0) break;
+            if (offset == static_cast<off_t>(32 + frame.size())) firstFramePage = page;
             if (page == 1) firstPages.emplace_back(frame.begin() + 24, frame.end());
             if (const std::uint32_t size = BigEndian32(frame.data() + 4); size != 0) {
                 commits.push_back({size, !firstPages.empty()});
@@ -303,6 +319,30 @@ std::string ForeignJournalReason(const std::filesystem::path& file,
             if (std::memcmp(copy.data(), page1.data(), pageSize) == 0) return {};
         }
     }
+    const std::uint32_t mark = BigEndian32(page1.data() + kMarkOffset);
+    const std::uint32_t session = BigEndian32(page1.data() + kSessionOffset);
+    const bool stamped = firstFramePage == 1;
+    const std::uint32_t journalMark = stamped ? BigEndian32(firstPages[0].data() + kMarkOffset) : 0;
+    const std::uint32_t journalSession =
+        stamped ? BigEndian32(firstPages[0].data() + kSessionOffset) : 0;
+    if (mark != 0) {
+        if (!stamped || journalMark == 0) return "it carries no mark, the save does";
+        if (journalMark != mark) {
+            return "it was written on another save (mark " + std::to_string(journalMark) +
+                   ", this save's is " + std::to_string(mark) + ")";
+        }
+        if (journalSession != session + 1) {
+            return "it was begun on session " + std::to_string(journalSession - 1) +
+                   " of this save, the file is at session " + std::to_string(session);
+        }
+        return {};
+    }
+    const bool giving = stamped && journalMark != 0 && journalSession == 0;
+    for (const auto& copy : firstPages) {
+        if (BigEndian32(copy.data() + kMarkOffset) != 0 && !giving)
+            return "it was written on a save with a mark, this one has none";
+    }
+
     const std::uint32_t counter = BigEndian32(page1.data() + 24);
     // The size in the header counts only while it was written with the counter it sits beside.
     std::uint32_t pages = BigEndian32(page1.data() + 28);
@@ -346,6 +386,15 @@ struct PrefsStore::Impl {
     bool writesFailing = false;
     // A journal was found beside the file at this open: SQLite replays it.
     bool hasJournal = false;
+    // The file carries its mark and every journal of this session starts with a stamp; false
+    // while a save from before the marks could not be given one (it stays as it was).
+    bool marked = false;
+    // The save's mark, and the session the open store is at (what its last stamp wrote).
+    std::uint32_t mark = 0;
+    std::uint32_t session = 0;
+    // A checkpoint has copied the journal into the file: the next commit begins a new journal,
+    // and must be a stamp.
+    bool stampDue = false;
 
     explicit Impl(Log& log) : log(log) {}
     ~Impl() { Close(); }
@@ -358,6 +407,84 @@ struct PrefsStore::Impl {
         // Closing the last connection checkpoints the journal and removes it.
         sqlite3_close(db);
         db = nullptr;
+        marked = stampDue = false;
+    }
+
+    // SQLite's own checkpoint after a commit, at its usual size of journal, made here so that
+    // the store knows when a new journal begins.
+    static constexpr int kCheckpointFrames = 1000;
+    static int AfterCommit(void* self, sqlite3* db, const char* name, int frames) {
+        auto* impl = static_cast<Impl*>(self);
+        if (frames < kCheckpointFrames) return SQLITE_OK;
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (impl->marked) impl->stampDue = true;
+        return SQLITE_OK;
+    }
+
+    static std::uint32_t RandomMark() {
+        std::uint32_t mark = 0;
+        while (mark == 0) sqlite3_randomness(sizeof mark, &mark);
+        return mark;
+    }
+
+    OpenError ReadHeaderField(const char* pragma, std::uint32_t& value) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) value = static_cast<std::uint32_t>(sqlite3_column_int(stmt, 0));
+        sqlite3_finalize(stmt);
+        return rc == SQLITE_ROW ? OpenError{} : FromSqlite(rc, db, "read the save's mark");
+    }
+
+    // Copies the whole journal into the file and empties it; true when the journal is empty.
+    bool CheckpointAll() {
+        int frames = -1;
+        const int rc =
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &frames, nullptr);
+        return rc == SQLITE_OK && frames == 0;
+    }
+
+    // Writes the session after this one, with the mark, as a commit of the first page alone:
+    // right after a checkpoint it is the first frame of the new journal.
+    bool Stamp(std::uint32_t mark) {
+        const std::uint32_t next = session + 1;
+        const std::string sql =
+            "BEGIN; PRAGMA application_id=" + std::to_string(static_cast<std::int32_t>(mark)) +
+            "; PRAGMA user_version=" + std::to_string(static_cast<std::int32_t>(next)) +
+            "; COMMIT";
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+        session = next;
+        stampDue = false;
+        return true;
+    }
+    bool Stamp() { return Stamp(mark); }
+
+    // Once the file is known to be ours: the journal taken in is copied into it, a save without
+    // a mark gets one (written alone in a fresh journal and copied into the file at once), and
+    // this session's journal starts with its stamp. A save that cannot be marked now plays on
+    // without one and is trusted as before.
+    void MarkSession() {
+        marked = false;
+        std::uint32_t mark = 0;
+        if (ReadHeaderField("PRAGMA application_id", mark).failure != Failure::None ||
+            ReadHeaderField("PRAGMA user_version", session).failure != Failure::None)
+            return;
+        const bool emptied = CheckpointAll();
+        if (mark == 0) {
+            if (!emptied) return;
+            const std::uint32_t fresh = RandomMark();
+            session = std::numeric_limits<std::uint32_t>::max();  // the stamp writes session 0
+            if (!Stamp(fresh)) return;
+            mark = fresh;
+            CheckpointAll();
+        }
+        this->mark = mark;
+        marked = true;
+        // A failed stamp is tried again before the next write, which waits for it.
+        if (!Stamp()) stampDue = true;
     }
 
     void OpenOrRecover(const std::filesystem::path& path) {
@@ -596,8 +723,10 @@ struct PrefsStore::Impl {
         // Until the file is known to be ours, closing must not checkpoint a journal into it
         // (nor then delete the journal): a file moved aside keeps every byte it had.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_wal_hook(db, &Impl::AfterCommit, this);
         if (OpenError e = Prepare(); e.failure != Failure::None) return e;
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        MarkSession();
         return {};
     }
 
@@ -852,6 +981,19 @@ struct PrefsStore::Impl {
     }
 
     bool Run(sqlite3_stmt* stmt, std::string_view key) {
+        // No write goes into a new journal before its stamp: one that did would make the
+        // journal look like another save's at the next open.
+        if (stampDue && !Stamp()) {
+            sqlite3_reset(stmt);
+            if (!writesFailing) {
+                log.Error("prefs: could not begin a new journal for " + Quoted(file) + " (" +
+                          sqlite3_errmsg(db) +
+                          "); this run goes on with its changes in memory only; further "
+                          "failures are not logged until a write works again");
+            }
+            writesFailing = true;
+            return false;
+        }
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) {
             sqlite3_reset(stmt);
@@ -891,6 +1033,7 @@ struct PrefsStore::Impl {
         // TRUNCATE leaves an empty journal, so the main file alone holds every value.
         const int rc =
             sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (marked) stampDue = true;
         if (rc != SQLITE_OK) {
             log.Warning("prefs: could not checkpoint " + Quoted(file) + " (" + sqlite3_errmsg(db) +
                         "); the values are safe in its journal");
@@ -944,6 +1087,14 @@ struct PrefsStore::Impl {
             } else if (sqlite3_exec(out, "PRAGMA journal_mode=DELETE", nullptr, nullptr,
                                     nullptr) != SQLITE_OK) {
                 error = std::string("cannot finish the copy: ") + sqlite3_errmsg(out);
+            } else if (const std::string mark =
+                           "PRAGMA application_id=" +
+                           std::to_string(static_cast<std::int32_t>(RandomMark())) +
+                           "; PRAGMA user_version=0";
+                       sqlite3_exec(out, mark.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+                // A copy is a save of its own: with the original's mark, a journal of the
+                // original left beside it later would pass for its own.
+                error = std::string("cannot mark the copy: ") + sqlite3_errmsg(out);
             }
         }
         sqlite3_close(out);

@@ -20,6 +20,9 @@ public:
 
     /// The main camera of the loaded scenes, or null.
     static Camera* Main();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 /// A light source.

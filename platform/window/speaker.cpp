@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/window/synth.h"
+#include "platform/sound/synth.h"
 
 namespace platform {
 namespace {

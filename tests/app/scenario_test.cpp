@@ -233,6 +233,15 @@ TEST(ScenarioRunner, NewerChecksPassFailWithWhatTheyGotAndRefuseBadArguments) {
         {"frames 1\nend", "t.scn:2: error: end without a repeat\n"},
         {"repeat 2\nframes 1\nend 2\nend", "t.scn:3: error: end takes nothing\n"},
         {"repeat -1\nend", "t.scn:1: error: repeat takes a whole number of passes\n"},
+        // The touch layer would take any name; a scenario may name only what the game reads.
+        {"press Fire\nrelease Fire\npress \"Select Weapon 3\"\naxis \"Joystick Move X\" 0.5", ""},
+        {"frames 1\npress \"No Such Button\"",
+         "t.scn:2: error: press: no virtual button \"No Such Button\" is read by the game; the "
+         "names are Forward, Back, "},
+        {"release fire", "t.scn:1: error: release: no virtual button \"fire\""},
+        {"axis Horizontal 0.5", "t.scn:1: error: axis: no virtual axis \"Horizontal\""},
+        {"", "t.scn: error: no commands"},
+        {"# comments and blank lines only\n\n   \n", "t.scn: error: no commands"},
         // Found before anything runs: the scene has not changed when the open quote is met.
         {"wait 2\nexpect log \"open", "t.scn:2: error: a quote is not closed\n"},
     };

@@ -39,7 +39,7 @@ public:
 inline Damageable* FindDamageable(GameObject& object) {
     for (GameObject* o = &object; o; o = o->Parent()) {
         for (const auto& component : o->Components()) {
-            if (auto* receiver = dynamic_cast<Damageable*>(component.get())) return receiver;
+            if (auto* receiver = ComponentCast<Damageable>(component.get())) return receiver;
         }
     }
     return nullptr;

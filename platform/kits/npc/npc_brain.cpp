@@ -367,6 +367,9 @@ void NpcBrain::Shoot() {
     const auto shotRule = CurrentKitRules().shotDamageRule;
     const float amount = shotRule ? shotRule(*this) : damage;
     ++shotsFired;
+    if (shotSound) {
+        if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(shotSound, 1.0f);
+    }
     GameObject& struck = hit ? hit->collider->GetGameObject() : *target;
     if (Damageable* receiver = FindDamageable(struck)) {
         DamageInfo info;

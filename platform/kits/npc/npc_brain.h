@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/audio.h"
 #include "platform/base/math.h"
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"
@@ -90,6 +91,8 @@ public:
 
     /// Shots fired since wake-up.
     int shotsFired = 0;
+    /// Each shot's sound, on the NPC's own audio source.
+    ClipRef shotSound;
 
     static void DeclareOperations(OperationTable& table);
 

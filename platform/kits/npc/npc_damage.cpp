@@ -33,6 +33,7 @@ void NpcDamage::ApplyDamage(const DamageInfo& hit) {
         Die(hit);
         return;
     }
+    Cry(hurtSound);
     if (NpcBrain* brain = Brain()) brain->Alert(hit.attacker.Get());
 }
 
@@ -50,9 +51,15 @@ void NpcDamage::ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos, Tran
     ApplyDamage(hit);
 }
 
+void NpcDamage::Cry(const ClipRef& clip) {
+    if (!clip) return;
+    if (auto* source = GetComponent<AudioSource>(); source && source->IsActiveAndEnabled()) source->PlayOneShot(clip, 1.0f);
+}
+
 void NpcDamage::Die(const DamageInfo& hit) {
     hitPoints = 0.0f;
     dead_ = true;
+    Cry(deathSound);
     if (NpcBrain* brain = Brain()) brain->Die();
     if (Rigidbody* body = hit.hitBody.Get(); body && hit.pushForce > 0.0f) {
         body->AddForce(hit.direction * hit.pushForce, ForceMode::Impulse);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/audio/audio.h"
 #include "platform/kits/combat/damage.h"
 #include "platform/base/math.h"
 #include "platform/core/script.h"
@@ -26,6 +27,9 @@ public:
     float hitPoints = 100.0f;
     /// Seconds from death to the corpse remover; below 0 keeps the corpse.
     float removeCorpseTime = 20.0f;
+    /// Heard on the character's own audio source: a hit that hurts, and the death.
+    ClipRef hurtSound;
+    ClipRef deathSound;
 
     /// This character's own death hook, called once, before the rule for every NPC (the
     /// engine's KitRules::onAnyDeath).
@@ -56,6 +60,7 @@ public:
 
 private:
     void Die(const DamageInfo& hit);
+    void Cry(const ClipRef& clip);
 
     float startHitPoints_ = 0.0f;
     bool dead_ = false;

@@ -1,6 +1,7 @@
 #include "platform/kits/shooter/arrow_projectile.h"
 
 #include "platform/kits/shooter/camera_rig.h"
+#include "platform/kits/shooter/kit_effects.h"
 #include "platform/physics/collider.h"
 #include "platform/kits/combat/damage.h"
 #include "platform/core/engine.h"
@@ -82,6 +83,7 @@ void ArrowProjectile::Update() {
     if (fuseTime >= 0.0f) {
         velocity = Vec3::Zero();  // grenades stop where they land and wait for the fuse
         t.SetPosition(hit->point + hit->normal * 0.05f);
+        if (landSound) OneShotAudio::PlayClipAt(landSound, t.Position(), 0.9f, 1.0f, 1.0f, 1.0f, 500.0f);
         return;
     }
     if (!collider) return;

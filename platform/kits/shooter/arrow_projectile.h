@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/audio/audio.h"
 #include "platform/base/math.h"
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"
@@ -30,6 +31,8 @@ public:
     float fuseTime = -1.0f;
     float explosionRadius = 6.0f;
     float explosionDamage = 200.0f;
+    /// A grenade's knock on the ground where it lands, heard from there.
+    ClipRef landSound;
 
     Handle<GameObject> attacker;
     bool fromPlayer = false;

@@ -15,7 +15,7 @@ void BodyMover::DeclareFields(FieldTable& table) { table.Add("crouched", &BodyMo
 ShooterInput ReadShooterInput(const GameObject* player) {
     if (player) {
         for (const auto& component : player->Components()) {
-            if (auto* source = dynamic_cast<const ShooterInputSource*>(component.get())) {
+            if (auto* source = ComponentCast<const ShooterInputSource>(component.get())) {
                 return source->ShooterInputs();
             }
         }
@@ -130,7 +130,9 @@ void BodyMover::Update() {
     Vec3 horizontal = wish * (speed * moveSpeedMult);
 
     bool grounded = body->isGrounded;
+    AudioSource* feet = stepFx || landFx ? GetComponent<AudioSource>() : nullptr;
     if (grounded && verticalSpeed < 0.0f) {
+        if (feet && landFx && -verticalSpeed >= landSpeed) feet->PlayOneShot(landFx, 1.0f);
         verticalSpeed = 0.0f;
         jumping = false;
     }
@@ -154,6 +156,17 @@ void BodyMover::Update() {
     Vec3 v = body->velocity;
     v.y = 0.0f;
     moving = body->isGrounded && v.Magnitude() > 0.1f;
+    // Steps by the ground covered, so a sprint patters faster than a walk.
+    if (moving && feet) {
+        stepWalked_ += v.Magnitude() * dt;
+        if (stepWalked_ >= stepDistance) {
+            stepWalked_ = 0.0f;
+            const ClipRef& step = crouched || proneMove ? crouchStepFx : stepFx;
+            if (step) feet->PlayOneShot(step, crouched || proneMove ? 0.5f : 1.0f);
+        }
+    } else if (!moving) {
+        stepWalked_ = stepDistance * 0.5f;
+    }
 }
 
 }  // namespace platform

@@ -73,6 +73,13 @@ public:
     float holdBreathDuration = 15.0f;
     /// Played once on the first audio source of this object when a jump starts.
     ClipRef jumpfx;
+    /// A step on the ground, every `stepDistance` metres walked (crouched: `crouchStepFx`,
+    /// quieter); and the feet meeting the ground after a fall of at least `landSpeed` m/s.
+    ClipRef stepFx;
+    ClipRef crouchStepFx;
+    ClipRef landFx;
+    float stepDistance = 2.2f;
+    float landSpeed = 4.0f;
 
     // State the player's scripts read and write.
     float inputX = 0.0f;
@@ -114,6 +121,8 @@ private:
     float standingHeight_ = 2.0f;
     Vec3 standingCenter_ = Vec3::Zero();
     float underwaterSince_ = -1.0f;
+    /// Metres walked since the last step was heard.
+    float stepWalked_ = 1.1f;
 };
 
 }  // namespace platform

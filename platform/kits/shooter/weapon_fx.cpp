@@ -86,6 +86,11 @@ void WeaponFx::ExplosionEffect(Vec3 position) {
     }
 }
 
+void WeaponFx::ImpactSound(Vec3 point, bool body) {
+    const ClipRef& clip = body ? bodyImpactSound : impactSound;
+    if (clip) OneShotAudio::PlayClipAt(clip, point, body ? 0.8f : 0.6f, 1.0f, 1.0f, 1.0f, 500.0f);
+}
+
 int WeaponFx::Explode(const Blast& blast) {
     ExplosionEffect(blast.position);
     return ApplyBlast(blast);

@@ -49,6 +49,12 @@ public:
     int Explode(const Blast& blast);
     /// A decal at a bullet's hit, stuck to what was hit.
     void BulletImpact(const RaycastHit& hit);
+
+    /// A bullet landing, heard where it lands: in a body (`bodyImpactSound`) or on anything
+    /// else (`impactSound`).
+    ClipRef impactSound;
+    ClipRef bodyImpactSound;
+    void ImpactSound(Vec3 point, bool body);
 };
 
 }  // namespace platform

@@ -88,6 +88,10 @@ bool WeaponUnit::Fire() {
     if (!MayFire()) return false;
     shootStartTime = Now();
     shooting = true;
+    // A gun's shot sounds in Shoot, one a round; a blade's swing and a grenade's pin here.
+    if (fireSound && (kind == WeaponKind::Thrown || IsMelee())) {
+        if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(fireSound, 1.0f);
+    }
     if (kind == WeaponKind::Thrown) {
         Throw();
     } else if (IsMelee()) {
@@ -120,7 +124,13 @@ void WeaponUnit::Strike(float reach, bool melee) {
     if (!collider) return;
     GameObject& struck = collider->GetGameObject();
     Rigidbody* body = collider->AttachedRigidbody();
-    if (Damageable* receiver = FindDamageable(struck)) {
+    Damageable* receiver = FindDamageable(struck);
+    if (!melee) {
+        if (WeaponInventory* inventory = Inventory()) {
+            if (auto* fx = inventory->GetComponent<WeaponFx>()) fx->ImpactSound(hit->point, receiver != nullptr);
+        }
+    }
+    if (receiver) {
         DamageInfo info;
         info.amount = damage;
         info.direction = direction;

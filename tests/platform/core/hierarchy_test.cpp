@@ -7,6 +7,21 @@
 namespace platform::test {
 namespace {
 
+/// A role a component may play besides being a script, reached by a cross cast.
+struct Role {
+    virtual ~Role() = default;
+    int role = 7;
+};
+class Plain : public Script<Plain> {
+public:
+    static constexpr std::string_view kTypeName = "Plain";
+};
+class Actor : public Script<Actor>, public Role {
+public:
+    static constexpr std::string_view kTypeName = "Actor";
+};
+class Understudy : public Actor {};
+
 // /Canvas/Panels/Play            tagged Button
 // /Canvas/Panels/Hidden          inactive, tagged Secret
 // /Canvas/Closed                 inactive
@@ -118,6 +133,50 @@ TEST_F(EngineTransformTest, ChildOfAMovedTurnedScaledParent) {
     child.SetPosition({10, 6, 4});
     EXPECT_TRUE(Near(child.LocalPosition(), {-2, 3, 0}));
     EXPECT_TRUE(Near(child.LossyScale(), {2, 2, 2}));
+}
+
+TEST_F(EngineFindTest, GetComponentFindsARoleOrABaseAsOftenAsItIsAsked) {
+    GameObject* plain = GameObject::Create("OnlyPlain");
+    plain->AddComponent<Plain>();
+    GameObject* cast = GameObject::Create("Cast");
+    cast->AddComponent<Plain>();
+    Actor* actor = cast->AddComponent<Actor>();
+    GameObject* stand = GameObject::Create("Stand");
+    Understudy* understudy = stand->AddComponent<Understudy>();
+    // Each twice: the second answer is the remembered one.
+    for (int ask = 0; ask < 2; ++ask) {
+        EXPECT_EQ(plain->GetComponent<Role>(), nullptr);
+        EXPECT_EQ(plain->GetComponent<Actor>(), nullptr);
+        EXPECT_EQ(cast->GetComponent<Role>(), static_cast<Role*>(actor));
+        EXPECT_EQ(cast->GetComponent<Role>()->role, 7);
+        EXPECT_EQ(cast->GetComponent<Actor>(), actor);
+        EXPECT_EQ(stand->GetComponent<Role>(), static_cast<Role*>(understudy));
+        EXPECT_EQ(stand->GetComponent<Actor>(), understudy);
+        EXPECT_EQ(stand->GetComponent<Plain>(), nullptr);
+        EXPECT_EQ(cast->GetComponents<Role>().size(), 1u);
+    }
+}
+
+TEST_F(EngineTransformTest, WorldPoseIsTheSameNumbersAsItsThreeParts) {
+    LiveScene();
+    // Deeper than the chain it keeps on hand, too.
+    GameObject* object = nullptr;
+    for (int depth = 0; depth < 40; ++depth) {
+        object = GameObject::Create("Link", object);
+        Transform& t = object->GetTransform();
+        t.SetLocalPosition({0.3f * depth, 1.0f - 0.1f * depth, 0.7f});
+        t.SetLocalEulerAngles({7.0f * depth, 13.0f + depth, -5.0f * depth});
+        t.SetLocalScale({1.0f + 0.01f * depth, 0.99f, depth % 2 ? -1.0f : 1.0f});
+        if (depth == 5 || depth == 39) {
+            Vec3 position, scale;
+            Quat rotation;
+            t.WorldPose(position, rotation, scale);
+            // Exactly: physics compares shapes to see whether they moved.
+            EXPECT_EQ(position, t.Position()) << depth;
+            EXPECT_TRUE(rotation == t.Rotation()) << depth;
+            EXPECT_EQ(scale, t.LossyScale()) << depth;
+        }
+    }
 }
 
 TEST_F(EngineTransformTest, SetParentKeepsTheWorldPoseOrTheLocalOne) {

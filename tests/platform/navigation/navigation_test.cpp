@@ -109,7 +109,8 @@ TEST_F(NavigationTest, PathBendsAroundTheWallAndStaysOffIt) {
     }
 }
 
-// The same question asked again gets the same answer, and after a rebake one from the new mesh.
+// The same question asked again gets the same answer, after a rebake one from the new mesh, and
+// after the scene is put back the first answer again.
 TEST_F(NavigationTest, AskingAgainAfterARebakeFindsTheWayOnTheNewMesh) {
     Yard();
     GameObject* wall = GameObject::Find("Wall");
@@ -125,6 +126,14 @@ TEST_F(NavigationTest, AskingAgainAfterARebakeFindsTheWayOnTheNewMesh) {
     ASSERT_EQ(straight.status, NavMeshPathStatus::Complete);
     EXPECT_EQ(straight.corners.size(), 2u);
     EXPECT_NEAR(straight.Length(), Vec3::Distance(kSouth, kNorth), 0.3f);
+
+    // The wall back where it stood: the mesh is the first one again (a bake of what was baked
+    // before is laid from the earlier tiles), to the last corner.
+    const int polygons = Nav().PolygonCount();
+    AddBox("Wall", {0.0f, 1.0f, 0.0f}, {6.0f, 2.0f, 1.0f});
+    ASSERT_TRUE(Nav().Bake());
+    EXPECT_NE(Nav().PolygonCount(), polygons);
+    EXPECT_EQ(Nav().FindPath(kSouth, kNorth).corners, around.corners);
 }
 
 TEST_F(NavigationTest, SamplePositionAndRaycastOnTheYard) {

@@ -745,6 +745,34 @@ void WriteKeys(const fs::path& file, int from, int to) {
     for (int i = from; i < to; ++i) store.SetInt(PrefsStore::Key("k", i), i);
 }
 
+// A save as a build from before the saves' marks left it: the same table, closed, no mark.
+void MakeUnmarkedSave(const fs::path& file, int from, int to) {
+    std::string sql = "PRAGMA page_size=1024; PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT "
+                      "PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;";
+    for (int i = from; i < to; ++i)
+        sql += "INSERT INTO prefs VALUES('k" + std::to_string(i) + "', 1, " + std::to_string(i) + ");";
+    RawExec(file, sql);
+}
+
+// Such a build's journal: the rows are written by a process that dies without closing.
+void WriteUnmarkedAndDie(const fs::path& file, int from, int to) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) _exit(1);
+        std::string sql = "PRAGMA locking_mode=EXCLUSIVE;";
+        for (int i = from; i < to; ++i)
+            sql += "INSERT INTO prefs VALUES('k" + std::to_string(i) + "', 1, " +
+                   std::to_string(i) + ");";
+        _exit(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_GT(fs::file_size(WithSuffix(file, "-wal")), 0u);
+}
+
 struct JournalCase {
     const char* name;
     // Leaves a save beside a journal; returns how many keys "k<n>" = n the save holds.
@@ -783,6 +811,53 @@ const JournalCase kForeignJournals[] = {
          });
          fs::copy_file(backup, file, fs::copy_options::overwrite_existing);
          return 100;
+     }},
+    // Two small fresh saves have the same two pages, the first never rewritten by a write: only
+    // the saves' marks tell one's journal from the other's.
+    {"JournalOfAFreshSaveBesideASaveOfItsShape",
+     [](const fs::path& file) {
+         WriteKeys(file, 0, 3);
+         const fs::path backup = file.parent_path() / "backup";
+         fs::copy_file(file, backup);
+         fs::remove(file);
+         WriteAndDie(file, [](PrefsStore& s) {
+             for (const char* key : {"a", "b", "c"}) s.SetInt(key, 1);
+         });
+         fs::copy_file(backup, file, fs::copy_options::overwrite_existing);
+         return 3;
+     }},
+    // A backup made while the game ran, copied back by hand beside the journal the game went on
+    // writing after a checkpoint: the journal was begun on a later state than the backup's.
+    {"JournalOfTheSaveABackupWasMadeFrom",
+     [](const fs::path& file) {
+         const fs::path backup = file.parent_path() / "backup";
+         WriteAndDie(file, [&](PrefsStore& s) {
+             for (int i = 0; i < 50; ++i) s.SetInt(PrefsStore::Key("k", i), i);
+             if (!s.BackupTo(backup).empty()) _exit(1);
+             for (int i = 50; i < 60; ++i) s.SetInt(PrefsStore::Key("k", i), -i);
+             s.Save();
+             for (int i = 60; i < 70; ++i) s.SetInt(PrefsStore::Key("k", i), -i);
+         });
+         fs::copy_file(backup, file, fs::copy_options::overwrite_existing);
+         return 50;
+     }},
+    // A journal of a save from before the marks, beside a marked save, and the other way round.
+    {"UnmarkedJournalBesideAMarkedSave",
+     [](const fs::path& file) {
+         const fs::path other = file.parent_path() / "other";
+         MakeUnmarkedSave(other, 0, 5);
+         WriteUnmarkedAndDie(other, 5, 8);
+         WriteKeys(file, 0, 5);
+         fs::rename(WithSuffix(other, "-wal"), WithSuffix(file, "-wal"));
+         return 5;
+     }},
+    {"MarkedJournalBesideAnUnmarkedSave",
+     [](const fs::path& file) {
+         const fs::path other = file.parent_path() / "other";
+         WriteAndDie(other, [](PrefsStore& s) { s.SetInt("a", 1); });
+         MakeUnmarkedSave(file, 0, 5);
+         fs::rename(WithSuffix(other, "-wal"), WithSuffix(file, "-wal"));
+         return 5;
      }},
     // SQLite would delete a journal found beside an empty file.
     {"JournalBesideAnEmptyFile",
@@ -851,10 +926,38 @@ TEST_F(PrefsStoreFileTest, TheJournalOfAKilledGameIsReplayed) {
     });
     // A second killed session on top of the first one's journal.
     WriteAndDie(file, [](PrefsStore& s) { s.SetString("Name", "Ace"); });
+    // A third that runs through checkpoints, its own and SQLite's, each starting a journal anew.
+    WriteAndDie(file, [](PrefsStore& s) {
+        for (int i = 300; i < 2000; ++i) {
+            s.SetInt(PrefsStore::Key("k", i), i);
+            if (i == 700) s.Save();
+        }
+    });
     PrefsStore store(file, log);
-    EXPECT_EQ(store.Entries().size(), 301u);
+    EXPECT_EQ(store.Entries().size(), 2001u);
     EXPECT_EQ(store.GetInt("k299", -1), 299);
+    EXPECT_EQ(store.GetInt("k1999", -1), 1999);
     EXPECT_EQ(store.GetString("Name"), "Ace");
+    EXPECT_EQ(log.ErrorCount(), 0u);
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+// A save from before the marks, with its journal, is trusted as it is (it passes the checks of
+// an unmarked file), then marked: from then on only its own journals are taken in.
+TEST_F(PrefsStoreFileTest, ASaveWithoutAMarkIsTrustedOnceAndMarked) {
+    MakeUnmarkedSave(file, 0, 40);
+    WriteUnmarkedAndDie(file, 40, 60);
+    EXPECT_EQ(QueryInt(file, "PRAGMA application_id"), 0);
+    {
+        PrefsStore store(file, log);
+        EXPECT_EQ(store.Entries().size(), 60u);
+        EXPECT_EQ(log.ErrorCount(), 0u);
+        EXPECT_TRUE(Leftovers().empty());
+    }
+    EXPECT_NE(QueryInt(file, "PRAGMA application_id"), 0);
+    WriteAndDie(file, [](PrefsStore& s) { s.SetInt("k60", 60); });
+    PrefsStore store(file, log);
+    EXPECT_EQ(store.Entries().size(), 61u);
     EXPECT_EQ(log.ErrorCount(), 0u);
     EXPECT_TRUE(Leftovers().empty());
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,20 +43,5 @@ SoundKind KindOfClip(std::string_view name);
 /// nothing for no length). Made from the name alone, so the same name and length always give
 /// the same samples; the loudest sample stays below 1.
 std::vector<float> SynthesizeClip(std::string_view name, float seconds);
-
-/// Each clip's sound, made at its first use and kept for the run. Keyed by name and length:
-/// clips are made afresh by every scene that names them, and equal clips share one sound.
-/// The returned samples stay where they are for the bank's lifetime.
-class SoundBank {
-public:
-    const std::vector<float>& Samples(std::string_view name, float seconds);
-    const std::vector<float>& Samples(const AudioClip& clip) { return Samples(clip.name, clip.length); }
-    /// How many sounds have been made.
-    std::size_t Size() const { return made_; }
-
-private:
-    std::map<std::string, std::map<float, std::vector<float>>, std::less<>> sounds_;
-    std::size_t made_ = 0;
-};
 
 }  // namespace platform

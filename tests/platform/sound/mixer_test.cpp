@@ -2,7 +2,7 @@
 // silence where the source or the listener says so, one-shots to their end, the voice limit and
 // the limiter. A frame is 1/60 s, 800 stereo frames at the mixer's rate.
 
-#include "platform/window/mixer.h"
+#include "platform/sound/mixer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +89,7 @@ TEST_F(MixerTest, SourceIsHeardAtItsVolumeUnlessSomethingSilencesIt) {
         bool mute, paused, listenerPaused;
         float listener;
         float heard;
+        bool ownVolume = false;
     };
     const Case cases[] = {
         {"full", 1.0f, false, false, false, 1.0f, 1.0f},
@@ -98,6 +99,8 @@ TEST_F(MixerTest, SourceIsHeardAtItsVolumeUnlessSomethingSilencesIt) {
         {"paused", 1.0f, false, true, false, 1.0f, 0.0f},
         {"listener paused", 1.0f, false, false, true, 1.0f, 0.0f},
         {"listener silent", 1.0f, false, false, false, 0.0f, 0.0f},
+        {"listener silent, its own volume", 0.5f, false, false, false, 0.0f, 0.5f, true},
+        {"listener paused, its own volume", 1.0f, false, false, true, 0.5f, 0.0f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,6 +112,7 @@ TEST_F(MixerTest, SourceIsHeardAtItsVolumeUnlessSomethingSilencesIt) {
         // The case's setting comes on; a change of level glides over one frame.
         source->SetVolume(c.volume);
         source->mute = c.mute;
+        source->ignoreListenerVolume = c.ownVolume;
         if (c.paused) source->Pause();
         Audio().SetVolume(c.listener);
         Audio().SetPaused(c.listenerPaused);
@@ -265,6 +269,29 @@ TEST_F(MixerTest, ABurstOfFireNeverClips) {
     }
     EXPECT_LE(peak, 1.0f);
     EXPECT_GT(peak, 0.5f);  // held back, not silenced
+}
+
+TEST_F(MixerTest, ABurstOfFireNeverDropsTheMusic) {
+    AudioSource* music = Source("Music");
+    music->SetClip(tune);
+    music->loop = true;
+    music->SetVolume(0.05f);
+    music->Play();
+    const ClipRef shot = MakeClip("AK47Fire", 1.0f);
+    std::vector<AudioSource*> guns;
+    for (int i = 0; i < 40; ++i) guns.push_back(Source("Gun" + std::to_string(i)));
+    for (int frame = 0; frame < 6; ++frame) {
+        for (AudioSource* gun : guns) gun->PlayOneShot(shot);
+        Frame();
+        // The quiet music is heard through all of it; of the shots only the newest copies.
+        EXPECT_EQ(mixer.VoicesHeard(), 1 + AudioMixer::kMaxSameSound) << frame;
+        EXPECT_EQ(mixer.VoicesDropped(), mixer.Voices() - 1 - AudioMixer::kMaxSameSound) << frame;
+    }
+    // Another sound is heard beside the burst, up to the limit.
+    const ClipRef blast = MakeClip("Explosion", 2.0f);
+    guns[0]->PlayOneShot(blast);
+    Frame();
+    EXPECT_EQ(mixer.VoicesHeard(), 2 + AudioMixer::kMaxSameSound);
 }
 
 }  // namespace

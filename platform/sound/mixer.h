@@ -2,12 +2,13 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/view/camera.h"
-#include "platform/window/synth.h"
+#include "platform/sound/bank.h"
 
 namespace platform {
 
@@ -19,12 +20,20 @@ namespace platform {
 /// end unless Stop cuts it. Each sound is heard at the source's volume (nothing when muted),
 /// placed by its distance and side from the ear as far as its spatial blend says, times the
 /// listener's volume; the listener's pause and the source's hold it silent. At most kMaxVoices
-/// sound at once (the loudest), and a limiter keeps the sum below full scale. A steady frame
+/// sound at once: the clips sources hold (music, ambience, engines) first, then the loudest
+/// one-shots, no more than kMaxSameSound copies of one sound; and a limiter keeps the sum below full scale. A steady frame
 /// reuses its buffers.
+///
+/// Sounds come from the bank: the library's recordings and spoken lines where it has them, made
+/// sounds otherwise. A recording longer than its clip fades out over kEndFade at the clip's end.
+/// Nothing here needs a window or a sound device: tests read what Mix returns.
 class AudioMixer {
 public:
     static constexpr int kChannels = 2;
     static constexpr int kMaxVoices = 32;
+    /// The most copies of one sound heard at once (a machine gun's shots ring on over each
+    /// other).
+    static constexpr int kMaxSameSound = 6;
     /// The most one call mixes: a longer stall is not made up for.
     static constexpr double kLongestChunk = 0.25;
     /// Within this distance a positioned sound is at full volume; farther it falls off as
@@ -32,7 +41,11 @@ public:
     static constexpr float kNearDistance = 4.0f;
     static constexpr float kFarDistance = 150.0f;
 
-    explicit AudioMixer(Engine& engine);
+    /// How long a recording that runs past its clip's end takes to fade out there.
+    static constexpr double kEndFade = 0.01;
+
+    /// `library` (may be null: only made sounds) must outlive the mixer.
+    explicit AudioMixer(Engine& engine, SoundLibrary* library = nullptr);
 
     /// Mixes the next `seconds` of the engine's sources, heard from `ear` (null: everything is
     /// heard flat). Valid until the next call.
@@ -80,6 +93,7 @@ private:
     std::vector<Voice> voices_;
     std::vector<Tracked> tracked_;
     std::vector<int> order_;
+    std::vector<std::pair<const std::vector<float>*, int>> sameCount_;
     std::vector<float> out_;
     double carry_ = 0.0;
     double lastMix_ = -1.0;

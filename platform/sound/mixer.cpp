@@ -1,4 +1,4 @@
-#include "platform/window/mixer.h"
+#include "platform/sound/mixer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,10 +38,11 @@ float SampleAt(const std::vector<float>& samples, double at, bool loop) {
 
 }  // namespace
 
-AudioMixer::AudioMixer(Engine& engine) : engine_(engine) {
+AudioMixer::AudioMixer(Engine& engine, SoundLibrary* library) : engine_(engine), bank_(library) {
     voices_.reserve(256);
     tracked_.reserve(256);
     order_.reserve(256);
+    sameCount_.reserve(64);
     out_.reserve(static_cast<std::size_t>(kLongestChunk * kRate + 2.0) * kChannels);
 }
 
@@ -133,7 +134,7 @@ void AudioMixer::Follow(AudioSource& source, Tracked& tracked, double chunk, con
 
     float left = 0.0f, right = 0.0f;
     Place(source, ear, left, right);
-    const float listener = engine_.Get<AudioSystem>().Volume();
+    const float listener = source.ignoreListenerVolume ? 1.0f : engine_.Get<AudioSystem>().Volume();
     for (Voice& voice : voices_) {
         if (voice.done || voice.source.Get() != &source) continue;
         const float volume = source.mute ? 0.0f : (voice.oneShot ? voice.scale : source.Volume());
@@ -183,6 +184,12 @@ void AudioMixer::Render(Voice& voice, int frames, bool audible) {
     const float toRight = audible ? voice.right : 0.0f;
     const bool mixed = audible || voice.lastLeft > 0.0f || voice.lastRight > 0.0f;
     const float invFrames = frames > 0 ? 1.0f / static_cast<float>(frames) : 0.0f;
+    // A recording that would go on past the clip's end fades out just before it, so it never
+    // stops with a click.
+    const double fadeFrames = kEndFade * kRate;
+    const double fadeFrom = !loop && step > 0.0 && static_cast<double>(samples.size()) > end + 1.0
+                                ? std::max(0.0, end - fadeFrames)
+                                : end + 1.0;
     for (int i = 0; i < frames; ++i) {
         if (loop) {
             at -= std::floor(at / end) * end;
@@ -191,7 +198,8 @@ void AudioMixer::Render(Voice& voice, int frames, bool audible) {
             break;
         }
         if (mixed) {
-            const float sample = SampleAt(samples, at, loop);
+            float sample = SampleAt(samples, at, loop);
+            if (at > fadeFrom) sample *= static_cast<float>(std::max(0.0, (end - at) / fadeFrames));
             const float t = static_cast<float>(i + 1) * invFrames;
             out_[2 * i] += sample * (voice.lastLeft + (toLeft - voice.lastLeft) * t);
             out_[2 * i + 1] += sample * (voice.lastRight + (toRight - voice.lastRight) * t);
@@ -266,17 +274,32 @@ std::span<const float> AudioMixer::Mix(const Camera* ear, double seconds) {
             if (!voice.done && !voice.held && voice.pitch != 0.0 && std::max(voice.left, voice.right) > 0.0f)
                 order_.push_back(i);
         }
-        const auto louder = [this](int a, int b) {
+        // Clips that hold (music, ambience, engines) come before one-shots, so a burst of fire
+        // never pushes them out; then the louder, then the newer. One sound is heard at most
+        // kMaxSameSound times at once: the oldest copies of a rapid burst give way.
+        const auto before = [this](int a, int b) {
             const Voice& x = voices_[static_cast<std::size_t>(a)];
             const Voice& y = voices_[static_cast<std::size_t>(b)];
+            if (x.oneShot != y.oneShot) return !x.oneShot;
             const float lx = std::max(x.left, x.right), ly = std::max(y.left, y.right);
             return lx != ly ? lx > ly : x.order > y.order;
         };
-        if (static_cast<int>(order_.size()) > kMaxVoices) {
-            std::nth_element(order_.begin(), order_.begin() + kMaxVoices, order_.end(), louder);
-            dropped_ = static_cast<int>(order_.size()) - kMaxVoices;
-            order_.resize(kMaxVoices);
+        std::sort(order_.begin(), order_.end(), before);
+        int kept = 0;
+        sameCount_.clear();
+        for (int index : order_) {
+            const Voice& voice = voices_[static_cast<std::size_t>(index)];
+            if (kept >= kMaxVoices) break;
+            if (voice.oneShot) {
+                auto same = std::find_if(sameCount_.begin(), sameCount_.end(),
+                                         [&](const auto& c) { return c.first == voice.samples; });
+                if (same == sameCount_.end()) same = sameCount_.insert(sameCount_.end(), {voice.samples, 0});
+                if (++same->second > kMaxSameSound) continue;
+            }
+            order_[static_cast<std::size_t>(kept++)] = index;
         }
+        dropped_ = static_cast<int>(order_.size()) - kept;
+        order_.resize(static_cast<std::size_t>(kept));
         heard_ = static_cast<int>(order_.size());
         // Every voice moves on; only the heard ones are mixed in.
         for (Voice& voice : voices_) {

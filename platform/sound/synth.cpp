@@ -1,4 +1,4 @@
-#include "platform/window/synth.h"
+#include "platform/sound/synth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -550,15 +550,6 @@ std::vector<float> SynthesizeClip(std::string_view name, float seconds) {
     }
     Finish(out, PeakOf(kind));
     return out;
-}
-
-const std::vector<float>& SoundBank::Samples(std::string_view name, float seconds) {
-    auto named = sounds_.find(name);
-    if (named == sounds_.end()) named = sounds_.emplace(std::string(name), std::map<float, std::vector<float>>{}).first;
-    auto found = named->second.find(seconds);
-    if (found != named->second.end()) return found->second;
-    ++made_;
-    return named->second.emplace(seconds, SynthesizeClip(name, seconds)).first->second;
 }
 
 }  // namespace platform

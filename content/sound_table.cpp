@@ -1,0 +1,163 @@
+#include "content/sound_table.h"
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+namespace content {
+namespace {
+
+std::vector<std::string> Entries(std::initializer_list<const char*> files) {
+    std::vector<std::string> entries;
+    for (const char* file : files) entries.push_back(std::string("sound/") + file);
+    return entries;
+}
+
+platform::RecordedSound Recorded(std::initializer_list<const char*> files, float gain = 1.0f) {
+    platform::RecordedSound sound;
+    sound.entries = Entries(files);
+    sound.gain = gain;
+    return sound;
+}
+
+platform::RecordedSound Loop(std::initializer_list<const char*> files, float gain = 1.0f) {
+    platform::RecordedSound sound = Recorded(files, gain);
+    sound.loop = true;
+    return sound;
+}
+
+/// A line the voice says over the radio; without a voice, a short burst of radio chatter.
+platform::RecordedSound Spoken(const char* line) {
+    platform::RecordedSound sound = Recorded({"misc/talk.ogg"});
+    sound.speech = line;
+    return sound;
+}
+
+platform::SoundTable MakeTable() {
+    platform::SoundTable table;
+    const auto add = [&table](const char* clip, platform::RecordedSound sound) {
+        table.emplace(clip, std::move(sound));
+    };
+
+    // Each gun its shot and its reload; every gun clicks the same when it is dry.
+    add("M1991Fire", Recorded({"weapons/bullet-pistol.ogg", "weapons/bullet-pistol2.ogg"}));
+    add("MachineGunFire", Recorded({"weapons/bullet-rifle-1x.ogg"}, 0.8f));
+    add("AK47Fire", Recorded({"weapons/bullet-rifle.ogg"}, 0.85f));
+    add("SniperFire", Recorded({"weapons/bullet-sniper.ogg"}));
+    add("ShotGunFire", Recorded({"weapons/bullet-shotgun.ogg", "weapons/bullet-shotgunmini.ogg"}));
+    add("MP5Fire", Recorded({"weapons/bullet-smg-1x.ogg"}, 0.8f));
+    add("SMGFire", Recorded({"weapons/bullet-smg.ogg"}, 0.8f));
+    add("SCRifleFire", Recorded({"weapons/bullet-gauss.ogg"}, 0.85f));
+    add("HMGFire", Recorded({"weapons/bullet-heavybolter.ogg"}, 0.8f));
+    add("M1991Reload", Recorded({"weapons/reload-pistol.ogg"}));
+    add("MachineGunReload", Recorded({"weapons/reload-rifle.ogg"}));
+    add("AK47Reload", Recorded({"weapons/reload-rifle.ogg"}));
+    add("SniperReload", Recorded({"weapons/reload-sniper.ogg"}));
+    add("ShotGunReload", Recorded({"weapons/reload-shotgun.ogg"}));
+    add("MP5Reload", Recorded({"weapons/reload-smg.ogg"}));
+    add("SMGReload", Recorded({"weapons/reload-smg.ogg"}));
+    add("SCRifleReload", Recorded({"weapons/reload-rifle.ogg"}));
+    add("HMGReload", Recorded({"weapons/reload-nail.ogg"}));
+    add("Empty", Recorded({"ui/click4.ogg"}));
+    add("KnifeSwing", Recorded({"weapons/melee-swoosh.ogg"}));
+
+    // Bullets landing, on bodies and on everything else.
+    add("BulletImpact", Recorded({"impact/bullet-impact.ogg"}, 0.7f));
+    add("BodyImpact", Recorded({"impact/bullet-bodyimpact.ogg"}));
+    add("HitMarker", Recorded({"impact/bullet-bodyimpact.ogg"}, 0.6f));
+
+    // Grenades and blasts.
+    add("GrenadePin", Recorded({"weapons/grenade-pin.ogg"}));
+    add("GrenadeBounce", Recorded({"weapons/grenade-bounce.ogg"}));
+    add("Explosion", Recorded({"weapons/explosion.ogg", "weapons/explosion-grenade.ogg",
+                               "weapons/explosion-rocket.ogg"}));
+
+    // The soldier's body: steps on the ground by pace, a jump, a landing, pain and death.
+    add("Footstep", Recorded({"footsteps/dirt1.ogg", "footsteps/dirt3.ogg", "footsteps/dirt4.ogg",
+                              "footsteps/gravel1.ogg", "footsteps/gravel2.ogg", "footsteps/gravel3.ogg",
+                              "footsteps/gravel4.ogg"}, 0.7f));
+    add("FootstepCrouch", Recorded({"footsteps/sand.ogg", "footsteps/sand1.ogg"}, 0.4f));
+    add("Jump", Recorded({"footsteps/dirt2.ogg"}));
+    add("Land", Recorded({"footsteps/hitground2.ogg", "footsteps/hitground3.ogg", "footsteps/hitground4.ogg"}));
+    add("PainLittle", Recorded({"soldiers/malehurt01.ogg", "soldiers/malehurt05.ogg", "soldiers/malehurt07.ogg",
+                                "soldiers/malehurt08.ogg", "soldiers/malehurt09.ogg"}));
+    add("PainBig", Recorded({"soldiers/malehurt02.ogg", "soldiers/malehurt03.ogg", "soldiers/malehurt04.ogg",
+                             "soldiers/malehurt10.ogg", "soldiers/malehurt11.ogg"}));
+    add("PainDrown", Recorded({"footsteps/water_under.ogg"}));
+    add("Die", Recorded({"soldiers/maledeath01.ogg", "soldiers/maledeath02.ogg", "soldiers/maledeath04.ogg",
+                         "soldiers/maledeath06.ogg"}));
+    add("DieDrown", Recorded({"footsteps/water_in.ogg"}));
+    // The enemy soldiers: their own voices, so the player tells his pain from theirs.
+    add("EnemyFire", Recorded({"weapons/bullet-rifle-1x.ogg", "weapons/bullet-rifle.ogg"}, 0.8f));
+    add("EnemyHurt", Recorded({"soldiers/malehurt06.ogg", "soldiers/malehurt12.ogg", "soldiers/malehurt13.ogg"}));
+    add("EnemyDie", Recorded({"soldiers/maledeath03.ogg", "soldiers/maledeath05.ogg", "soldiers/maledeath07.ogg"}));
+
+    // Vehicles and the places fought in.
+    add("VehicleEngine", Loop({"ugv/diesel-move.ogg"}, 0.8f));
+    add("VehicleStop", Recorded({"ugv/diesel-stop.ogg"}, 0.8f));
+    add("AmbienceDesert", Loop({"ambience/sand-city.ogg"}, 0.5f));
+    add("AmbienceMountain", Loop({"ambience/arcticwind.ogg"}, 0.5f));
+    add("AmbienceRiver", Loop({"ambience/water01.ogg"}, 0.5f));
+    add("AmbienceCity", Loop({"ambience/city_abnd_ufoai_atm.ogg"}, 0.5f));
+    add("AmbienceHarbour", Loop({"ambience/water02.ogg"}, 0.5f));
+    add("AmbienceForest", Loop({"ambience/cricket_loop.ogg"}, 0.5f));
+
+    // Pickups, the bomber's fuse, the checkpoint sign and slow motion.
+    add("HealthPickup", Recorded({"weapons/medikit.ogg"}));
+    add("PickupHealth", Recorded({"weapons/medikit.ogg"}));
+    add("HealthFull", Recorded({"ui/beep2.ogg"}));
+    add("Pickupbeep", Recorded({"ui/beep2.ogg"}));
+    add("BomberFuse", Recorded({"ui/beep1.ogg"}));
+    add("CheckpointPunch", Recorded({"misc/breakmetal01.ogg"}, 0.8f));
+    add("CheckpointSlide", Recorded({"seq/sword-fly.ogg"}, 0.6f));
+    add("SlowMotionIn", Recorded({"seq/humanflyby.ogg"}, 0.6f));
+    add("SlowMotionOut", Recorded({"seq/alienflyby.ogg"}, 0.6f));
+    add("RobotConvert", Recorded({"misc/electro.ogg"}));
+
+    // The menus: clicks, coins and the jingles of a level won or lost.
+    add("ButtonClick", Recorded({"ui/click1.ogg", "ui/click2.ogg", "ui/click3.ogg"}));
+    add("Coins", Recorded({"ui/item-drop.ogg", "ui/item-drag.ogg"}));
+    add("Victory", Recorded({"ambience/jingle.ogg"}));
+    add("LevelSuccess", Recorded({"ambience/jingle.ogg"}));
+    add("MissionComplete", Recorded({"ambience/jingle2.ogg"}));
+    add("OnSuccess", Recorded({"misc/roundstart.ogg"}));
+    add("Defeat", Recorded({"ambience/droning_short.ogg"}));
+    add("LevelFail", Recorded({"ambience/droning_short.ogg"}));
+    add("OnFail", Recorded({"ambience/droning_short.ogg"}));
+
+    // What the radio says: praise for kills, the mission's calls, the lobby's cheers and the
+    // revival's count.
+    add("FirstBlood", Spoken("First blood!"));
+    add("DoubleKill", Spoken("Double kill!"));
+    add("TripleKill", Spoken("Triple kill!"));
+    add("Headshot", Spoken("Headshot!"));
+    add("Awesome", Spoken("Awesome!"));
+    add("Unstoppable", Spoken("Unstoppable!"));
+    add("Rampage", Spoken("Rampage!"));
+    add("GetReady", Spoken("Get ready!"));
+    add("LetsGo", Spoken("Let's go!"));
+    add("MoveOut", Spoken("Move out!"));
+    add("MissionAccomplished", Spoken("Mission accomplished."));
+    add("WellDone", Spoken("Well done, soldier."));
+    add("MissionFailed", Spoken("Mission failed."));
+    add("TryAgain", Spoken("Try again."));
+    add("SoldierDown", Spoken("Soldier down!"));
+    add("Reloading", Spoken("Reloading!"));
+    add("CoverMe", Spoken("Cover me!"));
+    add("Goodjob", Spoken("Good job!"));
+    add("Great", Spoken("Great!"));
+    add("Excellent", Spoken("Excellent!"));
+    add("RevivalThree", Spoken("Three"));
+    add("RevivalTwo", Spoken("Two"));
+    add("RevivalOne", Spoken("One"));
+    return table;
+}
+
+}  // namespace
+
+const platform::SoundTable& GameSounds() {
+    static const platform::SoundTable table = MakeTable();
+    return table;
+}
+
+}  // namespace content

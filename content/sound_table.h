@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/sound/library.h"
+
+namespace content {
+
+/// Where each clip the game names finds its recorded sound in the sound archive (Debian's
+/// ufoai-sound, read where the package puts it), or the line its voice speaks. Clips left out
+/// (the dog's bark and growl: the archive has no dog) play the sound made from their name, as
+/// does every clip when the archive is missing.
+const platform::SoundTable& GameSounds();
+
+}  // namespace content
