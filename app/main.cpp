@@ -17,6 +17,7 @@
 #include "app/tree.h"
 #include "app/windowed.h"
 #include "content/scenes.h"
+#include "platform/model/art_library.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ options:
   --clock TIME     the device clock at start, ISO 8601 local time (2026-12-24T09:00:00)
   --size WxH       the window's size in pixels (default 1280x720)
   --offscreen      play in a window nobody sees (for tests; no display needed)
+  --art-dir DIR    where the art package's archives are (default: $SOLDIER_ART_DIR, else
+                   /usr/share/games/ufoai/base); --no-art draws the game's own shapes
   --record FILE    write the session's inputs to FILE as a scenario that `soldier run`
                    plays again (the session uses a fresh save kept in memory)
   --sound-archive FILE
@@ -218,6 +221,12 @@ int main(int argc, char** argv) {
             auto v = value();
             if (!v || v->empty()) return Fail("--data-dir needs a folder");
             options.dataDir = *v;
+        } else if (arg == "--art-dir") {
+            auto v = value();
+            if (!v || v->empty()) return Fail("--art-dir needs a folder");
+            platform::ArtLibrary::Shared().SetFolder(*v);
+        } else if (arg == "--no-art") {
+            platform::ArtLibrary::Shared().SetFolder("");
         } else if (arg == "--seed") {
             auto v = value();
             std::uint64_t seed = 0;

@@ -1,10 +1,13 @@
 // A shipped career level's frame with its drawing at 1280x720, against the same level's frame
 // without a window, in one run. The window is the offscreen one, so on a machine without a
 // graphics card this measures the software renderer: its threads make wall time the measure.
-// The drawing alone (the renderer's Draw, finished on the card) is the third figure.
+// The drawing alone (the renderer's Draw, finished on the card) is the third figure. The
+// windowed frame is timed twice: with the art package's models (when it is installed) and with
+// the shapes that stand in for them.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "app/process_state.h"
 #include "content/scenes.h"
@@ -13,6 +16,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/model/art_library.h"
+#include "platform/render/renderer.h"
 #include "platform/window/window.h"
 #include "state/level_manegs.h"
 
@@ -27,7 +32,8 @@ constexpr int kWarmUpFrames = 120;
 /// The career level at position 4 (six soldiers, three at a time) with a player who does not
 /// die, so the fight lasts the whole run; with a window when asked.
 struct CareerLevel {
-    explicit CareerLevel(bool windowed) {
+    explicit CareerLevel(bool windowed, bool art = true) : folder(platform::ArtLibrary::Shared().Folder()) {
+        if (!art) platform::ArtLibrary::Shared().SetFolder("");
         kit_rules::Install(engine);
         LevelManegs::StoryMode = false;
         LevelManegs::Levelindex = 4;
@@ -52,6 +58,7 @@ struct CareerLevel {
     ~CareerLevel() {
         window.reset();
         ResetProcessState();
+        platform::ArtLibrary::Shared().SetFolder(folder);
     }
 
     bool Ready(benchmark::State& state) const {
@@ -76,6 +83,7 @@ struct CareerLevel {
     struct Fresh {
         Fresh() { ResetProcessState(); }
     } fresh;
+    std::string folder;
     platform::Engine engine;
     std::unique_ptr<platform::GameWindow> window;
 };
@@ -88,17 +96,22 @@ BENCHMARK(BM_CareerFrameHeadless)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The frame as the windowed game runs it: the engine's frame, then the draw and the swap, and
 // the wait for the card that a swap on a screen makes.
-void BM_CareerFrameWindowed(benchmark::State& state) {
-    CareerLevel level(true);
+void WindowedFrames(benchmark::State& state, bool art) {
+    CareerLevel level(true, art);
     if (!level.Ready(state)) return;
     for (auto _ : state) {
         level.Step();
         level.Finish();
     }
     state.counters["instances"] = level.window->GetRenderer()->Stats().instances;
+    state.counters["models"] = level.window->GetRenderer()->Stats().models;
     state.counters["draws"] = level.window->GetRenderer()->Stats().sceneDraws;
 }
+void BM_CareerFrameWindowed(benchmark::State& state) { WindowedFrames(state, true); }
 BENCHMARK(BM_CareerFrameWindowed)->UseRealTime()->Unit(benchmark::kMicrosecond);
+// The same with the art switched off: the figures of boxes and capsules.
+void BM_CareerFrameWindowedShapes(benchmark::State& state) { WindowedFrames(state, false); }
+BENCHMARK(BM_CareerFrameWindowedShapes)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The drawing of one standing frame of that level, waited for until the card is done.
 void BM_CareerDraw(benchmark::State& state) {
@@ -111,6 +124,35 @@ void BM_CareerDraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CareerDraw)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Reading a story mission's art from the archives and sending it to the card, from nothing
+// each time (the game does it once a process; the target is under half a second).
+void BM_ArtLoad(benchmark::State& state) {
+    CareerLevel level(true);
+    if (!level.Ready(state)) return;
+    if (!platform::ArtLibrary::Shared().Available()) {
+        state.SkipWithError("no art package installed");
+        return;
+    }
+    LevelManegs::StoryMode = true;
+    LevelManegs::Levelindex = 5;
+    level.engine.scenes.LoadScene(content::kRiverBase);
+    level.engine.scenes.ApplyPendingSwitch();
+    level.engine.Frames(2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        platform::ArtLibrary::Shared().SetFolder(level.folder);
+        // A fresh renderer: nothing of the art on the card yet.
+        platform::Renderer renderer(level.engine);
+        state.ResumeTiming();
+        renderer.PreloadArt();
+        renderer.Finish();
+        state.PauseTiming();
+        state.counters["loads"] = platform::ArtLibrary::Shared().Loads();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ArtLoad)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -1,3 +1,8 @@
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "content/art.h"
 #include "content/career_map.h"
 #include "content/companions.h"
 #include "content/hud_layout.h"
@@ -140,6 +145,42 @@ void LookTheScene(std::string_view scene, platform::MeshRenderer& ground) {
         settings.fogColor = look.sky;
         settings.fogEndDistance = look.fogEnd;
         settings.fogStartDistance = look.fogEnd * 0.3f;
+    }
+}
+
+/// Trees and plants of the place on a ring round the field, past where anyone fights: drawn
+/// only, with nothing to hit or walk round. The art's plants where the package is there, a trunk
+/// and a crown otherwise.
+void Scenery(std::string_view scene, GameObject* world) {
+    struct Plants {
+        std::string_view scene;
+        std::array<std::string_view, 3> kinds;
+    };
+    static constexpr Plants kPlants[] = {
+        {kDesertOutpost, {"Palm", "Cactus", "Palm"}},  {kMountainVillage, {"Fir", "Tree", "Fir"}},
+        {kRiverBase, {"Palm", "Bush", "Tree"}},         {kCityRuins, {"Tree", "Bush", "Tree"}},
+        {kHarbour, {"Palm", "Bush", "Palm"}},           {kForestCamp, {"Fir", "Tree", "Bush"}},
+    };
+    const Plants* plants = nullptr;
+    for (const Plants& candidate : kPlants)
+        if (candidate.scene == scene) plants = &candidate;
+    if (!plants) return;
+    GameObject* holder = Node("Scenery", world);
+    constexpr int kCount = 18;
+    constexpr platform::Color kBark{0.36f, 0.26f, 0.16f, 1.0f};
+    constexpr platform::Color kLeaves{0.22f, 0.38f, 0.16f, 1.0f};
+    for (int i = 0; i < kCount; ++i) {
+        const float angle = (static_cast<float>(i) + 0.3f * static_cast<float>(i % 3)) * 2.0f * platform::mathf::kPi / kCount;
+        const float radius = 47.0f + 3.0f * static_cast<float>(i % 3);
+        const std::string_view kind = plants->kinds[static_cast<std::size_t>(i) % plants->kinds.size()];
+        GameObject* plant = Node(std::string(kind) + " " + std::to_string(i + 1), holder);
+        plant->GetTransform().SetPosition({radius * std::sin(angle), 0.0f, radius * std::cos(angle)});
+        plant->GetTransform().SetRotation(platform::Quat::Euler(0.0f, 47.0f * static_cast<float>(i), 0.0f));
+        const float height = FindArt(kind) ? FindArt(kind)->size : 4.0f;
+        Look(plant, platform::PrimitiveShape::Cylinder, {0.3f, height * 0.6f, 0.3f}, kBark, {0.0f, height * 0.3f, 0.0f});
+        Look(Node("Crown", plant), platform::PrimitiveShape::Sphere, {height * 0.4f, height * 0.45f, height * 0.4f},
+             kLeaves, {0.0f, height * 0.75f, 0.0f});
+        Dress(Node("Art", plant), kind, plant);
     }
 }
 
@@ -320,6 +361,7 @@ void BuildGameScene(platform::Scene& scene) {
     GameObject* world = Node("World");
     GameObject* ground = Block("Ground", world, {0.0f, -0.5f, 0.0f}, {110.0f, 1.0f, 110.0f});
     LookTheScene(scene.Name(), *ground->GetComponent<platform::MeshRenderer>());
+    Scenery(scene.Name(), world);
 
     PlayerRig(*manager, gameplay);
     MiniMapPanel(*manager, gameplay);

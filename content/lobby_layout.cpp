@@ -26,6 +26,15 @@ void LayOutLobby(GameObject* canvas) {
         Pin(menu, "WarningObj", {0.5f, 0.5f}, {0, 0}, {600, 260});
     }
 
+    // The credits over the settings: the art's authors a line each, read across the screen.
+    if (GameObject* credits = canvas ? canvas->FindChild("Panels/CreditsPanel") : nullptr) {
+        Cover(canvas->FindChild("Panels"), "CreditsPanel");
+        Pin(credits, "Title", {0.5f, 1.0f}, {0, -50}, {400, 60});
+        for (int line = 1; credits->FindChild("Line" + std::to_string(line)); ++line)
+            Pin(credits, "Line" + std::to_string(line), {0.5f, 1.0f}, {0, -80.0f - 52.0f * line}, {1220, 44});
+        Pin(credits, "CloseButton", {0.5f, 0.0f}, {0, 50}, {200, 64});
+    }
+
     GameObject* screen = canvas ? canvas->FindChild("Panels/LevelSelectionPanel") : nullptr;
     if (!screen) return;
     // The chapters stand in the left column; each shows its lock with the video that opens it

@@ -6,7 +6,10 @@
 #include "content/lobby_layout.h"
 #include "content/lobby_panels.h"
 #include "content/pieces.h"
+#include "content/art.h"
 #include "content/scenes.h"
+#include "presentation/hold_before_camera.h"
+#include "presentation/panel_toggle.h"
 #include "content/store_weapons.h"
 #include "frontend/gun_selection.h"
 #include "frontend/gun_selection_script.h"
@@ -240,7 +243,12 @@ void VehiclePanel(platform::GameObject* panel, MainMenuScript& menu) {
     platform::GameObject* specs = Node("Specs", panel);
     for (std::size_t i = 0; i < kVehicles.size(); ++i) {
         const std::string number = std::to_string(i + 1);
-        cars->vehicleList.emplace_back(Node("Vehicle" + number, stand, i == 0));
+        platform::GameObject* vehicle = Node("Vehicle" + number, stand, i == 0);
+        cars->vehicleList.emplace_back(vehicle);
+        // The vehicle itself, turning before the camera while it is the one chosen.
+        static constexpr std::array<std::string_view, 4> kModels{"Car01", "Car02", "Car06", "Car05"};
+        platform::GameObject* model = Node("Model", vehicle);
+        if (Dress(model, kModels[i])) model->AddComponent<HoldBeforeCamera>();
         platform::GameObject* tag = Label("Price" + number, prices, kVehicles[i].price);
         tag->SetActive(i == 0);
         cars->Car_Prices.emplace_back(tag);
@@ -275,9 +283,25 @@ void VehiclePanel(platform::GameObject* panel, MainMenuScript& menu) {
     cars->loading = loading;
 }
 
+/// Who made the art, in place of the settings: their button opens it, its close button goes back.
+void CreditsPanel(platform::GameObject* settings) {
+    platform::GameObject* panels = settings->Parent();
+    platform::GameObject* credits = Node("CreditsPanel", panels, false);
+    credits->AddComponent<platform::RawImage>()->color = platform::Color{0.05f, 0.06f, 0.08f, 1.0f};
+    auto* toggle = panels->AddComponent<PanelToggle>();
+    toggle->panel = credits;
+    toggle->instead = settings;
+    ButtonNode("CreditsButton", settings, panels, PanelToggle::kTypeName, "Show");
+    Label("Title", credits, "Credits");
+    int line = 0;
+    for (std::string_view text : ArtCredits()) Label("Line" + std::to_string(++line), credits, text);
+    ButtonNode("CloseButton", credits, panels, PanelToggle::kTypeName, "Hide");
+}
+
 void SettingsPanelButtons(platform::GameObject* panel, MainMenuScript& menu) {
     ButtonNode("PrivacyPolicyLink", panel, &menu.GetGameObject(), kMenu, "visitPrivacyPolicy");
     PanelButton("BackButton", panel, menu, menu.UIMenu[0].Get(), "SettignsPanelFalse");
+    CreditsPanel(panel);
 }
 
 void ExitPanel(platform::GameObject* panel, MainMenuScript& menu) {
@@ -349,6 +373,7 @@ void BuildLobby(platform::Scene&) {
     ShowSoldierFigure(show->FindChild("ShowSoldier"), kRifleman);
     DogFigure(show->FindChild("ShowDog"));
     CarFigure(show->FindChild("ShowJeep"), platform::Color{0.36f, 0.40f, 0.26f, 1.0f});
+    Dress(Node("Art", show->FindChild("ShowJeep")), "ShowJeep", show->FindChild("ShowJeep"));
     Look(Node("ShowGround", show), platform::PrimitiveShape::Box, {60.0f, 0.2f, 30.0f},
          LookOf("Ground"), {0.0f, -0.1f, 0.0f});
 

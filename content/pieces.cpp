@@ -1,5 +1,7 @@
 #include "content/pieces.h"
 
+#include "content/art.h"
+
 #include <string>
 
 #include "meta/game_settings_manager.h"
@@ -7,6 +9,7 @@
 #include "platform/audio/audio.h"
 #include "platform/physics/collider.h"
 #include "platform/navigation/navigation.h"
+#include "platform/animation/animation.h"
 #include "platform/kits/npc/npc_brain.h"
 #include "platform/kits/npc/npc_damage.h"
 #include "platform/kits/npc/npc_hit_zone.h"
@@ -111,6 +114,12 @@ platform::GameObject* Block(std::string_view name, platform::GameObject* parent,
     block->GetTransform().SetPosition(center);
     block->AddComponent<platform::BoxCollider>()->size = size;
     Look(block, platform::PrimitiveShape::Box, size, LookOf(name));
+    // A crate, a container, a barrel: the art's prop stretched over the box, where there is one.
+    const ArtEntry* art = FindArt(name.substr(0, name.find(' ')));
+    if (art && art->fit == platform::ModelFit::Box) {
+        platform::GameObject* prop = platform::GameObject::Create("Art", block);
+        Dress(prop, art->key, block)->fitBox = size;
+    }
     return block;
 }
 
@@ -159,6 +168,37 @@ void SoldierFigure(platform::GameObject* hips, platform::GameObject* chest,
     motion->AddLimb(chest->FindChild("ArmL"), 0.5f, 6.0f);
     motion->AddLimb(chest->FindChild("ArmR"), 0.0f, 6.0f);
     motion->body = hips;
+    // The art's soldier over the figure, when the package is there to draw it.
+    DressSoldier(hips->Parent(), hips, kind.art);
+}
+
+}  // namespace
+
+namespace {
+
+/// What the soldier's body is doing, for its art's clips: the brain sets the speed, the attack
+/// and the death; standing, walking and running follow the speed.
+void SoldierAnimator(platform::GameObject* soldier, platform::NpcBrain& brain) {
+    using platform::AnimatorConditionMode;
+    auto* animator = soldier->AddComponent<platform::Animator>();
+    animator->AddState("Idle", 1.0f, true);
+    animator->AddState("Walk", 1.0f, true);
+    animator->AddState("Run", 0.6f, true);
+    animator->AddState("Shoot", 0.5f, true);
+    animator->AddState("Death", 1.0f, false);
+    animator->AddParameter("Speed", platform::AnimatorParameterType::Float);
+    animator->AddParameter("Attack", platform::AnimatorParameterType::Bool);
+    animator->AddParameter("Die", platform::AnimatorParameterType::Trigger);
+    const std::string any(platform::Animator::kAnyState);
+    animator->AddTransition({any, "Death", {{AnimatorConditionMode::If, "Die"}}});
+    for (const char* moving : {"Idle", "Walk", "Run"})
+        animator->AddTransition({moving, "Shoot", {{AnimatorConditionMode::If, "Attack"}}});
+    animator->AddTransition({"Shoot", "Idle", {{AnimatorConditionMode::IfNot, "Attack"}}});
+    animator->AddTransition({"Idle", "Walk", {{AnimatorConditionMode::Greater, "Speed", 0.2f}}});
+    animator->AddTransition({"Walk", "Idle", {{AnimatorConditionMode::Less, "Speed", 0.2f}}});
+    animator->AddTransition({"Walk", "Run", {{AnimatorConditionMode::Greater, "Speed", 2.6f}}});
+    animator->AddTransition({"Run", "Walk", {{AnimatorConditionMode::Less, "Speed", 2.6f}}});
+    brain.animator = animator;
 }
 
 }  // namespace
@@ -291,6 +331,7 @@ platform::GameObject* EnemySoldier(std::string_view name, platform::GameObject* 
     brain->walkSpeed = kind.runSpeed * 0.5f;
     brain->waypoints = patrol.waypoints;
     brain->shotSound = platform::MakeClip("EnemyFire", 0.8f);
+    SoldierAnimator(enemy, *brain);
     // On the mini-map while it is up and fighting; the game's death rule takes it off.
     enemy->AddComponent<MapMarker>()->icon = "enemy";
     return enemy;

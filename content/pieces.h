@@ -78,6 +78,8 @@ struct EnemyKind {
     /// What the figure wears, so a player tells the kinds apart at a glance.
     platform::Color uniform{0.33f, 0.40f, 0.24f, 1.0f};
     platform::Color gear{0.22f, 0.25f, 0.17f, 1.0f};
+    /// The art table's body for the kind (content/art.h).
+    std::string_view art = "Rifleman";
 };
 
 /// The soldiers both modes send: olive drab.
@@ -85,13 +87,13 @@ inline constexpr EnemyKind kRifleman{100.0f, 2.0f, 1.2f, 14.0f, 40.0f, 3.5f,
                                      {0.33f, 0.40f, 0.24f, 1.0f}, {0.22f, 0.25f, 0.17f, 1.0f}};
 /// Fast and fragile; shoots often and lightly. Desert tan.
 inline constexpr EnemyKind kScout{70.0f, 1.5f, 0.8f, 12.0f, 45.0f, 4.5f,
-                                  {0.72f, 0.62f, 0.42f, 1.0f}, {0.45f, 0.37f, 0.24f, 1.0f}};
+                                  {0.72f, 0.62f, 0.42f, 1.0f}, {0.45f, 0.37f, 0.24f, 1.0f}, "Scout"};
 /// Slow, hard to put down, hits hard. Dark grey armour.
 inline constexpr EnemyKind kHeavy{160.0f, 3.0f, 1.6f, 16.0f, 35.0f, 2.5f,
-                                  {0.28f, 0.29f, 0.31f, 1.0f}, {0.14f, 0.14f, 0.15f, 1.0f}};
+                                  {0.28f, 0.29f, 0.31f, 1.0f}, {0.14f, 0.14f, 0.15f, 1.0f}, "Heavy"};
 /// Runs in fast and only strikes up close. A red charge vest.
 inline constexpr EnemyKind kBomber{60.0f, 4.0f, 1.0f, 3.0f, 45.0f, 5.5f,
-                                   {0.30f, 0.26f, 0.22f, 1.0f}, {0.75f, 0.12f, 0.08f, 1.0f}};
+                                   {0.30f, 0.26f, 0.22f, 1.0f}, {0.75f, 0.12f, 0.08f, 1.0f}, "Bomber"};
 
 /// A shooter-kit enemy soldier standing at `position`: brain, damage, nav agent, a chest and a
 /// head hit box on the kit's body layer, patrolling `patrol` when given. Built switched off:

@@ -1,5 +1,7 @@
 #include "content/story_missions.h"
 
+#include "content/art.h"
+
 #include <array>
 #include <cmath>
 #include <string>
@@ -424,7 +426,9 @@ GameObject* Vehicle(std::string_view name, GameObject* parent, Vec3 start, Vec3 
                                   : name == "Car05" ? platform::Color{0.40f, 0.42f, 0.44f, 1.0f}
                                   : name == "Car07" ? platform::Color{0.50f, 0.22f, 0.16f, 1.0f}
                                                     : platform::Color{0.30f, 0.34f, 0.24f, 1.0f};
-    CarFigure(GameObject::Create("Look", car), paint);
+    GameObject* look = GameObject::Create("Look", car);
+    CarFigure(look, paint);
+    Dress(GameObject::Create("Art", car), name, look);
 
     GameObject* body = GameObject::Create("Body", car);
     body->AddComponent<platform::BoxCollider>()->SetEnabled(false);

@@ -4,6 +4,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "content/art.h"
 #include "content/pieces.h"
 #include "player/view_model_motion.h"
 
@@ -125,6 +126,15 @@ void ViewModel(platform::GameObject* weapon, std::string_view name, platform::We
              Color{1.0f, 0.9f, 0.6f, 0.55f}, {0.0f, 0.0f, 3.2f});
         flash->SetActive(false);
         motion->flash = flash;
+    }
+    // The art's weapon over the shapes of the gun (the arms and the flash stay), its middle a
+    // little ahead of the grip.
+    if (platform::KeyframeRenderer* art = Dress(platform::GameObject::Create("Art", model), name)) {
+        for (const auto& child : model->Children())
+            if (child->Name() == "Part") art->AddStandIns(*child);
+        const float length = art->fitSize;
+        art->offset = {0.0f, -0.05f, length * 0.22f};
+        art->drawOnTop = true;
     }
     // In front of everything, even a wall the soldier stands against.
     DrawOnTop(*model);

@@ -14,6 +14,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/render/atlas.h"
+#include "platform/render/model_pass.h"
 #include "platform/view/camera.h"
 #include "platform/view/mesh_renderer.h"
 #include "platform/view/particles.h"
@@ -276,6 +277,8 @@ struct Renderer::Impl {
     std::vector<Speck> specks;
     std::vector<Tracked> tracked;
     std::vector<const Light*> lights;
+    render::ModelPass models;
+    std::vector<const MeshRenderer*> hidden;
     double lastTime = -1.0;
     UiLayout layout;
     std::optional<UiRect> clip;
@@ -284,7 +287,7 @@ struct Renderer::Impl {
     RenderStats stats;
     unsigned int randomState = 12345u;
 
-    explicit Impl(Engine& e) : engine(e) {}
+    explicit Impl(Engine& e) : engine(e), models(e) {}
 
     float Random01() {
         randomState = randomState * 1664525u + 1013904223u;
@@ -303,6 +306,8 @@ struct Renderer::Impl {
         uFog = glGetUniformLocation(sceneProgram, "uFog");
         uUnlit = glGetUniformLocation(sceneProgram, "uUnlit");
         glGenBuffers(1, &instanceBuffer);
+        if (!models.Setup(error)) return false;
+        hidden.reserve(1024);
 
         uiProgram = Link(kUiVertex, kUiFragment, error);
         if (!uiProgram) return false;
@@ -479,10 +484,14 @@ struct Renderer::Impl {
         solids.clear();
         seeThrough.clear();
         onTop.clear();
+        // The art's models first: the shapes standing in for the ones that draw are left out.
+        hidden.clear();
+        models.Collect(hidden);
         if (RenderWorld* world = engine.Find<RenderWorld>()) {
             for (const Handle<MeshRenderer>& handle : world->Renderers()) {
                 const MeshRenderer* renderer = handle.Get();
                 if (!renderer || !renderer->IsActiveAndEnabled() || renderer->color.a <= 0.0f) continue;
+                if (!hidden.empty() && std::binary_search(hidden.begin(), hidden.end(), renderer)) continue;
                 const GpuMesh* gpu = Upload(renderer->mesh ? renderer->mesh : PrimitiveMesh(renderer->shape));
                 if (!gpu) continue;
                 DrawItem item{gpu, {renderer->LocalToWorld().m, renderer->color}, 0.0f};
@@ -563,8 +572,12 @@ struct Renderer::Impl {
             glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload.size() * sizeof(Instance)),
                             upload.data());
 
-        stats.instances = static_cast<int>(upload.size());
+        stats.instances = static_cast<int>(upload.size()) + models.Count();
+        stats.models = models.Count();
         stats.sceneDraws = 0;
+        const render::SceneLighting lighting{viewProjection, toLight, lightColor, settings.ambientLight,
+                                             cameraPosition, settings.fogColor,
+                                             {settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.0f : 0.0f}};
         const auto drawRun = [&](const GpuMesh* mesh, std::size_t first, std::size_t count) {
             glBindVertexArray(mesh->vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -583,6 +596,10 @@ struct Renderer::Impl {
             drawRun(solids[i].mesh, i, j - i);
             i = j;
         }
+        if (const int drawn = models.Draw(lighting, false); drawn > 0) {
+            stats.sceneDraws += drawn;
+            glUseProgram(sceneProgram);
+        }
         // See-through things from far to near, over the solid ones, without hiding each other.
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -594,9 +611,13 @@ struct Renderer::Impl {
             i = j;
         }
         glDepthMask(GL_TRUE);
-        if (!onTop.empty()) {
+        if (!onTop.empty() || models.AnyOnTop()) {
             // Over the world: its own depth, from nothing.
             glClear(GL_DEPTH_BUFFER_BIT);
+            if (const int drawn = models.Draw(lighting, true); drawn > 0) {
+                stats.sceneDraws += drawn;
+                glUseProgram(sceneProgram);
+            }
             for (std::size_t i = 0; i < onTop.size(); ++i) {
                 const bool seeThroughPart = onTop[i].instance.color.a < 1.0f;
                 if (seeThroughPart) {
@@ -901,6 +922,8 @@ void Renderer::Draw(int width, int height) {
     impl_->DrawScene(width, height);
     impl_->DrawInterface(width, height);
 }
+
+void Renderer::PreloadArt() { impl_->models.Preload(); }
 
 void Renderer::Finish() const { glFinish(); }
 

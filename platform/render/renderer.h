@@ -19,6 +19,8 @@ struct RenderStats {
     int uiDraws = 0;
     /// Objects and particles drawn in the 3D view.
     int instances = 0;
+    /// Of those, the art's keyframe meshes (see KeyframeRenderer).
+    int models = 0;
 };
 
 /// Draws the loaded scenes into the current OpenGL context (3.3 core, or ES 3.0 on a phone):
@@ -52,6 +54,11 @@ public:
     bool AdvertShown() const;
     const std::optional<UiRect>& AdvertClose() const;
     const RenderStats& Stats() const;
+
+    /// Reads and sends to the card the art of every model now in the scene, which the first
+    /// frame that shows them would do anyway (the art library keeps it for the process; the card's
+    /// copy lives as long as this renderer).
+    void PreloadArt();
 
     /// Waits until the card has carried out everything drawn so far. A frame is only sent when
     /// Draw returns, and a software renderer does most of its work after that; timings that

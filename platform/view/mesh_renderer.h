@@ -62,6 +62,8 @@ public:
     void OnDisable() override;
 };
 
+class KeyframeRenderer;
+
 /// Every renderer that is on, in the order they came on; what a window draws each frame
 /// without walking the scene.
 class RenderWorld : public EngineService {
@@ -69,10 +71,14 @@ public:
     explicit RenderWorld(Engine&) {}
 
     const std::vector<Handle<MeshRenderer>>& Renderers() const { return renderers_; }
+    /// The art's meshes that are on (see KeyframeRenderer).
+    const std::vector<Handle<KeyframeRenderer>>& Models() const { return models_; }
 
 private:
     friend class MeshRenderer;
+    friend class KeyframeRenderer;
     std::vector<Handle<MeshRenderer>> renderers_;
+    std::vector<Handle<KeyframeRenderer>> models_;
 };
 
 }  // namespace platform

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/math.h"
+#include "platform/core/engine.h"
+#include "platform/model/model.h"
+#include "platform/view/keyframe_renderer.h"
+
+namespace platform::render {
+
+/// What the scene's lighting and fog are this frame, for the art's shader.
+struct SceneLighting {
+    Matrix4 viewProjection;
+    Vec3 toLight;
+    Color lightColor;
+    Color ambient;
+    Vec3 camera;
+    Color fogColor;
+    Vec3 fog;  // start, end, on
+};
+
+/// Draws the art's keyframe meshes (see KeyframeRenderer): each one sent to the card once with
+/// every frame, and drawn with the two frames of its pose blended in the vertex shader. What
+/// cannot be loaded is said once in the log and left to its stand-ins.
+class ModelPass {
+public:
+    explicit ModelPass(Engine& engine) : engine_(engine) {}
+    ~ModelPass();
+    ModelPass(const ModelPass&) = delete;
+    ModelPass& operator=(const ModelPass&) = delete;
+
+    bool Setup(std::string& error);
+
+    /// Poses this frame's models and lists the stand-ins they hide (sorted, for a binary search).
+    void Collect(std::vector<const MeshRenderer*>& hidden);
+    /// Draws the models collected, those over the world (`onTop`) or the others.
+    int Draw(const SceneLighting& lighting, bool onTop);
+    int Count() const { return static_cast<int>(items_.size()); }
+    bool AnyOnTop() const {
+        for (const Item& item : items_)
+            if (item.onTop) return true;
+        return false;
+    }
+
+    /// Loads every model of the loaded scenes, on or not yet (the first drawing of each would
+    /// do it anyway).
+    void Preload();
+
+private:
+    struct GpuModel {
+        std::shared_ptr<const KeyframeMesh> mesh;
+        std::shared_ptr<const AnimationTable> clips;
+        std::shared_ptr<const TagTable> tags;
+        Vec3 min{}, max{};
+        unsigned vao = 0, frames = 0, uvs = 0, indices = 0;
+    };
+    struct Item {
+        const KeyframeRenderer* source;
+        const GpuModel* model;
+        unsigned texture;
+        Matrix4 world;
+        KeyframePose pose;
+        Color tint;
+        bool onTop;
+    };
+
+    const GpuModel* Model(const KeyframeRenderer& renderer);
+    unsigned Texture(const std::string& path);
+    bool ArtAvailable();
+    Matrix4 Fit(const KeyframeRenderer& renderer, const GpuModel& model) const;
+    KeyframePose Pose(const KeyframeRenderer& renderer, const GpuModel& model) const;
+    void Say(const std::string& what);
+
+    Engine& engine_;
+    unsigned program_ = 0;
+    int uViewProjection_ = -1, uModel_ = -1, uScaleA_ = -1, uOffsetA_ = -1, uScaleB_ = -1, uOffsetB_ = -1,
+        uBlend_ = -1, uTint_ = -1, uSkin_ = -1, uToLight_ = -1, uLightColor_ = -1, uAmbient_ = -1,
+        uCamera_ = -1, uFogColor_ = -1, uFog_ = -1;
+    unsigned white_ = 0;
+    /// By path; a null entry is a path that failed (said once).
+    std::unordered_map<std::string, std::unique_ptr<GpuModel>> models_;
+    std::unordered_map<std::string, unsigned> textures_;
+    int availability_ = -1;  // unknown, 0 no, 1 yes
+    bool preloading_ = false;
+    std::vector<Item> items_;
+};
+
+}  // namespace platform::render

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/core/script.h"
+
+/// Keeps its object on show before the main camera, standing on the ground ahead of the eye and
+/// slowly turning, as a vehicle on a turntable: the lobby's vehicle screen shows the vehicle
+/// chosen this way, in front of whatever the menu camera looks at.
+class HoldBeforeCamera : public platform::Script<HoldBeforeCamera> {
+public:
+    static constexpr std::string_view kTypeName = "HoldBeforeCamera";
+
+    float distance = 20.0f;
+    /// The height of the ground it stands on.
+    float ground = 0.0f;
+    /// Degrees a second it turns (on real time: the lobby may sit paused).
+    float turnSpeed = 20.0f;
+
+    void LateUpdate() override;
+
+private:
+    float yaw_ = 30.0f;
+};
