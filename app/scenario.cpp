@@ -49,6 +49,13 @@ std::optional<double> ParseNumber(std::string_view text) {
 constexpr double kMaxWaitSeconds = 24.0 * 60.0 * 60.0;
 constexpr const char* kMaxWaitText = "86400 seconds (a simulated day)";
 
+/// The most a whole scenario may run at worst, repeats included: a week of simulated time. Each
+/// wait is held to a day, but nested repeats multiply them, and a few lines could run for years.
+constexpr double kMaxScenarioSeconds = 7.0 * kMaxWaitSeconds;
+/// And at most this many commands, each pass of a repeat counting as one more: repeats of
+/// nothing cost no simulated time, but could take days all the same.
+constexpr double kMaxScenarioCommands = 10'000'000.0;
+
 /// The frames in `seconds` at `frameDelta`, or nothing when that is past kMaxWaitSeconds.
 std::optional<int> FramesIn(double seconds, double frameDelta) {
     if (seconds > kMaxWaitSeconds) return std::nullopt;
@@ -241,19 +248,43 @@ bool ScenarioRunner::RunText(std::string_view text, std::string_view fileName) {
         start = end + 1;
     }
     int depth = 0;
+    // The passes of the repeats around the line, and the simulated seconds the scenario would
+    // run if every wait and until ran to its end.
+    std::vector<double> passesAround{1.0};
+    double worstSeconds = 0.0;
+    double worstCommands = 0.0;
+    const double frameDelta = session_.Engine().Config().frameDelta;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& word = lines[i].words[0].text;
+        const std::vector<Word>& words = lines[i].words;
+        const std::string& word = words[0].text;
         std::string problem;
-        if (word == "repeat") {
-            const auto passes = lines[i].words.size() == 2 ? ParseInt(lines[i].words[1].text)
-                                                            : std::nullopt;
+        // An end counts once for each pass of its repeat.
+        worstCommands += passesAround.back();
+        if (worstCommands > kMaxScenarioCommands) {
+            problem = "error: by here the scenario could run more than ten million commands (its "
+                      "repeats multiplying them), which is the most it may";
+        } else if (word == "repeat") {
+            const auto passes = words.size() == 2 ? ParseInt(words[1].text) : std::nullopt;
             if (!passes || *passes < 0) problem = "error: repeat takes a whole number of passes";
             else if (MatchingEnd(lines, i) == lines.size()) problem = "error: repeat has no end";
+            else passesAround.push_back(passesAround.back() * *passes);
             ++depth;
         } else if (word == "end") {
-            if (lines[i].words.size() != 1) problem = "error: end takes nothing";
+            if (words.size() != 1) problem = "error: end takes nothing";
             else if (depth == 0) problem = "error: end without a repeat";
-            else --depth;
+            else {
+                --depth;
+                passesAround.pop_back();
+            }
+        } else if (words.size() >= 2 && (word == "frames" || word == "wait" || word == "until")) {
+            // A malformed count, or one past a day, is left for the line itself to report.
+            std::optional<double> seconds = ParseNumber(words[1].text);
+            if (seconds && word == "frames") *seconds *= frameDelta;
+            if (seconds && *seconds > 0 && *seconds <= kMaxWaitSeconds)
+                worstSeconds += *seconds * passesAround.back();
+            if (worstSeconds > kMaxScenarioSeconds)
+                problem = "error: by here the scenario could run longer than a week of simulated time "
+                          "(604800 seconds, its repeats multiplying the waits), which is the most it may";
         }
         if (!problem.empty()) {
             err_ << fileName << ":" << lines[i].number << ": " << problem << "\n";
@@ -368,7 +399,8 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::Commands() {
          &ScenarioRunner::Until},
         {"repeat", "N",
          "run the lines up to the matching end N times; repeats nest, and a failure names its "
-         "line and the pass",
+         "line and the pass. All the waits, repeats multiplying them, add up to at most a week, "
+         "and the commands to ten million",
          nullptr},
         {"end", "", "closes the innermost repeat", nullptr},
         {"print", "PATH|tree|prefs|log",

@@ -120,7 +120,7 @@ TEST(ScenarioRunner, UntilRunsFramesUntilItsExpectationHolds) {
 }
 
 // A wait longer than a simulated day is a slip, never a run of hours nor (past the frame
-// counter's range) a run of nothing that passes.
+// counter's range) a run of nothing that passes; nor may repeats make a week of waits.
 TEST(ScenarioRunner, WaitsLongerThanADayAreErrorsNamingTheLimit) {
     const struct {
         const char* line;
@@ -133,6 +133,16 @@ TEST(ScenarioRunner, WaitsLongerThanADayAreErrorsNamingTheLimit) {
          "t.scn:1: error: until waits at most 86400 seconds (a simulated day)"},
         {"frames 2147483647",
          "t.scn:1: error: frames runs at most 5184000 frames, 86400 seconds (a simulated day)"},
+        // Each wait within a day, but the repeats make years of them: refused before a frame runs.
+        {"frames 1\nrepeat 1000\nrepeat 1000\nwait 86400\nend\nend",
+         "t.scn:4: error: by here the scenario could run longer than a week of simulated time (604800 "
+         "seconds, its repeats multiplying the waits), which is the most it may"},
+        {"repeat 2000000000\nrepeat 2000000000\nend\nend",
+         "t.scn:2: error: by here the scenario could run more than ten million commands (its repeats "
+         "multiplying them), which is the most it may"},
+        {"repeat 8\nuntil 86400 scene Nowhere\nend",
+         "t.scn:2: error: by here the scenario could run longer than a week of simulated time (604800 "
+         "seconds, its repeats multiplying the waits), which is the most it may"},
     };
     for (const auto& c : cases) {
         const Outcome o = RunScenario(c.line);
