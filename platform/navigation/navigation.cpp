@@ -638,7 +638,8 @@ bool NavMesh::Bake(const Scene& scene) {
                 whole = false;
                 break;
             }
-            std::memcpy(data, bytes.data(), bytes.size());
+            // A tile's bytes, kept in a string as a byte buffer: no terminator belongs in it.
+            std::memcpy(data, bytes.data(), bytes.size());  // NOLINT(bugprone-not-null-terminated-result)
             if (dtStatusFailed(impl_->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
                 dtFree(data);
                 whole = false;
