@@ -128,8 +128,14 @@ bool BoxesMeet(const QueryBox& box, Vec3 low, Vec3 high) {
            box.high.y >= low.y && box.low.z <= high.z && box.high.z >= low.z;
 }
 
+/// 1 / unit per axis, infinite along an axis the ray does not move on: RayMeetsBox's `inverse`.
+Vec3 InverseDirection(Vec3 unit) {
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    return {unit.x == 0.0f ? kNever : 1.0f / unit.x, unit.y == 0.0f ? kNever : 1.0f / unit.y,
+            unit.z == 0.0f ? kNever : 1.0f / unit.z};
+}
+
 /// Whether the segment from `origin` along the unit `unit` for `length` passes through the box.
-/// `inverse` holds 1 / unit per axis (infinite along an axis the ray does not move on).
 bool RayMeetsBox(const QueryBox& box, Vec3 origin, Vec3 inverse, float length) {
     float enter = 0.0f;
     float exit = length;
@@ -402,9 +408,7 @@ struct Physics::Impl {
         RayWalk(Vec3 origin, Vec3 unit, float length, QueryFilter filter, bool all)
             : origin(origin), unit(unit), length(length), filter(filter), all(all) {}
         void Run(const std::vector<QueryBox>& boxes) {
-            const Vec3 inverse{unit.x == 0.0f ? kInfinity : 1.0f / unit.x,
-                               unit.y == 0.0f ? kInfinity : 1.0f / unit.y,
-                               unit.z == 0.0f ? kInfinity : 1.0f / unit.z};
+            const Vec3 inverse = InverseDirection(unit);
             for (const QueryBox& box : boxes) {
                 // Past the nearest hit so far nothing can be nearer.
                 const float reach = all || !nearest ? length : best.distance;
@@ -1355,7 +1359,20 @@ Physics::Sweep Physics::ProbeSurface(const CharacterController& character, Vec3 
     };
     Closest result(w, *self, ToBt(from), ToBt(to));
     result.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    w.world.rayTest(ToBt(from), ToBt(to), result);
+    // The world's own ray test, over the query boxes rather than Bullet's tree.
+    const btTransform rayFrom(btQuaternion::getIdentity(), ToBt(from));
+    const btTransform rayTo(btQuaternion::getIdentity(), ToBt(to));
+    const Vec3 unit = (to - from).Normalized();
+    const Vec3 inverse = InverseDirection(unit);
+    const float length = (to - from).Magnitude();
+    for (const QueryBox& box : w.boxes) {
+        if (result.m_closestHitFraction == 0.0f) break;
+        if (!RayMeetsBox(box, from, inverse, length)) continue;
+        btCollisionObject* object = box.body->object.get();
+        if (!result.needsCollision(object->getBroadphaseHandle())) continue;
+        btCollisionWorld::rayTestSingle(rayFrom, rayTo, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), result);
+    }
     if (!result.hasHit()) return {};
     Sweep probe;
     probe.hit = true;
