@@ -124,8 +124,10 @@ QueryBox BoxAround(const ColliderWorldShape& s, Body* body) {
 }
 
 bool BoxesMeet(const QueryBox& box, Vec3 low, Vec3 high) {
-    return box.low.x <= high.x && box.high.x >= low.x && box.low.y <= high.y &&
-           box.high.y >= low.y && box.low.z <= high.z && box.high.z >= low.z;
+    // All six at once, without a branch each: most boxes are turned away, and by no one test
+    // the processor could guess.
+    return (box.low.x <= high.x) & (box.high.x >= low.x) & (box.low.y <= high.y) &
+           (box.high.y >= low.y) & (box.low.z <= high.z) & (box.high.z >= low.z);
 }
 
 /// 1 / unit per axis, infinite along an axis the ray does not move on: RayMeetsBox's `inverse`.
@@ -409,7 +411,14 @@ struct Physics::Impl {
             : origin(origin), unit(unit), length(length), filter(filter), all(all) {}
         void Run(const std::vector<QueryBox>& boxes) {
             const Vec3 inverse = InverseDirection(unit);
+            const Vec3 end = origin + unit * length;
+            const Vec3 low{std::min(origin.x, end.x), std::min(origin.y, end.y),
+                           std::min(origin.z, end.z)};
+            const Vec3 high{std::max(origin.x, end.x), std::max(origin.y, end.y),
+                            std::max(origin.z, end.z)};
             for (const QueryBox& box : boxes) {
+                // The box around the whole ray first: it turns most away at less cost.
+                if (!BoxesMeet(box, low, high)) continue;
                 // Past the nearest hit so far nothing can be nearer.
                 const float reach = all || !nearest ? length : best.distance;
                 if (RayMeetsBox(box, origin, inverse, reach)) Visit(box.body);
@@ -549,7 +558,21 @@ struct Physics::Impl {
             }
             if (body.role == Role::Attached) Rebuild(*body.rigid);
         }
+        // Bullet looks for new pairs around a box the moment it moves. A pair needs a simulated
+        // body on one side (see SimulatedPair), so while the world has none, that search, a
+        // walk down both of its trees for every character's every move, cannot find anything;
+        // a body that joins later finds its pairs itself.
+        broadphase.m_deferedcollide = !AnySimulated();
         world.updateSingleAabb(body.object.get());
+        broadphase.m_deferedcollide = false;
+    }
+
+    /// Whether a rigid body that the simulation moves (not kinematic) is in the world.
+    bool AnySimulated() const {
+        for (const auto& [serial, record] : rigids) {
+            if (!record->kinematic) return true;
+        }
+        return false;
     }
 
     // ------------------------------------------------------------ rigid bodies
