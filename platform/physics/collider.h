@@ -14,7 +14,7 @@ enum class ColliderAxis { X, Y, Z };
 
 /// The unit direction of an axis in the collider's own space (X right, Y up, Z forward).
 constexpr Vec3 AxisVector(ColliderAxis axis) {
-    return axis == ColliderAxis::X ? Vec3::Right()
+    return axis == ColliderAxis::X   ? Vec3::Right()
            : axis == ColliderAxis::Z ? Vec3::Forward()
                                      : Vec3::Up();
 }

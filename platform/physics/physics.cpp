@@ -98,7 +98,8 @@ QueryBox BoxAround(const ColliderWorldShape& s, Body* body) {
     switch (s.kind) {
         case ColliderGeometry::Kind::Box: {
             const Quat r = s.rotation.Normalized();
-            const Vec3 e{std::max(s.halfExtents.x, kMinExtent), std::max(s.halfExtents.y, kMinExtent),
+            const Vec3 e{std::max(s.halfExtents.x, kMinExtent),
+                         std::max(s.halfExtents.y, kMinExtent),
                          std::max(s.halfExtents.z, kMinExtent)};
             const Vec3 x = r * Vec3::Right();
             const Vec3 y = r * Vec3::Up();
@@ -112,8 +113,8 @@ QueryBox BoxAround(const ColliderWorldShape& s, Body* body) {
             reach = Vec3::One() * std::max(s.radius, kMinExtent);
             break;
         case ColliderGeometry::Kind::Capsule: {
-            const Vec3 a = s.rotation.Normalized() * AxisVector(s.axis) *
-                           std::max(s.halfSegment, 0.0f);
+            const Vec3 a =
+                s.rotation.Normalized() * AxisVector(s.axis) * std::max(s.halfSegment, 0.0f);
             reach = Vec3{std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)} +
                     Vec3::One() * std::max(s.radius, kMinExtent);
             break;
@@ -121,13 +122,6 @@ QueryBox BoxAround(const ColliderWorldShape& s, Body* body) {
     }
     reach += Vec3::One() * kQueryBoxPad;
     return {s.position - reach, s.position + reach, body};
-}
-
-bool BoxesMeet(const QueryBox& box, Vec3 low, Vec3 high) {
-    // All six at once, without a branch each: most boxes are turned away, and by no one test
-    // the processor could guess.
-    return (box.low.x <= high.x) & (box.high.x >= low.x) & (box.low.y <= high.y) &
-           (box.high.y >= low.y) & (box.low.z <= high.z) & (box.high.z >= low.z);
 }
 
 /// 1 / unit per axis, infinite along an axis the ray does not move on: RayMeetsBox's `inverse`.
@@ -159,6 +153,72 @@ bool RayMeetsBox(const QueryBox& box, Vec3 origin, Vec3 inverse, float length) {
     }
     return true;
 }
+
+/// Every body's query box, in joining order, each side in an array of its own so that a pass
+/// over them tests several boxes to an instruction.
+class QueryBoxes {
+public:
+    std::size_t Size() const { return bodies_.size(); }
+    Body* BodyAt(std::size_t i) const { return bodies_[i]; }
+    QueryBox At(std::size_t i) const {
+        return {{lowX_[i], lowY_[i], lowZ_[i]}, {highX_[i], highY_[i], highZ_[i]}, bodies_[i]};
+    }
+
+    void Add(const QueryBox& box) {
+        bodies_.push_back(box.body);
+        lowX_.push_back(box.low.x);
+        lowY_.push_back(box.low.y);
+        lowZ_.push_back(box.low.z);
+        highX_.push_back(box.high.x);
+        highY_.push_back(box.high.y);
+        highZ_.push_back(box.high.z);
+    }
+    void Set(std::size_t i, const QueryBox& box) {
+        lowX_[i] = box.low.x;
+        lowY_[i] = box.low.y;
+        lowZ_[i] = box.low.z;
+        highX_[i] = box.high.x;
+        highY_[i] = box.high.y;
+        highZ_[i] = box.high.z;
+    }
+    void Remove(std::size_t i) {
+        const auto at = static_cast<std::ptrdiff_t>(i);
+        bodies_.erase(bodies_.begin() + at);
+        for (std::vector<float>* side : {&lowX_, &lowY_, &lowZ_, &highX_, &highY_, &highZ_})
+            side->erase(side->begin() + at);
+    }
+
+    /// Calls `visit(i)` for every box that meets the box from `low` to `high`, in joining order.
+    template <class Visit>
+    void ForEachMeeting(Vec3 low, Vec3 high, Visit&& visit) const {
+        constexpr std::size_t kChunk = 64;
+        unsigned char meets[kChunk];
+        const std::size_t count = bodies_.size();
+        for (std::size_t start = 0; start < count; start += kChunk) {
+            const std::size_t n = std::min(kChunk, count - start);
+            const float* lx = lowX_.data() + start;
+            const float* ly = lowY_.data() + start;
+            const float* lz = lowZ_.data() + start;
+            const float* hx = highX_.data() + start;
+            const float* hy = highY_.data() + start;
+            const float* hz = highZ_.data() + start;
+            // No branch per test: most boxes are turned away, by no one side the processor
+            // could guess.
+            for (std::size_t i = 0; i < n; ++i) {
+                meets[i] = static_cast<unsigned char>((lx[i] <= high.x) & (hx[i] >= low.x) &
+                                                      (ly[i] <= high.y) & (hy[i] >= low.y) &
+                                                      (lz[i] <= high.z) & (hz[i] >= low.z));
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                if (meets[i]) visit(start + i);
+            }
+        }
+    }
+
+private:
+    std::vector<Body*> bodies_;
+    std::vector<float> lowX_, lowY_, lowZ_, highX_, highY_, highZ_;
+};
 
 /// A rigid body: one simulated body whose compound shape holds its solid colliders.
 struct RigidRecord {
@@ -409,20 +469,20 @@ struct Physics::Impl {
     struct RayWalk {
         RayWalk(Vec3 origin, Vec3 unit, float length, QueryFilter filter, bool all)
             : origin(origin), unit(unit), length(length), filter(filter), all(all) {}
-        void Run(const std::vector<QueryBox>& boxes) {
+        void Run(const QueryBoxes& boxes) {
             const Vec3 inverse = InverseDirection(unit);
             const Vec3 end = origin + unit * length;
             const Vec3 low{std::min(origin.x, end.x), std::min(origin.y, end.y),
                            std::min(origin.z, end.z)};
             const Vec3 high{std::max(origin.x, end.x), std::max(origin.y, end.y),
                             std::max(origin.z, end.z)};
-            for (const QueryBox& box : boxes) {
-                // The box around the whole ray first: it turns most away at less cost.
-                if (!BoxesMeet(box, low, high)) continue;
+            // The box around the whole ray first: it turns most away at less cost.
+            boxes.ForEachMeeting(low, high, [&](std::size_t i) {
                 // Past the nearest hit so far nothing can be nearer.
                 const float reach = all || !nearest ? length : best.distance;
+                const QueryBox box = boxes.At(i);
                 if (RayMeetsBox(box, origin, inverse, reach)) Visit(box.body);
-            }
+            });
         }
         void Visit(const Body* body) {
             if (!filter.Accepts(body)) return;
@@ -546,7 +606,7 @@ struct Physics::Impl {
             shape.position != body.shape.position || !(shape.rotation == body.shape.rotation);
         if (!reshaped && !moved) return;
         body.shape = shape;
-        boxes[body.box] = BoxAround(shape, &body);
+        boxes.Set(body.box, BoxAround(shape, &body));
         body.object->setWorldTransform(Pose(shape.position, shape.rotation));
         if (reshaped) {
             std::unique_ptr<btConvexInternalShape> fresh = MakeShape(shape);
@@ -931,16 +991,16 @@ struct Physics::Impl {
     std::map<PairKey, std::pair<Handle<Collider>, Handle<Collider>>> contacts;
     std::deque<ContactEvent> pending;
     bool delivering = false;
-    /// Every body's query box, in joining order (see QueryBox).
-    std::vector<QueryBox> boxes;
+    /// Every body's query box (see QueryBox).
+    QueryBoxes boxes;
 
     void AddBox(Body& body) {
-        body.box = boxes.size();
-        boxes.push_back(BoxAround(body.shape, &body));
+        body.box = boxes.Size();
+        boxes.Add(BoxAround(body.shape, &body));
     }
     void RemoveBox(const Body& body) {
-        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(body.box));
-        for (std::size_t i = body.box; i < boxes.size(); ++i) boxes[i].body->box = i;
+        boxes.Remove(body.box);
+        for (std::size_t i = body.box; i < boxes.Size(); ++i) boxes.BodyAt(i)->box = i;
     }
 };
 
@@ -1351,9 +1411,8 @@ Physics::Sweep Physics::SweepCharacter(const CharacterController& character, Vec
         high.setMax(to);
         const Vec3 lowest = FromBt(low - reach);
         const Vec3 highest = FromBt(high + reach);
-        for (const QueryBox& box : w.boxes) {
-            if (BoxesMeet(box, lowest, highest)) walk.Visit(box.body);
-        }
+        w.boxes.ForEachMeeting(lowest, highest,
+                               [&](std::size_t i) { walk.Visit(w.boxes.BodyAt(i)); });
     } else {
         w.world.convexSweepTest(shape, start, end, result);
     }
@@ -1388,14 +1447,17 @@ Physics::Sweep Physics::ProbeSurface(const CharacterController& character, Vec3 
     const Vec3 unit = (to - from).Normalized();
     const Vec3 inverse = InverseDirection(unit);
     const float length = (to - from).Magnitude();
-    for (const QueryBox& box : w.boxes) {
-        if (result.m_closestHitFraction == 0.0f) break;
-        if (!RayMeetsBox(box, from, inverse, length)) continue;
+    const Vec3 low{std::min(from.x, to.x), std::min(from.y, to.y), std::min(from.z, to.z)};
+    const Vec3 high{std::max(from.x, to.x), std::max(from.y, to.y), std::max(from.z, to.z)};
+    w.boxes.ForEachMeeting(low, high, [&](std::size_t i) {
+        if (result.m_closestHitFraction == 0.0f) return;
+        const QueryBox box = w.boxes.At(i);
+        if (!RayMeetsBox(box, from, inverse, length)) return;
         btCollisionObject* object = box.body->object.get();
-        if (!result.needsCollision(object->getBroadphaseHandle())) continue;
+        if (!result.needsCollision(object->getBroadphaseHandle())) return;
         btCollisionWorld::rayTestSingle(rayFrom, rayTo, object, object->getCollisionShape(),
                                         object->getWorldTransform(), result);
-    }
+    });
     if (!result.hasHit()) return {};
     Sweep probe;
     probe.hit = true;
@@ -1469,9 +1531,8 @@ Vec3 Physics::Depenetrate(const CharacterController& character, Vec3 center) {
             const Vec3 lowest = FromBt(ToBt(at) - reach);
             const Vec3 highest = FromBt(ToBt(at) + reach);
             Near near(w, *self, result, at);
-            for (const QueryBox& box : w.boxes) {
-                if (BoxesMeet(box, lowest, highest)) near.Visit(*box.body);
-            }
+            w.boxes.ForEachMeeting(lowest, highest,
+                                   [&](std::size_t i) { near.Visit(*w.boxes.BodyAt(i)); });
         } else {
             w.world.contactTest(&object, result);
         }
