@@ -85,10 +85,39 @@ Span CylinderSpan(Vec3 o, Vec3 d, Vec3 a, Vec3 b, float r) {
     return span;
 }
 
+/// CylinderSpan for a segment standing straight up from `a` to `b`, the usual case of two
+/// characters: the same arithmetic with the axis (0, 1, 0) worked in, so without the length's
+/// square root and the divisions by it.
+Span UprightCylinderSpan(Vec3 o, Vec3 d, Vec3 a, Vec3 b, float r) {
+    const float length = b.y - a.y;
+    const Vec3 m = o - a;
+    const float mu = m.y;
+    const float du = d.y;
+    const float qa = d.x * d.x + d.z * d.z;
+    const float qb = m.x * d.x + m.z * d.z;
+    const float qc = (m.x * m.x + m.z * m.z) - r * r;
+    if (qa <= 1.0e-12f) return {};  // along the axis: in and out through the caps
+    const float disc = qb * qb - qa * qc;
+    if (disc < 0.0f) return {};
+    const float s = std::sqrt(disc);
+    Span span{(-qb - s) / qa, (-qb + s) / qa};
+    if (std::fabs(du) <= 1.0e-12f) {
+        if (mu < 0.0f || mu > length) return {};
+        return span;
+    }
+    float t0 = -mu / du;
+    float t1 = (length - mu) / du;
+    if (t0 > t1) std::swap(t0, t1);
+    span.enter = std::max(span.enter, t0);
+    span.exit = std::min(span.exit, t1);
+    return span;
+}
+
 Span CapsuleSpan(Vec3 o, Vec3 d, Vec3 a, Vec3 b, float r) {
     Span span = SphereSpan(o, d, a, r);
     span.Join(SphereSpan(o, d, b, r));
-    span.Join(CylinderSpan(o, d, a, b, r));
+    const bool upright = a.x == b.x && a.z == b.z && b.y > a.y;
+    span.Join(upright ? UprightCylinderSpan(o, d, a, b, r) : CylinderSpan(o, d, a, b, r));
     return span;
 }
 
