@@ -523,8 +523,12 @@ struct Physics::Impl {
     // ------------------------------------------------------------ bodies
 
     Body* Find(const Collider& collider) const {
+        // A character's move asks for its own body half a dozen times in a row.
+        if (&collider == lastFound.first) return lastFound.second;
         const auto it = byCollider.find(&collider);
-        return it == byCollider.end() ? nullptr : it->second;
+        if (it == byCollider.end()) return nullptr;
+        lastFound = {&collider, it->second};
+        return it->second;
     }
 
     RigidRecord* Find(const Rigidbody& rb) const {
@@ -584,7 +588,8 @@ struct Physics::Impl {
 
     /// Moves a collider's object to where its transform puts it, rebuilding its shape when the
     /// measures changed.
-    void SyncBody(Body& body) {
+    /// `known` is the collider's world shape when the caller has just worked it out.
+    void SyncBody(Body& body, const ColliderWorldShape* known = nullptr) {
         const Collider& collider = *body.collider;
         // Taken out from under its rigid body (a vehicle's part flying off): static again, or
         // riding whatever body is above it now.
@@ -600,7 +605,7 @@ struct Physics::Impl {
         const Role role = RoleOf(body);
         if (role != body.role) SetRole(body, role);
 
-        const ColliderWorldShape shape = collider.WorldShape();
+        const ColliderWorldShape shape = known ? *known : collider.WorldShape();
         const bool reshaped = !SameShape(shape, body.shape);
         const bool moved =
             shape.position != body.shape.position || !(shape.rotation == body.shape.rotation);
@@ -977,6 +982,7 @@ struct Physics::Impl {
     std::uint64_t nextSerial = 1;
     std::map<std::uint64_t, std::unique_ptr<Body>> bodies;  // in joining order
     std::unordered_map<const Collider*, Body*> byCollider;
+    mutable std::pair<const Collider*, Body*> lastFound{nullptr, nullptr};
     std::vector<Body*> fresh;  // joined since the last full sync
     std::map<std::uint64_t, std::unique_ptr<RigidRecord>> rigids;
     std::unordered_map<const Rigidbody*, RigidRecord*> byRigidbody;
@@ -1193,6 +1199,7 @@ void Physics::Unregister(Collider& collider) {
     w.world.removeCollisionObject(body->object.get());
     w.RemoveBox(*body);
     w.byCollider.erase(&collider);
+    if (w.lastFound.first == &collider) w.lastFound = {};
     w.fresh.erase(std::remove(w.fresh.begin(), w.fresh.end(), body), w.fresh.end());
     w.bodies.erase(body->serial);
     w.Deliver();
@@ -1467,11 +1474,12 @@ Physics::Sweep Physics::ProbeSurface(const CharacterController& character, Vec3 
     return probe;
 }
 
-Vec3 Physics::Depenetrate(const CharacterController& character, Vec3 center) {
+Vec3 Physics::Depenetrate(const CharacterController& character, const ColliderWorldShape& shape) {
     Impl& w = *impl_;
+    const Vec3 center = shape.position;
     Body* self = w.Find(character);
     if (!self) return center;
-    w.SyncBody(*self);
+    w.SyncBody(*self, &shape);
     struct Push : btCollisionWorld::ContactResultCallback {
         Push(const Impl& i, const Body& s) : impl(i), self(s) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
