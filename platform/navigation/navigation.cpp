@@ -30,6 +30,11 @@ namespace {
 constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxCorners = 256;
 constexpr int kSearchNodes = 4096;
+// A search opens a polygon at most once for each side of a tile it can be entered from (and once
+// more inside its tile), so a pool of four nodes a polygon never runs out before the full one
+// would; a smaller pool is quicker to clear before every search.
+constexpr int kNodesPerPolygon = 4;
+constexpr int kFewestSearchNodes = 64;
 // The narrow box a nearest-polygon search tries first, as a share of the wide box's width.
 constexpr float kNarrowShare = 0.5f;
 // An agent looks this many turns ahead; the rest of its remaining distance is estimated.
@@ -621,13 +626,21 @@ bool NavMesh::Bake(const Scene& scene) {
     meshParams.maxPolys = 1 << polyBits;
     impl_->mesh = dtAllocNavMesh();
     impl_->query = dtAllocNavMeshQuery();
-    if (!impl_->mesh || !impl_->query || dtStatusFailed(impl_->mesh->init(&meshParams)) ||
-        dtStatusFailed(impl_->query->init(impl_->mesh, kSearchNodes))) {
+    if (!impl_->mesh || !impl_->query || dtStatusFailed(impl_->mesh->init(&meshParams))) {
         impl_->Clear();
         engine_.log.Error("Nav mesh for scene " + name + " could not be set up; it is empty");
         return false;
     }
 
+    // The search is set up once the tiles are in, since its node pool is sized by the mesh.
+    const auto readySearch = [&] {
+        const int nodes =
+            std::clamp(PolygonCount() * kNodesPerPolygon, kFewestSearchNodes, kSearchNodes);
+        if (dtStatusSucceed(impl_->query->init(impl_->mesh, nodes))) return true;
+        impl_->Clear();
+        engine_.log.Error("Nav mesh for scene " + name + " could not be set up; it is empty");
+        return false;
+    };
     const std::string key = BakeCache::Key(s, geometry);
     if (std::vector<std::string> kept; BakeCache::Find(key, kept)) {
         bool whole = true;
@@ -647,6 +660,7 @@ bool NavMesh::Bake(const Scene& scene) {
             }
         }
         if (whole) {
+            if (!readySearch()) return false;
             engine_.log.Info("Nav mesh for scene " + name + ": " + std::to_string(PolygonCount()) +
                              " polygons");
             return true;
@@ -655,8 +669,7 @@ bool NavMesh::Bake(const Scene& scene) {
         impl_->Clear();
         impl_->mesh = dtAllocNavMesh();
         impl_->query = dtAllocNavMeshQuery();
-        if (!impl_->mesh || !impl_->query || dtStatusFailed(impl_->mesh->init(&meshParams)) ||
-            dtStatusFailed(impl_->query->init(impl_->mesh, kSearchNodes))) {
+        if (!impl_->mesh || !impl_->query || dtStatusFailed(impl_->mesh->init(&meshParams))) {
             impl_->Clear();
             engine_.log.Error("Nav mesh for scene " + name + " could not be set up; it is empty");
             return false;
@@ -718,6 +731,7 @@ bool NavMesh::Bake(const Scene& scene) {
                           " tile(s) could not be built and are left out");
     }
     if (failedTiles == 0) BakeCache::Keep(key, std::move(baked));
+    if (!readySearch()) return false;
     engine_.log.Info("Nav mesh for scene " + name + ": " + std::to_string(PolygonCount()) +
                      " polygons");
     return failedTiles == 0;

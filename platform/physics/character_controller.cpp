@@ -40,7 +40,7 @@ CollisionFlags CharacterController::Move(Vec3 motion) {
     const Vec3 startCenter = shape.position;
     const float halfHeight = shape.halfSegment + shape.radius;
     const float skin = std::max(skinWidth, 0.001f);
-    const Vec3 base = world->Depenetrate(*this, startCenter);
+    const Vec3 base = world->Depenetrate(*this, shape);
 
     const float up = std::max(motion.y, 0.0f);
     const float down = std::max(-motion.y, 0.0f);

@@ -29,18 +29,6 @@ Vec3 Abs(Vec3 v) {
 
 }  // namespace
 
-Vec3 AxisVector(ColliderAxis axis) {
-    switch (axis) {
-        case ColliderAxis::X:
-            return Vec3::Right();
-        case ColliderAxis::Y:
-            return Vec3::Up();
-        case ColliderAxis::Z:
-            return Vec3::Forward();
-    }
-    return Vec3::Up();
-}
-
 ColliderWorldShape Collider::WorldShape() const {
     const ColliderGeometry g = Geometry();
     Vec3 position;

@@ -13,7 +13,11 @@ class Rigidbody;
 enum class ColliderAxis { X, Y, Z };
 
 /// The unit direction of an axis in the collider's own space (X right, Y up, Z forward).
-Vec3 AxisVector(ColliderAxis axis);
+constexpr Vec3 AxisVector(ColliderAxis axis) {
+    return axis == ColliderAxis::X   ? Vec3::Right()
+           : axis == ColliderAxis::Z ? Vec3::Forward()
+                                     : Vec3::Up();
+}
 
 /// A collider's primitive in its object's local units, before the object's scale.
 struct ColliderGeometry {

@@ -75,6 +75,149 @@ struct Body {
     std::unique_ptr<btCollisionObject> object;
     /// The rigid body this collider moves with (solid or trigger), or null.
     RigidRecord* rigid = nullptr;
+    /// Its place in the world's list of query boxes.
+    std::size_t box = 0;
+};
+
+/// Bullet pads the boxes it keeps by its contact threshold; the query boxes are padded alike, so
+/// that its general casts (for the pairs the exact ones leave to it) see the same neighbours.
+constexpr float kQueryBoxPad = 0.02f;
+
+/// A box around a body's shape as last placed. The queries a frame makes most (rays, and a
+/// character's sweeps and push-outs) run over a flat list of these in joining order: for the
+/// few dozen colliders of a level, a pass over contiguous boxes is much faster than a walk down
+/// Bullet's tree, whose nodes are scattered in memory.
+struct QueryBox {
+    Vec3 low;
+    Vec3 high;
+    Body* body = nullptr;
+};
+
+QueryBox BoxAround(const ColliderWorldShape& s, Body* body) {
+    Vec3 reach;
+    switch (s.kind) {
+        case ColliderGeometry::Kind::Box: {
+            const Quat r = s.rotation.Normalized();
+            const Vec3 e{std::max(s.halfExtents.x, kMinExtent),
+                         std::max(s.halfExtents.y, kMinExtent),
+                         std::max(s.halfExtents.z, kMinExtent)};
+            const Vec3 x = r * Vec3::Right();
+            const Vec3 y = r * Vec3::Up();
+            const Vec3 z = r * Vec3::Forward();
+            reach = {std::fabs(x.x) * e.x + std::fabs(y.x) * e.y + std::fabs(z.x) * e.z,
+                     std::fabs(x.y) * e.x + std::fabs(y.y) * e.y + std::fabs(z.y) * e.z,
+                     std::fabs(x.z) * e.x + std::fabs(y.z) * e.y + std::fabs(z.z) * e.z};
+            break;
+        }
+        case ColliderGeometry::Kind::Sphere:
+            reach = Vec3::One() * std::max(s.radius, kMinExtent);
+            break;
+        case ColliderGeometry::Kind::Capsule: {
+            const Vec3 a =
+                s.rotation.Normalized() * AxisVector(s.axis) * std::max(s.halfSegment, 0.0f);
+            reach = Vec3{std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)} +
+                    Vec3::One() * std::max(s.radius, kMinExtent);
+            break;
+        }
+    }
+    reach += Vec3::One() * kQueryBoxPad;
+    return {s.position - reach, s.position + reach, body};
+}
+
+/// 1 / unit per axis, infinite along an axis the ray does not move on: RayMeetsBox's `inverse`.
+Vec3 InverseDirection(Vec3 unit) {
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    return {unit.x == 0.0f ? kNever : 1.0f / unit.x, unit.y == 0.0f ? kNever : 1.0f / unit.y,
+            unit.z == 0.0f ? kNever : 1.0f / unit.z};
+}
+
+/// Whether the segment from `origin` along the unit `unit` for `length` passes through the box.
+bool RayMeetsBox(const QueryBox& box, Vec3 origin, Vec3 inverse, float length) {
+    float enter = 0.0f;
+    float exit = length;
+    const float o[3] = {origin.x, origin.y, origin.z};
+    const float v[3] = {inverse.x, inverse.y, inverse.z};
+    const float lo[3] = {box.low.x, box.low.y, box.low.z};
+    const float hi[3] = {box.high.x, box.high.y, box.high.z};
+    for (int i = 0; i < 3; ++i) {
+        if (std::isinf(v[i])) {
+            if (o[i] < lo[i] || o[i] > hi[i]) return false;
+            continue;
+        }
+        float t0 = (lo[i] - o[i]) * v[i];
+        float t1 = (hi[i] - o[i]) * v[i];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+        if (enter > exit) return false;
+    }
+    return true;
+}
+
+/// Every body's query box, in joining order, each side in an array of its own so that a pass
+/// over them tests several boxes to an instruction.
+class QueryBoxes {
+public:
+    std::size_t Size() const { return bodies_.size(); }
+    Body* BodyAt(std::size_t i) const { return bodies_[i]; }
+    QueryBox At(std::size_t i) const {
+        return {{lowX_[i], lowY_[i], lowZ_[i]}, {highX_[i], highY_[i], highZ_[i]}, bodies_[i]};
+    }
+
+    void Add(const QueryBox& box) {
+        bodies_.push_back(box.body);
+        lowX_.push_back(box.low.x);
+        lowY_.push_back(box.low.y);
+        lowZ_.push_back(box.low.z);
+        highX_.push_back(box.high.x);
+        highY_.push_back(box.high.y);
+        highZ_.push_back(box.high.z);
+    }
+    void Set(std::size_t i, const QueryBox& box) {
+        lowX_[i] = box.low.x;
+        lowY_[i] = box.low.y;
+        lowZ_[i] = box.low.z;
+        highX_[i] = box.high.x;
+        highY_[i] = box.high.y;
+        highZ_[i] = box.high.z;
+    }
+    void Remove(std::size_t i) {
+        const auto at = static_cast<std::ptrdiff_t>(i);
+        bodies_.erase(bodies_.begin() + at);
+        for (std::vector<float>* side : {&lowX_, &lowY_, &lowZ_, &highX_, &highY_, &highZ_})
+            side->erase(side->begin() + at);
+    }
+
+    /// Calls `visit(i)` for every box that meets the box from `low` to `high`, in joining order.
+    template <class Visit>
+    void ForEachMeeting(Vec3 low, Vec3 high, Visit&& visit) const {
+        constexpr std::size_t kChunk = 64;
+        unsigned char meets[kChunk];
+        const std::size_t count = bodies_.size();
+        for (std::size_t start = 0; start < count; start += kChunk) {
+            const std::size_t n = std::min(kChunk, count - start);
+            const float* lx = lowX_.data() + start;
+            const float* ly = lowY_.data() + start;
+            const float* lz = lowZ_.data() + start;
+            const float* hx = highX_.data() + start;
+            const float* hy = highY_.data() + start;
+            const float* hz = highZ_.data() + start;
+            // No branch per test: most boxes are turned away, by no one side the processor
+            // could guess.
+            for (std::size_t i = 0; i < n; ++i) {
+                meets[i] = static_cast<unsigned char>((lx[i] <= high.x) & (hx[i] >= low.x) &
+                                                      (ly[i] <= high.y) & (hy[i] >= low.y) &
+                                                      (lz[i] <= high.z) & (hz[i] >= low.z));
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                if (meets[i]) visit(start + i);
+            }
+        }
+    }
+
+private:
+    std::vector<Body*> bodies_;
+    std::vector<float> lowX_, lowY_, lowZ_, highX_, highY_, highZ_;
 };
 
 /// A rigid body: one simulated body whose compound shape holds its solid colliders.
@@ -171,7 +314,8 @@ bool IsTrigger(const Body& body) {
 /// at 0 in some cases and none in others, depending on where inside it starts.
 bool StrictlyInside(const ColliderWorldShape& shape, Vec3 point) {
     constexpr float kSurface = 1.0e-4f;
-    const Vec3 local = Quat::Inverse(shape.rotation.Normalized()) * (point - shape.position);
+    const Vec3 local = shape_casts::Rotate(Quat::Inverse(shape_casts::UnitRotation(shape.rotation)),
+                                           point - shape.position);
     switch (shape.kind) {
         case ColliderGeometry::Kind::Box:
             return std::fabs(local.x) < shape.halfExtents.x - kSurface &&
@@ -191,18 +335,6 @@ bool StrictlyInside(const ColliderWorldShape& shape, Vec3 point) {
         }
     }
     return false;
-}
-
-/// Readies a broadphase walk along the segment from `from` to `to`, as the world's own ray and
-/// sweep tests do.
-void Aim(btBroadphaseRayCallback& walk, const btVector3& from, const btVector3& to) {
-    const btVector3 span = to - from;
-    const btVector3 unit = span.fuzzyZero() ? btVector3(0, 0, 0) : span.normalized();
-    for (int i = 0; i < 3; ++i) {
-        walk.m_rayDirectionInverse[i] = unit[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / unit[i];
-        walk.m_signs[i] = walk.m_rayDirectionInverse[i] < 0.0f;
-    }
-    walk.m_lambda_max = unit.dot(span);
 }
 
 bool IsSameOrBelow(const GameObject& object, const GameObject& root) {
@@ -321,7 +453,9 @@ struct Physics::Impl {
         LayerMask mask = kAllLayers;
         bool triggers = false;
         bool Accepts(const btBroadphaseProxy* proxy) const {
-            const Body* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return Accepts(BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+        }
+        bool Accepts(const Body* body) const {
             if (!body) return false;
             if (!triggers && IsTrigger(*body)) return false;
             const int layer = body->collider->GetGameObject().Layer();
@@ -329,22 +463,34 @@ struct Physics::Impl {
         }
     };
 
-    /// A ray's walk over the broadphase: every collider whose box the ray crosses and that
+    /// A ray's walk over the query boxes: every collider whose box the ray crosses and that
     /// `filter` accepts is met exactly (boxes, spheres and capsules need no convex cast),
     /// leaving out a collider that holds the ray's start. Keeps the nearest hit, or every hit.
-    struct RayWalk : btBroadphaseRayCallback {
+    struct RayWalk {
         RayWalk(Vec3 origin, Vec3 unit, float length, QueryFilter filter, bool all)
-            : origin(origin), unit(unit), length(length), filter(filter), all(all) {
-            Aim(*this, ToBt(origin), ToBt(origin + unit * length));
+            : origin(origin), unit(unit), length(length), filter(filter), all(all) {}
+        void Run(const QueryBoxes& boxes) {
+            const Vec3 inverse = InverseDirection(unit);
+            const Vec3 end = origin + unit * length;
+            const Vec3 low{std::min(origin.x, end.x), std::min(origin.y, end.y),
+                           std::min(origin.z, end.z)};
+            const Vec3 high{std::max(origin.x, end.x), std::max(origin.y, end.y),
+                            std::max(origin.z, end.z)};
+            // The box around the whole ray first: it turns most away at less cost.
+            boxes.ForEachMeeting(low, high, [&](std::size_t i) {
+                // Past the nearest hit so far nothing can be nearer.
+                const float reach = all || !nearest ? length : best.distance;
+                const QueryBox box = boxes.At(i);
+                if (RayMeetsBox(box, origin, inverse, reach)) Visit(box.body);
+            });
         }
-        bool process(const btBroadphaseProxy* proxy) override {
-            if (!filter.Accepts(proxy)) return true;
-            const Body* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            if (StrictlyInside(body->shape, origin)) return true;
+        void Visit(const Body* body) {
+            if (!filter.Accepts(body)) return;
+            if (StrictlyInside(body->shape, origin)) return;
             shape_casts::Hit hit;
             if (!shape_casts::Ray(body->shape, origin, unit, all || !nearest ? length : best.distance,
                                   hit)) {
-                return true;
+                return;
             }
             if (all) {
                 hits.emplace_back(body, hit);
@@ -353,7 +499,6 @@ struct Physics::Impl {
                 nearest = body;
                 best = hit;
             }
-            return true;
         }
         Vec3 origin;
         Vec3 unit;
@@ -378,8 +523,12 @@ struct Physics::Impl {
     // ------------------------------------------------------------ bodies
 
     Body* Find(const Collider& collider) const {
+        // A character's move asks for its own body half a dozen times in a row.
+        if (&collider == lastFound.first) return lastFound.second;
         const auto it = byCollider.find(&collider);
-        return it == byCollider.end() ? nullptr : it->second;
+        if (it == byCollider.end()) return nullptr;
+        lastFound = {&collider, it->second};
+        return it->second;
     }
 
     RigidRecord* Find(const Rigidbody& rb) const {
@@ -439,7 +588,8 @@ struct Physics::Impl {
 
     /// Moves a collider's object to where its transform puts it, rebuilding its shape when the
     /// measures changed.
-    void SyncBody(Body& body) {
+    /// `known` is the collider's world shape when the caller has just worked it out.
+    void SyncBody(Body& body, const ColliderWorldShape* known = nullptr) {
         const Collider& collider = *body.collider;
         // Taken out from under its rigid body (a vehicle's part flying off): static again, or
         // riding whatever body is above it now.
@@ -455,12 +605,13 @@ struct Physics::Impl {
         const Role role = RoleOf(body);
         if (role != body.role) SetRole(body, role);
 
-        const ColliderWorldShape shape = collider.WorldShape();
+        const ColliderWorldShape shape = known ? *known : collider.WorldShape();
         const bool reshaped = !SameShape(shape, body.shape);
         const bool moved =
             shape.position != body.shape.position || !(shape.rotation == body.shape.rotation);
         if (!reshaped && !moved) return;
         body.shape = shape;
+        boxes.Set(body.box, BoxAround(shape, &body));
         body.object->setWorldTransform(Pose(shape.position, shape.rotation));
         if (reshaped) {
             std::unique_ptr<btConvexInternalShape> fresh = MakeShape(shape);
@@ -472,7 +623,21 @@ struct Physics::Impl {
             }
             if (body.role == Role::Attached) Rebuild(*body.rigid);
         }
+        // Bullet looks for new pairs around a box the moment it moves. A pair needs a simulated
+        // body on one side (see SimulatedPair), so while the world has none, that search, a
+        // walk down both of its trees for every character's every move, cannot find anything;
+        // a body that joins later finds its pairs itself.
+        broadphase.m_deferedcollide = !AnySimulated();
         world.updateSingleAabb(body.object.get());
+        broadphase.m_deferedcollide = false;
+    }
+
+    /// Whether a rigid body that the simulation moves (not kinematic) is in the world.
+    bool AnySimulated() const {
+        for (const auto& [serial, record] : rigids) {
+            if (!record->kinematic) return true;
+        }
+        return false;
     }
 
     // ------------------------------------------------------------ rigid bodies
@@ -817,6 +982,7 @@ struct Physics::Impl {
     std::uint64_t nextSerial = 1;
     std::map<std::uint64_t, std::unique_ptr<Body>> bodies;  // in joining order
     std::unordered_map<const Collider*, Body*> byCollider;
+    mutable std::pair<const Collider*, Body*> lastFound{nullptr, nullptr};
     std::vector<Body*> fresh;  // joined since the last full sync
     std::map<std::uint64_t, std::unique_ptr<RigidRecord>> rigids;
     std::unordered_map<const Rigidbody*, RigidRecord*> byRigidbody;
@@ -831,7 +997,17 @@ struct Physics::Impl {
     std::map<PairKey, std::pair<Handle<Collider>, Handle<Collider>>> contacts;
     std::deque<ContactEvent> pending;
     bool delivering = false;
-    btNodeStack nodeStack;  // kept between sweeps, so that none allocates
+    /// Every body's query box (see QueryBox).
+    QueryBoxes boxes;
+
+    void AddBox(Body& body) {
+        body.box = boxes.Size();
+        boxes.Add(BoxAround(body.shape, &body));
+    }
+    void RemoveBox(const Body& body) {
+        boxes.Remove(body.box);
+        for (std::size_t i = body.box; i < boxes.Size(); ++i) boxes.BodyAt(i)->box = i;
+    }
 };
 
 // ---------------------------------------------------------------- service
@@ -851,7 +1027,7 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float ma
     impl_->SyncFresh();
     Impl::RayWalk walk(origin, unit, length, {layerMask, triggers == QueryTriggers::Collide},
                        false);
-    impl_->broadphase.rayTest(ToBt(origin), ToBt(origin + unit * length), walk);
+    walk.Run(impl_->boxes);
     if (!walk.nearest) return std::nullopt;
     RaycastHit hit;
     hit.collider = walk.nearest->handle;
@@ -869,7 +1045,7 @@ std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float m
     impl_->SyncFresh();
     Impl::RayWalk walk(origin, unit, length, {layerMask, triggers == QueryTriggers::Collide},
                        true);
-    impl_->broadphase.rayTest(ToBt(origin), ToBt(origin + unit * length), walk);
+    walk.Run(impl_->boxes);
     // Equal distances keep the order the colliders joined, so runs repeat exactly.
     std::sort(walk.hits.begin(), walk.hits.end(), [](const auto& a, const auto& b) {
         return a.second.distance != b.second.distance ? a.second.distance < b.second.distance
@@ -1005,6 +1181,7 @@ void Physics::Register(Collider& collider) {
     w.byCollider.emplace(&collider, &added);
     w.fresh.push_back(&added);
     w.bodies.emplace(added.serial, std::move(body));
+    w.AddBox(added);
     if (RigidRecord* record = w.RigidFor(added)) w.Attach(added, record);
 }
 
@@ -1020,7 +1197,9 @@ void Physics::Unregister(Collider& collider) {
         w.Rebuild(record);
     }
     w.world.removeCollisionObject(body->object.get());
+    w.RemoveBox(*body);
     w.byCollider.erase(&collider);
+    if (w.lastFound.first == &collider) w.lastFound = {};
     w.fresh.erase(std::remove(w.fresh.begin(), w.fresh.end(), body), w.fresh.end());
     w.bodies.erase(body->serial);
     w.Deliver();
@@ -1167,7 +1346,7 @@ Physics::Sweep Physics::SweepCharacter(const CharacterController& character, Vec
     /// The sweep's visit to every collider whose box meets the box the capsule sweeps through:
     /// shapes that an upright capsule meets exactly are solved at once, the rest by the world's
     /// convex cast.
-    struct Walk : btDbvt::ICollide {
+    struct Walk {
         Walk(Closest& result, const btConvexShape* shape, const btTransform& from,
              const btTransform& to, const ColliderWorldShape& mover, Vec3 unit, float length,
              btScalar penetration)
@@ -1179,12 +1358,10 @@ Physics::Sweep Physics::SweepCharacter(const CharacterController& character, Vec
               unit(unit),
               length(length),
               penetration(penetration) {}
-        void Process(const btDbvtNode* leaf) override {
+        void Visit(const Body* other) {
             if (result.m_closestHitFraction == 0.0f) return;
-            const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
-            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (!result.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return;
-            const Body* other = BodyOf(object);
+            btCollisionObject* object = other->object.get();
+            if (!result.needsCollision(object->getBroadphaseHandle())) return;
             shape_casts::Hit hit;
             switch (shape_casts::UprightCapsule(other->shape, mover.position, mover.radius,
                                                 mover.halfSegment, unit, length, hit)) {
@@ -1239,10 +1416,10 @@ Physics::Sweep Physics::SweepCharacter(const CharacterController& character, Vec
         btVector3 high = from;
         low.setMin(to);
         high.setMax(to);
-        const btDbvtVolume volume = btDbvtVolume::FromMM(low - reach, high + reach);
-        for (btDbvt& set : w.broadphase.m_sets) {
-            set.collideTVNoStackAlloc(set.m_root, volume, w.nodeStack, walk);
-        }
+        const Vec3 lowest = FromBt(low - reach);
+        const Vec3 highest = FromBt(high + reach);
+        w.boxes.ForEachMeeting(lowest, highest,
+                               [&](std::size_t i) { walk.Visit(w.boxes.BodyAt(i)); });
     } else {
         w.world.convexSweepTest(shape, start, end, result);
     }
@@ -1271,7 +1448,23 @@ Physics::Sweep Physics::ProbeSurface(const CharacterController& character, Vec3 
     };
     Closest result(w, *self, ToBt(from), ToBt(to));
     result.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    w.world.rayTest(ToBt(from), ToBt(to), result);
+    // The world's own ray test, over the query boxes rather than Bullet's tree.
+    const btTransform rayFrom(btQuaternion::getIdentity(), ToBt(from));
+    const btTransform rayTo(btQuaternion::getIdentity(), ToBt(to));
+    const Vec3 unit = (to - from).Normalized();
+    const Vec3 inverse = InverseDirection(unit);
+    const float length = (to - from).Magnitude();
+    const Vec3 low{std::min(from.x, to.x), std::min(from.y, to.y), std::min(from.z, to.z)};
+    const Vec3 high{std::max(from.x, to.x), std::max(from.y, to.y), std::max(from.z, to.z)};
+    w.boxes.ForEachMeeting(low, high, [&](std::size_t i) {
+        if (result.m_closestHitFraction == 0.0f) return;
+        const QueryBox box = w.boxes.At(i);
+        if (!RayMeetsBox(box, from, inverse, length)) return;
+        btCollisionObject* object = box.body->object.get();
+        if (!result.needsCollision(object->getBroadphaseHandle())) return;
+        btCollisionWorld::rayTestSingle(rayFrom, rayTo, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), result);
+    });
     if (!result.hasHit()) return {};
     Sweep probe;
     probe.hit = true;
@@ -1281,11 +1474,12 @@ Physics::Sweep Physics::ProbeSurface(const CharacterController& character, Vec3 
     return probe;
 }
 
-Vec3 Physics::Depenetrate(const CharacterController& character, Vec3 center) {
+Vec3 Physics::Depenetrate(const CharacterController& character, const ColliderWorldShape& shape) {
     Impl& w = *impl_;
+    const Vec3 center = shape.position;
     Body* self = w.Find(character);
     if (!self) return center;
-    w.SyncBody(*self);
+    w.SyncBody(*self, &shape);
     struct Push : btCollisionWorld::ContactResultCallback {
         Push(const Impl& i, const Body& s) : impl(i), self(s) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -1307,14 +1501,13 @@ Vec3 Physics::Depenetrate(const CharacterController& character, Vec3 center) {
     };
     /// Every collider whose box meets the capsule's: the shapes an upright capsule is solved
     /// against exactly add their push at once, the rest through the world's contact test.
-    struct Near : btDbvt::ICollide {
+    struct Near {
         Near(Impl& w, const Body& self, Push& push, Vec3 at) : w(w), self(self), push(push), at(at) {}
-        void Process(const btDbvtNode* leaf) override {
-            auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
-            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (!push.needsCollision(proxy)) return;
+        void Visit(const Body& body) {
+            btCollisionObject* other = body.object.get();
+            if (!push.needsCollision(other->getBroadphaseHandle())) return;
             shape_casts::Hit hit;
-            switch (shape_casts::UprightCapsuleOverlap(BodyOf(other)->shape, at, self.shape.radius,
+            switch (shape_casts::UprightCapsuleOverlap(body.shape, at, self.shape.radius,
                                                        self.shape.halfSegment, hit)) {
                 case shape_casts::Overlap::Apart:
                     break;
@@ -1343,11 +1536,11 @@ Vec3 Physics::Depenetrate(const CharacterController& character, Vec3 center) {
         if (upright) {
             const float r = std::max(self->shape.radius, kMinExtent);
             const btVector3 reach(r, std::max(self->shape.halfSegment, 0.0f) + r, r);
-            const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(at) - reach, ToBt(at) + reach);
+            const Vec3 lowest = FromBt(ToBt(at) - reach);
+            const Vec3 highest = FromBt(ToBt(at) + reach);
             Near near(w, *self, result, at);
-            for (btDbvt& set : w.broadphase.m_sets) {
-                set.collideTVNoStackAlloc(set.m_root, volume, w.nodeStack, near);
-            }
+            w.boxes.ForEachMeeting(lowest, highest,
+                                   [&](std::size_t i) { near.Visit(*w.boxes.BodyAt(i)); });
         } else {
             w.world.contactTest(&object, result);
         }

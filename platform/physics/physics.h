@@ -14,6 +14,7 @@ namespace platform {
 
 class CharacterController;
 class Collider;
+struct ColliderWorldShape;
 class Rigidbody;
 enum class ForceMode;
 
@@ -124,8 +125,9 @@ private:
     Sweep SweepCharacter(const CharacterController& character, Vec3 fromCenter, Vec3 toCenter);
     /// What a ray from `from` to `to` meets first among the things that block the character.
     Sweep ProbeSurface(const CharacterController& character, Vec3 from, Vec3 to);
-    /// The nearest centre to `center` at which the capsule overlaps nothing solid.
-    Vec3 Depenetrate(const CharacterController& character, Vec3 center);
+    /// The nearest centre to the capsule's own (`shape`, the character's world shape now) at
+    /// which it overlaps nothing solid.
+    Vec3 Depenetrate(const CharacterController& character, const ColliderWorldShape& shape);
     /// The character's own shape follows its transform after a move.
     void CharacterMoved(const CharacterController& character);
 

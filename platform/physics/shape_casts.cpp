@@ -85,10 +85,39 @@ Span CylinderSpan(Vec3 o, Vec3 d, Vec3 a, Vec3 b, float r) {
     return span;
 }
 
+/// CylinderSpan for a segment standing straight up from `a` to `b`, the usual case of two
+/// characters: the same arithmetic with the axis (0, 1, 0) worked in, so without the length's
+/// square root and the divisions by it.
+Span UprightCylinderSpan(Vec3 o, Vec3 d, Vec3 a, Vec3 b, float r) {
+    const float length = b.y - a.y;
+    const Vec3 m = o - a;
+    const float mu = m.y;
+    const float du = d.y;
+    const float qa = d.x * d.x + d.z * d.z;
+    const float qb = m.x * d.x + m.z * d.z;
+    const float qc = (m.x * m.x + m.z * m.z) - r * r;
+    if (qa <= 1.0e-12f) return {};  // along the axis: in and out through the caps
+    const float disc = qb * qb - qa * qc;
+    if (disc < 0.0f) return {};
+    const float s = std::sqrt(disc);
+    Span span{(-qb - s) / qa, (-qb + s) / qa};
+    if (std::fabs(du) <= 1.0e-12f) {
+        if (mu < 0.0f || mu > length) return {};
+        return span;
+    }
+    float t0 = -mu / du;
+    float t1 = (length - mu) / du;
+    if (t0 > t1) std::swap(t0, t1);
+    span.enter = std::max(span.enter, t0);
+    span.exit = std::min(span.exit, t1);
+    return span;
+}
+
 Span CapsuleSpan(Vec3 o, Vec3 d, Vec3 a, Vec3 b, float r) {
     Span span = SphereSpan(o, d, a, r);
     span.Join(SphereSpan(o, d, b, r));
-    span.Join(CylinderSpan(o, d, a, b, r));
+    const bool upright = a.x == b.x && a.z == b.z && b.y > a.y;
+    span.Join(upright ? UprightCylinderSpan(o, d, a, b, r) : CylinderSpan(o, d, a, b, r));
     return span;
 }
 
@@ -186,7 +215,7 @@ Vec3 ClosestOnSegment(Vec3 p, Vec3 a, Vec3 b) {
 }
 
 bool Upright(Quat rotation, Vec3 localAxis) {
-    return std::fabs(Vec3::Dot(rotation * localAxis, Vec3::Up())) >= kUprightDot;
+    return std::fabs(Vec3::Dot(Rotate(rotation, localAxis), Vec3::Up())) >= kUprightDot;
 }
 
 }  // namespace
@@ -195,10 +224,10 @@ bool Ray(const ColliderWorldShape& shape, Vec3 origin, Vec3 direction, float max
          Hit& hit) {
     switch (shape.kind) {
         case ColliderGeometry::Kind::Box: {
-            const Quat rotation = shape.rotation.Normalized();
+            const Quat rotation = UnitRotation(shape.rotation);
             const Quat inverse = Quat::Inverse(rotation);
-            const Vec3 o = inverse * (origin - shape.position);
-            const Vec3 d = inverse * direction;
+            const Vec3 o = Rotate(inverse, origin - shape.position);
+            const Vec3 d = Rotate(inverse, direction);
             const Vec3 e = HalfExtents(shape);
             int axis = 0;
             const Span span = BoxSpan(o, d, e, axis);
@@ -215,7 +244,7 @@ bool Ray(const ColliderWorldShape& shape, Vec3 origin, Vec3 direction, float max
             } else {
                 Set(n, axis, Get(d, axis) > 0.0f ? -1.0f : 1.0f);
             }
-            hit.normal = rotation * n;
+            hit.normal = Rotate(rotation, n);
             hit.point = origin + direction * hit.distance;
             return true;
         }
@@ -231,8 +260,8 @@ bool Ray(const ColliderWorldShape& shape, Vec3 origin, Vec3 direction, float max
         }
         case ColliderGeometry::Kind::Capsule: {
             const float r = std::max(shape.radius, kMinExtent);
-            const Vec3 half =
-                shape.rotation.Normalized() * AxisVector(shape.axis) * std::max(shape.halfSegment, 0.0f);
+            const Vec3 half = Rotate(UnitRotation(shape.rotation), AxisVector(shape.axis)) *
+                              std::max(shape.halfSegment, 0.0f);
             const Vec3 a = shape.position - half;
             const Vec3 b = shape.position + half;
             if (!Meets(CapsuleSpan(origin, direction, a, b, r), maxDistance, hit.distance))
@@ -251,13 +280,13 @@ Sweep UprightCapsule(const ColliderWorldShape& shape, Vec3 center, float radius,
     const float h = std::max(halfSegment, 0.0f);
     switch (shape.kind) {
         case ColliderGeometry::Kind::Box: {
-            const Quat rotation = shape.rotation.Normalized();
+            const Quat rotation = UnitRotation(shape.rotation);
             if (!Upright(rotation, Vec3::Up())) return Sweep::NotExact;
             // Turned only about the vertical, so the capsule stays upright in the box's frame;
             // the box swept along the capsule's segment is a taller box.
             const Quat inverse = Quat::Inverse(rotation);
-            const Vec3 o = inverse * (center - shape.position);
-            const Vec3 d = inverse * direction;
+            const Vec3 o = Rotate(inverse, center - shape.position);
+            const Vec3 d = Rotate(inverse, direction);
             const Vec3 e = HalfExtents(shape);
             const Vec3 tall{e.x, e.y + h, e.z};
             int axis = 0;
@@ -267,16 +296,16 @@ Sweep UprightCapsule(const ColliderWorldShape& shape, Vec3 center, float radius,
             const Vec3 q = Clamp(p, tall);
             Vec3 face = Vec3::Zero();
             Set(face, axis, Get(d, axis) > 0.0f ? -1.0f : 1.0f);
-            hit.normal = rotation * Away(q, p, face);
+            hit.normal = Rotate(rotation, Away(q, p, face));
             const Vec3 touch{q.x, std::clamp(q.y, -e.y, e.y), q.z};
-            hit.point = shape.position + rotation * touch;
+            hit.point = shape.position + Rotate(rotation, touch);
             return Sweep::Hit;
         }
         case ColliderGeometry::Kind::Sphere:
         case ColliderGeometry::Kind::Capsule: {
             float other = 0.0f;  // the other shape's half segment, standing upright
             if (shape.kind == ColliderGeometry::Kind::Capsule) {
-                if (!Upright(shape.rotation.Normalized(), AxisVector(shape.axis)))
+                if (!Upright(UnitRotation(shape.rotation), AxisVector(shape.axis)))
                     return Sweep::NotExact;
                 other = std::max(shape.halfSegment, 0.0f);
             }
@@ -312,9 +341,9 @@ Overlap UprightCapsuleOverlap(const ColliderWorldShape& shape, Vec3 center, floa
     const float h = std::max(halfSegment, 0.0f);
     switch (shape.kind) {
         case ColliderGeometry::Kind::Box: {
-            const Quat rotation = shape.rotation.Normalized();
+            const Quat rotation = UnitRotation(shape.rotation);
             if (!Upright(rotation, Vec3::Up())) return Overlap::NotExact;
-            const Vec3 c = Quat::Inverse(rotation) * (center - shape.position);
+            const Vec3 c = Rotate(Quat::Inverse(rotation), center - shape.position);
             const Vec3 e = HalfExtents(shape);
             // The capsule's segment against the box: how far outside it, along each axis.
             const Vec3 tall{e.x, e.y + h, e.z};
@@ -341,7 +370,7 @@ Overlap UprightCapsuleOverlap(const ColliderWorldShape& shape, Vec3 center, floa
                 Set(n, axis, Get(c, axis) < 0.0f ? -1.0f : 1.0f);
                 hit.distance = least + r;
             }
-            hit.normal = rotation * n;
+            hit.normal = Rotate(rotation, n);
             hit.point = center - hit.normal * (r - hit.distance);
             return Overlap::Inside;
         }
@@ -349,7 +378,7 @@ Overlap UprightCapsuleOverlap(const ColliderWorldShape& shape, Vec3 center, floa
         case ColliderGeometry::Kind::Capsule: {
             float other = 0.0f;
             if (shape.kind == ColliderGeometry::Kind::Capsule) {
-                if (!Upright(shape.rotation.Normalized(), AxisVector(shape.axis)))
+                if (!Upright(UnitRotation(shape.rotation), AxisVector(shape.axis)))
                     return Overlap::NotExact;
                 other = std::max(shape.halfSegment, 0.0f);
             }

@@ -22,6 +22,17 @@ struct Hit {
 bool Ray(const ColliderWorldShape& shape, Vec3 origin, Vec3 direction, float maxDistance,
          Hit& hit);
 
+/// `q` at unit length. Most colliders stand square: the exact identity is returned as it is,
+/// which is what normalising it gives, without the square root.
+inline Quat UnitRotation(Quat q) {
+    return q == Quat::Identity() ? q : q.Normalized();
+}
+
+/// `q * v`, with the exact identity leaving `v` as it is.
+inline Vec3 Rotate(Quat q, Vec3 v) {
+    return q == Quat::Identity() ? v : q * v;
+}
+
 enum class Sweep { Miss, Hit, NotExact };
 
 /// An upright capsule (its cap centres `halfSegment` above and below `center`) moving along

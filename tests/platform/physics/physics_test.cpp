@@ -336,6 +336,23 @@ TEST_F(PhysicsTest, CollidersFollowTheirTransformsAndTheirEnabledState) {
     engine.Frame();
     EXPECT_FALSE(hit->collider);
     EXPECT_EQ(HitDistance(), -1.0f);
+
+    // One leaving does not lose track of those that joined after it, nor does its coming back.
+    BoxCollider* first = Box("First", {0, 0, 20});
+    BoxCollider* second = Box("Second", {0, 0, 30});
+    engine.Frame();
+    first->SetEnabled(false);
+    Put(*second, {0, 0, 4});
+    engine.Frame();
+    EXPECT_NEAR(HitDistance(), 3.5f, 1e-3f);
+    first->SetEnabled(true);
+    Put(*first, {0, 0, 2});
+    engine.Frame();
+    EXPECT_NEAR(HitDistance(), 1.5f, 1e-3f);
+    Put(*first, {0, 0, 20});
+    Put(*second, {0, 0, 6});
+    engine.Frame();
+    EXPECT_NEAR(HitDistance(), 5.5f, 1e-3f);
 }
 
 // ---------------------------------------------------------------- triggers
