@@ -88,8 +88,10 @@ void LayOutHud(GameObject* ui, GameObject* player) {
             text->alignment = platform::Text::Alignment::Left;
             text->fontSize = 24.0f;
         }
-    // Pictures on the buttons a thumb finds without reading.
-    for (const auto& [path, sprite] : {std::pair{"PauseButton", "Pause"}, std::pair{"Gameplay/HealthBtn", "FirstAid"}})
+    // Pictures on the buttons a thumb finds without reading. The grenade button's own picture
+    // lies under the one it carries, and keeps its name from being written in white under it.
+    for (const auto& [path, sprite] : {std::pair{"PauseButton", "Pause"}, std::pair{"Gameplay/HealthBtn", "FirstAid"},
+                                       std::pair{"Gameplay/GrenadeBtn", "Grenade"}})
         if (GameObject* button = ui ? ui->FindChild(path) : nullptr)
             if (auto* image = button->GetComponent<platform::Image>(); image && image->sprite.empty())
                 image->sprite = sprite;
