@@ -8,12 +8,11 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/model/art_library.h"
+#include "platform/render/shader_program.h"
 #include "platform/view/mesh_renderer.h"
 
 namespace platform::render {
 namespace {
-
-constexpr const char* kVersion = "#version 330 core\n";
 
 // Two frames of one mesh come in as bytes (positions) and signed bytes (normals); each frame
 // has its own scale and offset. The blend moves between them.
@@ -74,23 +73,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* body, std::string& error) {
-    const GLuint shader = glCreateShader(kind);
-    const char* sources[] = {kVersion, body};
-    glShaderSource(shader, 2, sources, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        std::array<char, 2048> log{};
-        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        error = std::string("the art's shader did not compile: ") + log.data();
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 }  // namespace
 
 ModelPass::~ModelPass() {
@@ -108,24 +90,8 @@ ModelPass::~ModelPass() {
 }
 
 bool ModelPass::Setup(std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kModelVertex, error);
-    const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kModelFragment, error) : 0;
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        error = "the art's shaders did not link";
-        return false;
-    }
+    program_ = LinkProgram(kModelVertex, kModelFragment, "the art's shaders", error);
+    if (!program_) return false;
     const auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
     uViewProjection_ = at("uViewProjection");
     uModel_ = at("uModel");

@@ -15,6 +15,7 @@
 #include "platform/core/scene.h"
 #include "platform/render/atlas.h"
 #include "platform/render/model_pass.h"
+#include "platform/render/shader_program.h"
 #include "platform/view/camera.h"
 #include "platform/view/mesh_renderer.h"
 #include "platform/view/particles.h"
@@ -23,10 +24,6 @@
 
 namespace platform {
 namespace {
-
-// One source for the desktop and the phone: only the version line differs ("#version 300 es"
-// there), so everything below keeps to what both versions accept.
-constexpr const char* kVersion = "#version 330 core\n";
 
 constexpr const char* kSceneVertex = R"(
 precision highp float;
@@ -141,47 +138,6 @@ struct Tracked {
     long long seen = 0;
 };
 
-GLuint Compile(GLenum kind, const char* body, std::string& error) {
-    const GLuint shader = glCreateShader(kind);
-    const char* sources[] = {kVersion, body};
-    glShaderSource(shader, 2, sources, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        std::array<char, 2048> log{};
-        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        error = std::string("a shader did not compile: ") + log.data();
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-    const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        std::array<char, 2048> log{};
-        glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        error = std::string("the shaders did not link: ") + log.data();
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
 
 Matrix4 Perspective(float fovDegrees, float aspect, float nearPlane, float farPlane) {
     Matrix4 p;
@@ -295,7 +251,7 @@ struct Renderer::Impl {
     }
 
     bool Setup() {
-        sceneProgram = Link(kSceneVertex, kSceneFragment, error);
+        sceneProgram = render::LinkProgram(kSceneVertex, kSceneFragment, "the scene's shaders", error);
         if (!sceneProgram) return false;
         uViewProjection = glGetUniformLocation(sceneProgram, "uViewProjection");
         uToLight = glGetUniformLocation(sceneProgram, "uToLight");
@@ -309,7 +265,7 @@ struct Renderer::Impl {
         if (!models.Setup(error)) return false;
         hidden.reserve(1024);
 
-        uiProgram = Link(kUiVertex, kUiFragment, error);
+        uiProgram = render::LinkProgram(kUiVertex, kUiFragment, "the interface's shaders", error);
         if (!uiProgram) return false;
         uScreen = glGetUniformLocation(uiProgram, "uScreen");
         uAtlasSampler = glGetUniformLocation(uiProgram, "uAtlas");
