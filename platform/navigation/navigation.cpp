@@ -624,13 +624,16 @@ bool NavMesh::Bake(const Scene& scene) {
     meshParams.tileHeight = static_cast<float>(tileCells) * cfg.cs;
     meshParams.maxTiles = 1 << tileBits;
     meshParams.maxPolys = 1 << polyBits;
-    impl_->mesh = dtAllocNavMesh();
-    impl_->query = dtAllocNavMeshQuery();
-    if (!impl_->mesh || !impl_->query || dtStatusFailed(impl_->mesh->init(&meshParams))) {
+    // An empty mesh to lay tiles in, and its search.
+    const auto freshMesh = [&] {
+        impl_->mesh = dtAllocNavMesh();
+        impl_->query = dtAllocNavMeshQuery();
+        if (impl_->mesh && impl_->query && dtStatusSucceed(impl_->mesh->init(&meshParams))) return true;
         impl_->Clear();
         engine_.log.Error("Nav mesh for scene " + name + " could not be set up; it is empty");
         return false;
-    }
+    };
+    if (!freshMesh()) return false;
 
     // The search is set up once the tiles are in, since its node pool is sized by the mesh.
     const auto readySearch = [&] {
@@ -667,13 +670,7 @@ bool NavMesh::Bake(const Scene& scene) {
         }
         // Could not be laid again: baked afresh below, on a clean mesh.
         impl_->Clear();
-        impl_->mesh = dtAllocNavMesh();
-        impl_->query = dtAllocNavMeshQuery();
-        if (!impl_->mesh || !impl_->query || dtStatusFailed(impl_->mesh->init(&meshParams))) {
-            impl_->Clear();
-            engine_.log.Error("Nav mesh for scene " + name + " could not be set up; it is empty");
-            return false;
-        }
+        if (!freshMesh()) return false;
     }
     std::vector<std::string> baked;
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/offscreen_screen.h"
 #include "app/scenario.h"
 #include "app/session.h"
 #include "content/art.h"
@@ -68,48 +69,14 @@ TEST(ArtTable, EveryEntryResolvesInTheArchives) {
     for (int car = 1; car <= 7; ++car) EXPECT_TRUE(content::FindArt("Car0" + std::to_string(car))) << car;
 }
 
-class ArtScreens : public ::testing::Test {
+class ArtScreens : public OffscreenScreen {
 protected:
-    void SetUp() override {
-        app::SessionOptions options;
-        options.manualClock = true;
-        session_ = std::make_unique<app::Session>(options);
-        platform::WindowOptions settings;
-        settings.offscreen = true;
-        settings.vsync = false;
-        window_ = std::make_unique<platform::GameWindow>(session_->Engine(), settings);
-        if (!window_->Ready()) GTEST_SKIP() << "no offscreen window here: " << window_->Error();
-        runner_ = std::make_unique<app::ScenarioRunner>(*session_, out_, err_);
-    }
     void TearDown() override { ArtLibrary::Shared().SetFolder(folder_); }
 
     void NeedArt() {
         if (!ArtLibrary::Shared().Available()) GTEST_SKIP() << ArtLibrary::Shared().Unavailable();
     }
-    void Play(const std::string& lines) { ASSERT_TRUE(runner_->RunText(lines, "art")) << err_.str(); }
-    GameObject* Find(const std::string& path) {
-        GameObject* object = session_->Engine().scenes.ActiveScene().FindPath(path);
-        EXPECT_NE(object, nullptr) << path;
-        return object;
-    }
-    std::vector<std::uint8_t> Capture() {
-        std::vector<std::uint8_t> rgba;
-        window_->Capture(rgba);
-        return rgba;
-    }
     const platform::RenderStats& Stats() { return window_->GetRenderer()->Stats(); }
-    double Difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, const UiRect& r) const {
-        double sum = 0.0;
-        long pixels = 0;
-        for (int y = std::max(0, int(r.y)); y < std::min(window_->Height(), int(r.y + r.height)); ++y) {
-            for (int x = std::max(0, int(r.x)); x < std::min(window_->Width(), int(r.x + r.width)); ++x) {
-                const std::size_t i = (static_cast<std::size_t>(y) * window_->Width() + x) * 4;
-                for (int c = 0; c < 3; ++c) sum += std::abs(int(a[i + c]) - int(b[i + c]));
-                ++pixels;
-            }
-        }
-        return pixels == 0 ? 0.0 : sum / static_cast<double>(pixels);
-    }
     UiRect Band(float top, float height) const {
         return {window_->Width() * 0.42f, window_->Height() * top, window_->Width() * 0.16f, window_->Height() * height};
     }
@@ -139,11 +106,6 @@ protected:
     }
 
     const std::string folder_ = ArtLibrary::Shared().Folder();
-    std::unique_ptr<app::Session> session_;
-    std::unique_ptr<platform::GameWindow> window_;
-    std::unique_ptr<app::ScenarioRunner> runner_;
-    std::ostringstream out_;
-    std::ostringstream err_;
 };
 
 TEST_F(ArtScreens, ACareerSoldierIsDrawnTexturedNotAsItsShapes) {
