@@ -52,21 +52,10 @@ Span SphereSpan(Vec3 o, Vec3 d, Vec3 c, float r) {
     return {-b - s, -b + s};
 }
 
-/// The side of the cylinder of radius `r` around the segment a-b (its flat ends lie inside the
-/// spheres at a and b, which a capsule adds).
-Span CylinderSpan(Vec3 o, Vec3 d, Vec3 a, Vec3 b, float r) {
-    const Vec3 ab = b - a;
-    const float length = ab.Magnitude();
-    if (length <= 0.0f) return {};
-    const Vec3 u = ab / length;
-    const Vec3 m = o - a;
-    const float mu = Vec3::Dot(m, u);
-    const float du = Vec3::Dot(d, u);
-    const Vec3 mp = m - u * mu;
-    const Vec3 dp = d - u * du;
-    const float qa = Vec3::Dot(dp, dp);
-    const float qb = Vec3::Dot(mp, dp);
-    const float qc = Vec3::Dot(mp, mp) - r * r;
+/// The ray's span through an endless cylinder's side, from the quadratic qa t^2 + 2 qb t + qc
+/// of its distance to the axis, cut to the part between the ends: `mu` and `du` are the start's
+/// and the direction's lengths along the axis, which runs `length` from its first end.
+Span CylinderSideSpan(float qa, float qb, float qc, float mu, float du, float length) {
     if (qa <= 1.0e-12f) return {};  // along the axis: in and out through the caps
     const float disc = qb * qb - qa * qc;
     if (disc < 0.0f) return {};
@@ -85,6 +74,21 @@ Span CylinderSpan(Vec3 o, Vec3 d, Vec3 a, Vec3 b, float r) {
     return span;
 }
 
+/// The side of the cylinder of radius `r` around the segment a-b (its flat ends lie inside the
+/// spheres at a and b, which a capsule adds).
+Span CylinderSpan(Vec3 o, Vec3 d, Vec3 a, Vec3 b, float r) {
+    const Vec3 ab = b - a;
+    const float length = ab.Magnitude();
+    if (length <= 0.0f) return {};
+    const Vec3 u = ab / length;
+    const Vec3 m = o - a;
+    const float mu = Vec3::Dot(m, u);
+    const float du = Vec3::Dot(d, u);
+    const Vec3 mp = m - u * mu;
+    const Vec3 dp = d - u * du;
+    return CylinderSideSpan(Vec3::Dot(dp, dp), Vec3::Dot(mp, dp), Vec3::Dot(mp, mp) - r * r, mu, du, length);
+}
+
 /// CylinderSpan for a segment standing straight up from `a` to `b`, the usual case of two
 /// characters: the same arithmetic with the axis (0, 1, 0) worked in, so without the length's
 /// square root and the divisions by it.
@@ -93,24 +97,8 @@ Span UprightCylinderSpan(Vec3 o, Vec3 d, Vec3 a, Vec3 b, float r) {
     const Vec3 m = o - a;
     const float mu = m.y;
     const float du = d.y;
-    const float qa = d.x * d.x + d.z * d.z;
-    const float qb = m.x * d.x + m.z * d.z;
-    const float qc = (m.x * m.x + m.z * m.z) - r * r;
-    if (qa <= 1.0e-12f) return {};  // along the axis: in and out through the caps
-    const float disc = qb * qb - qa * qc;
-    if (disc < 0.0f) return {};
-    const float s = std::sqrt(disc);
-    Span span{(-qb - s) / qa, (-qb + s) / qa};
-    if (std::fabs(du) <= 1.0e-12f) {
-        if (mu < 0.0f || mu > length) return {};
-        return span;
-    }
-    float t0 = -mu / du;
-    float t1 = (length - mu) / du;
-    if (t0 > t1) std::swap(t0, t1);
-    span.enter = std::max(span.enter, t0);
-    span.exit = std::min(span.exit, t1);
-    return span;
+    return CylinderSideSpan(d.x * d.x + d.z * d.z, m.x * d.x + m.z * d.z, (m.x * m.x + m.z * m.z) - r * r,
+                            mu, du, length);
 }
 
 Span CapsuleSpan(Vec3 o, Vec3 d, Vec3 a, Vec3 b, float r) {
