@@ -797,20 +797,26 @@ struct JournalCase {
 class PrefsStoreForeignJournalTest : public PrefsStoreFileTest,
                                      public ::testing::WithParamInterface<JournalCase> {};
 
+// A save of `keys` keys copied back, as from a backup, beside the journal a fresh save started
+// meanwhile (three keys) left when the game was killed; returns `keys`.
+int SaveBesideAFreshSavesJournal(const fs::path& file, int keys) {
+    WriteKeys(file, 0, keys);
+    const fs::path backup = file.parent_path() / "backup";
+    fs::copy_file(file, backup);
+    fs::remove(file);
+    WriteAndDie(file, [](PrefsStore& s) {
+        for (const char* key : {"a", "b", "c"}) s.SetInt(key, 1);
+    });
+    fs::copy_file(backup, file, fs::copy_options::overwrite_existing);
+    return keys;
+}
+
 const JournalCase kForeignJournals[] = {
     // The player's save copied back from a backup beside the journal of a fresh save started
     // meanwhile: replayed, its three keys would replace the 147.
     {"JournalOfAFreshSave",
      [](const fs::path& file) {
-         WriteKeys(file, 0, 147);
-         const fs::path backup = file.parent_path() / "backup";
-         fs::copy_file(file, backup);
-         fs::remove(file);
-         WriteAndDie(file, [](PrefsStore& s) {
-             for (const char* key : {"a", "b", "c"}) s.SetInt(key, 1);
-         });
-         fs::copy_file(backup, file, fs::copy_options::overwrite_existing);
-         return 147;
+         return SaveBesideAFreshSavesJournal(file, 147);
      }},
     // An older copy of the same save beside the journal of a later session.
     {"JournalOfALaterSession",
@@ -829,15 +835,7 @@ const JournalCase kForeignJournals[] = {
     // the saves' marks tell one's journal from the other's.
     {"JournalOfAFreshSaveBesideASaveOfItsShape",
      [](const fs::path& file) {
-         WriteKeys(file, 0, 3);
-         const fs::path backup = file.parent_path() / "backup";
-         fs::copy_file(file, backup);
-         fs::remove(file);
-         WriteAndDie(file, [](PrefsStore& s) {
-             for (const char* key : {"a", "b", "c"}) s.SetInt(key, 1);
-         });
-         fs::copy_file(backup, file, fs::copy_options::overwrite_existing);
-         return 3;
+         return SaveBesideAFreshSavesJournal(file, 3);
      }},
     // A backup made while the game ran, copied back by hand beside the journal the game went on
     // writing after a checkpoint: the journal was begun on a later state than the backup's.
