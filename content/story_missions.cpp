@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -450,8 +451,10 @@ GameObject* Vehicle(std::string_view name, std::string_view art, GameObject* par
 /// Builds the objects of one row under `holder`, returning its mission record.
 class RowBuilder {
 public:
-    RowBuilder(const RowPlan& plan, GameObject* holder, GameObject* canvas, GameObject* cover)
+    RowBuilder(const RowPlan& plan, std::span<const EnemyKind> kinds, GameObject* holder, GameObject* canvas,
+               GameObject* cover)
         : plan_(plan),
+          kinds_(kinds),
           holder_(holder),
           canvas_(canvas),
           cover_(cover),
@@ -475,7 +478,7 @@ private:
     GameObject* Make(const PiecePlan& piece) {
         switch (piece.kind) {
             case Piece::Soldier: {
-                const EnemyKind* kind = FindEnemyKind(piece.soldier);
+                const EnemyKind* kind = FindEnemyKind(piece.soldier, kinds_);
                 if (!kind) return nullptr;
                 const int k = soldiers_++;
                 GameObject* soldier = EnemySoldier(std::string(kind->name) + " " + std::to_string(k + 1),
@@ -546,6 +549,7 @@ private:
     }
 
     const RowPlan& plan_;
+    std::span<const EnemyKind> kinds_;
     GameObject* holder_;
     GameObject* canvas_;
     GameObject* cover_;
@@ -559,7 +563,7 @@ private:
 /// The arena: soldiers on a ring, crates around the middle, and the templates the controller
 /// copies after every kill (switched on themselves, under a holder that stays off, so the
 /// copies come in live).
-Mission SurvivalArena(GameManager& manager, GameObject* world, bool playing) {
+Mission SurvivalArena(GameManager& manager, GameObject* world, std::span<const EnemyKind> kinds, bool playing) {
     GameObject* arena = Inactive(GameObject::Create("SurvivalArena"));
     manager.SurvivalSceneObj.emplace_back(arena);
     for (int i = 0; i < kSurvivalSoldiers; ++i) {
@@ -571,7 +575,7 @@ Mission SurvivalArena(GameManager& manager, GameObject* world, bool playing) {
     }
     GameObject* templates = Inactive(GameObject::Create("Templates", arena));
     Objective spawns;
-    for (const EnemyKind& kind : EnemyKinds()) {
+    for (const EnemyKind& kind : kinds) {
         if (!kind.survival) continue;
         GameObject* soldier = EnemySoldier(kind.name, templates, Vec3::Zero(), kind);
         soldier->SetActive(true);
@@ -642,7 +646,8 @@ void CutSceneCamera(std::string_view scene, GameManager& manager, bool story) {
 
 }  // namespace
 
-void StoryMissions(std::string_view scene, GameManager& manager, GameObject* world) {
+void StoryMissions(std::string_view scene, GameManager& manager, GameObject* world,
+                   std::span<const EnemyKind> kinds) {
     std::vector<RowPlan> hosted;
     for (RowPlan& plan : StoryRows())
         if (plan.scene == scene) hosted.push_back(std::move(plan));
@@ -673,14 +678,14 @@ void StoryMissions(std::string_view scene, GameManager& manager, GameObject* wor
                 ? GameObject::Create("Mission " + std::to_string(plan.row) + " Cover", world)
                 : nullptr;
         const auto row = static_cast<std::size_t>(plan.row);
-        handler->AllMissions[row] = RowBuilder(plan, holder, banners, cover).Build();
+        handler->AllMissions[row] = RowBuilder(plan, kinds, holder, banners, cover).Build();
         handler->totalenemies[row] = plan.events - 1;
     }
 
     if (arena) {
         // The same controller counts the arena's kills, so it joins the survival group too.
         manager.SurvivalSceneObj.emplace_back(root);
-        handler->AllMissions[0] = SurvivalArena(manager, world, survival);
+        handler->AllMissions[0] = SurvivalArena(manager, world, kinds, survival);
         handler->totalenemies[kSurvivalRow] = kSurvivalCount;
     }
 }

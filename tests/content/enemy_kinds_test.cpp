@@ -1,5 +1,6 @@
 // The table of enemy kinds as its readers see it: a kind added as one row is in the art table,
-// in the sound table, and sent by the career from its first chapter on, built as its row says.
+// in the sound table, sent by the career from its first chapter on and copied by the survival
+// arena, built as its row says.
 #include "content/enemy_kinds.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,12 @@
 #include "app/process_state.h"
 #include "content/art.h"
 #include "content/career_map.h"
+#include "content/scenes.h"
 #include "content/sound_table.h"
+#include "content/story_missions.h"
 #include "mission/game_controller_map.h"
 #include "mission/game_manager.h"
+#include "mission/objectives_handler.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/kits/npc/npc_brain.h"
@@ -29,8 +33,8 @@ using platform::GameObject;
 constexpr std::array<std::string_view, 1> kMarksmanShot{"weapons/bullet-sniper.ogg"};
 constexpr std::array<std::string_view, 2> kMarksmanCries{"soldiers/malehurt02.ogg", "soldiers/malehurt03.ogg"};
 
-/// The shipped kinds and one more: a marksman from the third chapter, with a body, a voice and a
-/// gun of its own.
+/// The shipped kinds and one more: a marksman from the third chapter and in the survival arena,
+/// with a body, a voice and a gun of its own.
 std::vector<EnemyKind> WithMarksman() {
     std::vector<EnemyKind> kinds(content::EnemyKinds().begin(), content::EnemyKinds().end());
     EnemyKind marksman = kinds.front();
@@ -45,7 +49,7 @@ std::vector<EnemyKind> WithMarksman() {
     marksman.voice.fire = {"MarksmanFire", 1.5f, kMarksmanShot, 0.9f};
     marksman.voice.hurt = {"MarksmanHurt", 0.7f, kMarksmanCries};
     marksman.careerFrom = 2;
-    marksman.survival = false;
+    marksman.survival = true;
     kinds.push_back(marksman);
     return kinds;
 }
@@ -82,30 +86,36 @@ TEST(EnemyKinds, ARowAddedIsInTheSoundTableWithItsOwnClipsAndSharesTheRest) {
     EXPECT_FALSE(content::GameSounds().contains("MarksmanFire"));
 }
 
-/// The career's spawner built into an empty scene from a table of kinds.
-class CareerKinds : public ::testing::Test {
+/// The career's spawner and the survival arena built into an empty scene from a table of kinds.
+class SpawnedKinds : public ::testing::Test {
 protected:
-    CareerKinds() { ResetProcessState(); }
-    ~CareerKinds() override { ResetProcessState(); }
+    SpawnedKinds() { ResetProcessState(); }
+    ~SpawnedKinds() override { ResetProcessState(); }
 
-    GameControllerMap& Build(const std::vector<EnemyKind>& kinds) {
+    static GameManager& Manager() {
         GameObject* managerObject = GameObject::Create("GameManager");
         managerObject->SetActive(false);
-        auto* manager = managerObject->AddComponent<GameManager>();
-        content::CareerMap(*manager, GameObject::Create("World"), kinds);
-        return *manager->NormalLevelObj.front()->GetComponent<GameControllerMap>();
+        return *managerObject->AddComponent<GameManager>();
     }
 
-    static std::vector<std::string> Sent(const Environmented& chapter) {
+    static GameControllerMap& Build(const std::vector<EnemyKind>& kinds) {
+        GameManager& manager = Manager();
+        content::CareerMap(manager, GameObject::Create("World"), kinds);
+        return *manager.NormalLevelObj.front()->GetComponent<GameControllerMap>();
+    }
+
+    template <typename Handles>
+    static std::vector<std::string> Names(const Handles& soldiers) {
         std::vector<std::string> names;
-        for (const auto& soldier : chapter.Enemies) names.push_back(soldier ? soldier->Name() : "(gone)");
+        for (const auto& soldier : soldiers) names.push_back(soldier ? soldier->Name() : "(gone)");
         return names;
     }
+    static std::vector<std::string> Sent(const Environmented& chapter) { return Names(chapter.Enemies); }
 
     platform::Engine engine;
 };
 
-TEST_F(CareerKinds, EachChapterSendsTheKindsBroughtInByThen) {
+TEST_F(SpawnedKinds, EachChapterSendsTheKindsBroughtInByThen) {
     const GameControllerMap& shipped = Build({content::EnemyKinds().begin(), content::EnemyKinds().end()});
     const GameControllerMap& more = Build(WithMarksman());
     using Names = std::vector<std::string>;
@@ -126,7 +136,7 @@ TEST_F(CareerKinds, EachChapterSendsTheKindsBroughtInByThen) {
     }
 }
 
-TEST_F(CareerKinds, ASoldierOfANewRowIsBuiltFightsDrawnAndHeardAsItsRowSays) {
+TEST_F(SpawnedKinds, ASoldierOfANewRowIsBuiltFightsDrawnAndHeardAsItsRowSays) {
     const std::vector<EnemyKind> kinds = WithMarksman();
     const GameControllerMap& controller = Build(kinds);
     const EnemyKind& row = kinds.back();
@@ -164,6 +174,19 @@ TEST_F(CareerKinds, ASoldierOfANewRowIsBuiltFightsDrawnAndHeardAsItsRowSays) {
     const auto* chest = soldier->FindChild("Hips/Chest")->GetComponent<platform::MeshRenderer>();
     ASSERT_NE(chest, nullptr);
     EXPECT_FLOAT_EQ(chest->color.b, row.uniform.b);
+}
+
+TEST_F(SpawnedKinds, TheSurvivalArenaCopiesEveryKindMarkedForIt) {
+    GameManager& manager = Manager();
+    content::StoryMissions(content::kCityRuins, manager, GameObject::Create("World"), WithMarksman());
+    ASSERT_FALSE(manager.SurvivalSceneObj.empty());
+    const auto* handler = manager.StoryModeObj.front()->GetComponent<ObjectivesHandler>();
+    ASSERT_NE(handler, nullptr);
+    std::vector<platform::Handle<GameObject>> templates;
+    for (const AssociateObject& entry : handler->AllMissions.at(0).Objectives.at(0).AssociatedObjects)
+        templates.push_back(entry.AssociatedObject);
+    EXPECT_EQ(Names(templates), (std::vector<std::string>{"Rifleman", "Bomber", "Heavy", "Marksman"}));
+    EXPECT_EQ(templates.back()->GetComponent<platform::NpcDamage>()->hitPoints, 80.0f);
 }
 
 }  // namespace
