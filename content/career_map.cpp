@@ -21,7 +21,7 @@ using platform::Vec3;
 
 /// How one chapter's arena is laid out: cover around the middle, where the player starts and
 /// how far out the enemies come from. Later chapters are tighter, and bring in tougher soldiers
-/// (each kind's first chapter is its row's).
+/// (each kind's row says which chapter brings it in).
 struct ArenaLayout {
     const char* name;
     /// Crates on a ring around the middle: how many, how far out, and how big.
