@@ -1,8 +1,8 @@
 #include "content/art.h"
 
 #include <array>
-#include <string>
 
+#include "content/enemy_kinds.h"
 #include "presentation/model_motion.h"
 
 namespace content {
@@ -11,24 +11,8 @@ namespace {
 using platform::ModelFit;
 
 // Written out in full: the table is what the tests check against the archives.
-constexpr std::array<ArtEntry, 36> kTable{{
-    // Soldier bodies by kind, with their clips and the points their heads and weapons hang at.
-    {"Rifleman", "models/soldiers/male/body.md2", "models/soldiers/male/body.png", "models/soldiers/male/body.anm",
-     "models/soldiers/male/body.tag", ModelFit::Height, 1.85f},
-    {"Scout", "models/soldiers/malelight/body.md2", "models/soldiers/malelight/body.png",
-     "models/soldiers/malelight/body.anm", "models/soldiers/malelight/body.tag", ModelFit::Height, 1.8f},
-    {"Heavy", "models/soldiers/malepower/body.md2", "models/soldiers/malepower/body.png",
-     "models/soldiers/malepower/body.anm", "models/soldiers/malepower/body.tag", ModelFit::Height, 1.95f},
-    {"Bomber", "models/soldiers/malemedium/body.md2", "models/soldiers/malemedium/body.png",
-     "models/soldiers/malemedium/body.anm", "models/soldiers/malemedium/body.tag", ModelFit::Height, 1.8f},
-    {"Rifleman Head", "models/soldiers/male/head02.md2", "models/soldiers/male/head02a.png", "", "",
-     ModelFit::Scale, 1.0f},
-    {"Scout Head", "models/soldiers/malelight/head05.md2", "models/soldiers/malelight/head05a.png", "", "",
-     ModelFit::Scale, 1.0f},
-    {"Heavy Head", "models/soldiers/malepower/head01.md2", "models/soldiers/malepower/head01a.png", "", "",
-     ModelFit::Scale, 1.0f},
-    {"Bomber Head", "models/soldiers/malemedium/head01.md2", "models/soldiers/malemedium/helmet.png", "", "",
-     ModelFit::Scale, 1.0f},
+// The enemy kinds' bodies and heads are their rows' (content/enemy_kinds.cpp), put first.
+constexpr std::array<ArtEntry, 28> kTable{{
     // The weapons, by the name of the view model; the size is the first-person length.
     {"Knife", "models/weapons/knife/knife.md2", "models/weapons/knife/knife.jpg", "", "", ModelFit::Length, 0.3f},
     {"M1991", "models/weapons/pistol/pistol.md2", "models/weapons/pistol/pistol.jpg", "", "",
@@ -101,10 +85,21 @@ constexpr std::array<std::string_view, 9> kCredits{{
 
 std::span<const std::string_view> ArtCredits() { return kCredits; }
 
-std::span<const ArtEntry> ArtTable() { return kTable; }
+std::vector<ArtEntry> ArtTable(std::span<const EnemyKind> kinds) {
+    std::vector<ArtEntry> table;
+    for (const EnemyKind& kind : kinds) table.push_back(kind.body);
+    for (const EnemyKind& kind : kinds) table.push_back(kind.head);
+    table.insert(table.end(), kTable.begin(), kTable.end());
+    return table;
+}
+
+std::span<const ArtEntry> ArtTable() {
+    static const std::vector<ArtEntry> table = ArtTable(EnemyKinds());
+    return table;
+}
 
 const ArtEntry* FindArt(std::string_view key) {
-    for (const ArtEntry& entry : kTable)
+    for (const ArtEntry& entry : ArtTable())
         if (entry.key == key) return &entry;
     return nullptr;
 }
@@ -112,33 +107,37 @@ const ArtEntry* FindArt(std::string_view key) {
 platform::KeyframeRenderer* Dress(platform::GameObject* object, std::string_view key,
                                   platform::GameObject* standIns) {
     const ArtEntry* entry = FindArt(key);
-    if (!entry || !object) return nullptr;
+    return entry ? Dress(object, *entry, standIns) : nullptr;
+}
+
+platform::KeyframeRenderer* Dress(platform::GameObject* object, const ArtEntry& entry,
+                                  platform::GameObject* standIns) {
+    if (!object) return nullptr;
     auto* look = object->AddComponent<platform::KeyframeRenderer>();
-    look->mesh = entry->mesh;
-    look->skin = entry->skin;
-    look->animations = entry->animations;
-    look->tags = entry->tags;
-    look->fit = entry->fit;
-    look->fitSize = entry->size;
-    look->scale = entry->size;
-    look->rotation = platform::Quat::Euler(0.0f, entry->yaw, 0.0f);
+    look->art = entry.key;
+    look->mesh = entry.mesh;
+    look->skin = entry.skin;
+    look->animations = entry.animations;
+    look->tags = entry.tags;
+    look->fit = entry.fit;
+    look->fitSize = entry.size;
+    look->scale = entry.size;
+    look->rotation = platform::Quat::Euler(0.0f, entry.yaw, 0.0f);
     if (standIns) look->AddStandIns(*standIns);
     return look;
 }
 
-void DressSoldier(platform::GameObject* soldier, platform::GameObject* hips, std::string_view kind) {
+void DressSoldier(platform::GameObject* soldier, platform::GameObject* hips, const EnemyKind& kind) {
     platform::GameObject* art = platform::GameObject::Create("Art", soldier);
-    platform::KeyframeRenderer* body = Dress(art, kind, hips);
+    platform::KeyframeRenderer* body = Dress(art, kind.body, hips);
     if (!body) return;
-    if (platform::KeyframeRenderer* head =
-            Dress(platform::GameObject::Create("ArtHead", art), std::string(kind) + " Head")) {
+    if (platform::KeyframeRenderer* head = Dress(platform::GameObject::Create("ArtHead", art), kind.head)) {
         head->attachTo = body;
         head->tag = "tag_head";
     }
-    // Each kind with its own gun in the right hand, at the body's scale (the package's meshes
-    // share one unit).
-    const std::string_view gun = kind == "Scout" ? "MP5" : kind == "Heavy" ? "MachineGun" : kind == "Bomber" ? "M1991" : "AK47";
-    if (platform::KeyframeRenderer* weapon = Dress(platform::GameObject::Create("ArtWeapon", art), gun)) {
+    // The kind's gun in the right hand, at the body's scale (the package's meshes share one
+    // unit).
+    if (platform::KeyframeRenderer* weapon = Dress(platform::GameObject::Create("ArtWeapon", art), kind.gun)) {
         weapon->fit = platform::ModelFit::Scale;
         weapon->scale = 1.0f;
         weapon->rotation = platform::Quat::Identity();

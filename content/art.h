@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/view/keyframe_renderer.h"
@@ -10,6 +11,8 @@
 /// A kind missing here keeps its shapes; an entry the package lacks falls back to them at draw
 /// time (see KeyframeRenderer), so nothing here is needed to play or to test headless.
 namespace content {
+
+struct EnemyKind;
 
 struct ArtEntry {
     std::string_view key;
@@ -24,24 +27,27 @@ struct ArtEntry {
     float yaw = 0.0f;
 };
 
-/// Every entry, by key: soldier bodies ("Rifleman"...), their heads ("Rifleman Head"...), the
+/// Every entry, by key: the bodies and heads of the enemy kinds (content/enemy_kinds.h), the
 /// weapons by their view-model name ("M1991", "Sniper"...), vehicles ("Car01"...), props by
-/// the first word of a block's name ("Crate", "Container"...), trees ("Palm", "Fir"...).
+/// the look a block is given ("Crate", "Container"...), trees ("Palm", "Fir"...).
 std::span<const ArtEntry> ArtTable();
+/// The same table with the bodies and heads of `kinds` in place of the shipped kinds'.
+std::vector<ArtEntry> ArtTable(std::span<const EnemyKind> kinds);
 const ArtEntry* FindArt(std::string_view key);
 
 /// Draws `object` as the entry `key` (nothing when there is none), with every shape on and
 /// under `standIns` as what stands in for it; returns the renderer added.
 platform::KeyframeRenderer* Dress(platform::GameObject* object, std::string_view key,
                                   platform::GameObject* standIns = nullptr);
+platform::KeyframeRenderer* Dress(platform::GameObject* object, const ArtEntry& entry,
+                                  platform::GameObject* standIns = nullptr);
 
 /// Who made the art and under which licences, line by line, as the package's copyright file
 /// (/usr/share/doc/ufoai-data/copyright) gives them for the files of the table above.
 std::span<const std::string_view> ArtCredits();
 
-/// A soldier's body, head and weapon in hand over the figure under `hips` (its shapes stand
-/// in), animated by the soldier's animator. `kind` is a body key ("Rifleman", "Scout",
-/// "Heavy", "Bomber").
-void DressSoldier(platform::GameObject* soldier, platform::GameObject* hips, std::string_view kind);
+/// A soldier's body, head and weapon in hand, as its kind's row gives them, over the figure
+/// under `hips` (its shapes stand in), animated by the soldier's animator.
+void DressSoldier(platform::GameObject* soldier, platform::GameObject* hips, const EnemyKind& kind);
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/pickups.h"
@@ -19,7 +20,8 @@ using platform::GameObject;
 using platform::Vec3;
 
 /// How one chapter's arena is laid out: cover around the middle, where the player starts and
-/// how far out the enemies come from. Later chapters are tighter and bring tougher soldiers.
+/// how far out the enemies come from. Later chapters are tighter, and bring in tougher soldiers
+/// (each kind's row says which chapter brings it in).
 struct ArenaLayout {
     const char* name;
     /// Crates on a ring around the middle: how many, how far out, and how big.
@@ -32,25 +34,19 @@ struct ArenaLayout {
     /// Enemy spawn points on a ring this far from the middle.
     float spawnRing;
     float spawnDistance;
-    /// How many of the soldier kinds below the chapter sends (1 ... 3).
-    int kinds;
 };
 
 constexpr std::array<ArenaLayout, 9> kArenas{{
-    {"Outskirts", 6, 9.0f, 1.2f, 4, 22.0f, 42.0f, 25.0f, 1},
-    {"Checkpoint Road", 8, 10.0f, 1.4f, 4, 20.0f, 40.0f, 25.0f, 2},
-    {"Supply Depot", 10, 8.0f, 1.6f, 6, 18.0f, 38.0f, 22.0f, 2},
-    {"Broken Bridge", 6, 12.0f, 2.0f, 6, 24.0f, 40.0f, 22.0f, 3},
-    {"Fuel Yard", 12, 9.0f, 1.2f, 4, 20.0f, 36.0f, 20.0f, 3},
-    {"Radio Hill", 8, 7.0f, 1.8f, 8, 16.0f, 36.0f, 20.0f, 3},
-    {"Old Barracks", 10, 11.0f, 1.5f, 8, 21.0f, 34.0f, 18.0f, 3},
-    {"Command Post", 12, 10.0f, 1.7f, 8, 19.0f, 34.0f, 18.0f, 3},
-    {"Last Stand", 14, 9.0f, 1.4f, 10, 17.0f, 32.0f, 16.0f, 3},
+    {"Outskirts", 6, 9.0f, 1.2f, 4, 22.0f, 42.0f, 25.0f},
+    {"Checkpoint Road", 8, 10.0f, 1.4f, 4, 20.0f, 40.0f, 25.0f},
+    {"Supply Depot", 10, 8.0f, 1.6f, 6, 18.0f, 38.0f, 22.0f},
+    {"Broken Bridge", 6, 12.0f, 2.0f, 6, 24.0f, 40.0f, 22.0f},
+    {"Fuel Yard", 12, 9.0f, 1.2f, 4, 20.0f, 36.0f, 20.0f},
+    {"Radio Hill", 8, 7.0f, 1.8f, 8, 16.0f, 36.0f, 20.0f},
+    {"Old Barracks", 10, 11.0f, 1.5f, 8, 21.0f, 34.0f, 18.0f},
+    {"Command Post", 12, 10.0f, 1.7f, 8, 19.0f, 34.0f, 18.0f},
+    {"Last Stand", 14, 9.0f, 1.4f, 10, 17.0f, 32.0f, 16.0f},
 }};
-
-/// The soldier kinds, in the order chapters bring them in.
-constexpr std::array<EnemyKind, 3> kKinds{kRifleman, kScout, kHeavy};
-constexpr std::array<const char*, 3> kKindNames{"Rifleman", "Scout", "Heavy"};
 
 constexpr float kPlayerStartRing = 4.0f;
 constexpr int kPlayerStarts = 4;
@@ -83,12 +79,12 @@ GameObject* ArenaMap(const ArenaLayout& layout, int chapter, GameObject* world) 
         Vec3 at = OnRing(radius, i, layout.crates, 0.25f);
         at.y = layout.crateSize * 0.5f;
         Block("Crate " + std::to_string(i), map, at,
-              {layout.crateSize, layout.crateSize, layout.crateSize});
+              {layout.crateSize, layout.crateSize, layout.crateSize}, "Crate");
     }
     for (int i = 0; i < layout.walls; ++i) {
         Vec3 at = OnRing(layout.wallRing, i, layout.walls, 0.5f);
         at.y = kWallHeight * 0.5f;
-        GameObject* wall = Block("Wall " + std::to_string(i), map, at, {5.0f, kWallHeight, 0.6f});
+        GameObject* wall = Block("Wall " + std::to_string(i), map, at, {5.0f, kWallHeight, 0.6f}, "Wall");
         // Turned so its long side faces the middle.
         const float yaw = std::atan2(at.x, at.z) * platform::mathf::kRad2Deg;
         wall->GetTransform().SetRotation(platform::Quat::Euler(0.0f, yaw, 0.0f));
@@ -104,7 +100,7 @@ GameObject* ArenaMap(const ArenaLayout& layout, int chapter, GameObject* world) 
 
 }  // namespace
 
-void CareerMap(GameManager& manager, GameObject* world) {
+void CareerMap(GameManager& manager, GameObject* world, std::span<const EnemyKind> kinds) {
     GameObject* controllerObject = GameObject::Create("GameControllerMap");
     controllerObject->SetActive(false);
     auto* controller = controllerObject->AddComponent<GameControllerMap>();
@@ -115,9 +111,10 @@ void CareerMap(GameManager& manager, GameObject* world) {
     GameObject* templates = GameObject::Create("Templates", controllerObject);
 
     // One soldier template per kind, shared by every chapter that sends that kind.
-    std::vector<platform::Handle<GameObject>> kinds;
-    for (std::size_t k = 0; k < kKinds.size(); ++k) {
-        kinds.emplace_back(EnemySoldier(kKindNames[k], templates, Vec3::Zero(), kKinds[k], patrol));
+    std::vector<std::pair<int, platform::Handle<GameObject>>> soldiers;
+    for (const EnemyKind& kind : kinds) {
+        if (!kind.careerFrom) continue;
+        soldiers.emplace_back(*kind.careerFrom, EnemySoldier(kind.name, templates, Vec3::Zero(), kind, patrol));
     }
 
     for (std::size_t chapter = 0; chapter < kArenas.size(); ++chapter) {
@@ -132,7 +129,8 @@ void CareerMap(GameManager& manager, GameObject* world) {
         // Each chapter turns its spawn ring a little, so the arenas do not all open alike.
         env.Enemy_path = Path("Enemy_path", routes,
                               Ring(layout.spawnRing, kSpawnPoints, 0.1f * static_cast<float>(index)));
-        env.Enemies.assign(kinds.begin(), kinds.begin() + layout.kinds);
+        for (const auto& [from, soldier] : soldiers)
+            if (from <= index) env.Enemies.push_back(soldier);
         controller->All_Environment.push_back(std::move(env));
     }
 }

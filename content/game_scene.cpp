@@ -359,7 +359,7 @@ void BuildGameScene(platform::Scene& scene) {
 
     // The ground every mode plays on; the modes add their own cover and routes.
     GameObject* world = Node("World");
-    GameObject* ground = Block("Ground", world, {0.0f, -0.5f, 0.0f}, {110.0f, 1.0f, 110.0f});
+    GameObject* ground = Block("Ground", world, {0.0f, -0.5f, 0.0f}, {110.0f, 1.0f, 110.0f}, "Ground");
     LookTheScene(scene.Name(), *ground->GetComponent<platform::MeshRenderer>());
     Scenery(scene.Name(), world);
 

@@ -370,7 +370,7 @@ void BuildLobby(platform::Scene&) {
         camera->target.emplace_back(piece);
     }
     // What the lobby's camera shows: the soldier, the dog and the jeep on a strip of sand.
-    ShowSoldierFigure(show->FindChild("ShowSoldier"), kRifleman);
+    ShowSoldierFigure(show->FindChild("ShowSoldier"), PlainSoldier());
     DogFigure(show->FindChild("ShowDog"));
     CarFigure(show->FindChild("ShowJeep"), platform::Color{0.36f, 0.40f, 0.26f, 1.0f});
     Dress(Node("Art", show->FindChild("ShowJeep")), "ShowJeep", show->FindChild("ShowJeep"));

@@ -2,6 +2,7 @@
 
 #include "content/art.h"
 
+#include <array>
 #include <string>
 
 #include "meta/game_settings_manager.h"
@@ -87,15 +88,29 @@ platform::GameObject* Label(std::string_view name, platform::GameObject* parent,
     return object;
 }
 
-platform::Color LookOf(std::string_view name) {
-    const auto starts = [&](std::string_view word) { return name.substr(0, word.size()) == word; };
-    if (starts("Ground")) return {0.76f, 0.68f, 0.50f, 1.0f};
-    if (starts("Crate")) return {0.55f, 0.40f, 0.22f, 1.0f};
-    if (starts("Wall")) return {0.62f, 0.60f, 0.56f, 1.0f};
-    if (starts("Tower")) return {0.42f, 0.40f, 0.38f, 1.0f};
-    if (starts("Sandbag")) return {0.66f, 0.58f, 0.40f, 1.0f};
-    if (starts("Barrel")) return {0.25f, 0.35f, 0.22f, 1.0f};
-    return {0.48f, 0.46f, 0.36f, 1.0f};
+namespace {
+
+struct BlockColour {
+    std::string_view look;
+    platform::Color color;
+};
+
+constexpr std::array<BlockColour, 6> kBlockColours{{
+    {"Ground", {0.76f, 0.68f, 0.50f, 1.0f}},
+    {"Crate", {0.55f, 0.40f, 0.22f, 1.0f}},
+    {"Wall", {0.62f, 0.60f, 0.56f, 1.0f}},
+    {"Tower", {0.42f, 0.40f, 0.38f, 1.0f}},
+    {"Sandbag", {0.66f, 0.58f, 0.40f, 1.0f}},
+    {"Barrel", {0.25f, 0.35f, 0.22f, 1.0f}},
+}};
+constexpr platform::Color kPropColour{0.48f, 0.46f, 0.36f, 1.0f};
+
+}  // namespace
+
+platform::Color LookOf(std::string_view look) {
+    for (const BlockColour& colour : kBlockColours)
+        if (colour.look == look) return colour.color;
+    return kPropColour;
 }
 
 platform::MeshRenderer* Look(platform::GameObject* object, platform::PrimitiveShape shape,
@@ -109,16 +124,16 @@ platform::MeshRenderer* Look(platform::GameObject* object, platform::PrimitiveSh
 }
 
 platform::GameObject* Block(std::string_view name, platform::GameObject* parent,
-                            platform::Vec3 center, platform::Vec3 size) {
+                            platform::Vec3 center, platform::Vec3 size, std::string_view look) {
     platform::GameObject* block = platform::GameObject::Create(name, parent);
     block->GetTransform().SetPosition(center);
     block->AddComponent<platform::BoxCollider>()->size = size;
-    Look(block, platform::PrimitiveShape::Box, size, LookOf(name));
+    Look(block, platform::PrimitiveShape::Box, size, LookOf(look));
     // A crate, a container, a barrel: the art's prop stretched over the box, where there is one.
-    const ArtEntry* art = FindArt(name.substr(0, name.find(' ')));
+    const ArtEntry* art = FindArt(look);
     if (art && art->fit == platform::ModelFit::Box) {
         platform::GameObject* prop = platform::GameObject::Create("Art", block);
-        Dress(prop, art->key, block)->fitBox = size;
+        Dress(prop, *art, block)->fitBox = size;
     }
     return block;
 }
@@ -169,7 +184,7 @@ void SoldierFigure(platform::GameObject* hips, platform::GameObject* chest,
     motion->AddLimb(chest->FindChild("ArmR"), 0.0f, 6.0f);
     motion->body = hips;
     // The art's soldier over the figure, when the package is there to draw it.
-    DressSoldier(hips->Parent(), hips, kind.art);
+    DressSoldier(hips->Parent(), hips, kind);
 }
 
 }  // namespace
@@ -295,8 +310,8 @@ platform::GameObject* EnemySoldier(std::string_view name, platform::GameObject* 
     enemy->GetTransform().SetPosition(position);
     auto* damage = enemy->AddComponent<platform::NpcDamage>();
     damage->hitPoints = kind.hitPoints;
-    damage->hurtSound = platform::MakeClip("EnemyHurt", 0.9f);
-    damage->deathSound = platform::MakeClip("EnemyDie", 1.2f);
+    damage->hurtSound = platform::MakeClip(std::string(kind.voice.hurt.clip), kind.voice.hurt.seconds);
+    damage->deathSound = platform::MakeClip(std::string(kind.voice.death.clip), kind.voice.death.seconds);
     // Its shots and cries, heard from where it stands.
     auto* voice = enemy->AddComponent<platform::AudioSource>();
     voice->playOnAwake = false;
@@ -330,7 +345,7 @@ platform::GameObject* EnemySoldier(std::string_view name, platform::GameObject* 
     brain->runSpeed = kind.runSpeed;
     brain->walkSpeed = kind.runSpeed * 0.5f;
     brain->waypoints = patrol.waypoints;
-    brain->shotSound = platform::MakeClip("EnemyFire", 0.8f);
+    brain->shotSound = platform::MakeClip(std::string(kind.voice.fire.clip), kind.voice.fire.seconds);
     SoldierAnimator(enemy, *brain);
     // On the mini-map while it is up and fighting; the game's death rule takes it off.
     enemy->AddComponent<MapMarker>()->icon = "enemy";

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/enemy_kinds.h"
 #include "platform/core/game_object.h"
 #include "platform/base/math.h"
 #include "platform/core/operations.h"
@@ -38,14 +39,15 @@ platform::GameObject* Label(std::string_view name, platform::GameObject* parent,
                             std::string_view text = {});
 
 /// A static box of the world (ground, wall, crate) with its collider, so the physics and the
-/// nav mesh both see it, and drawn as what its name says it is (see `LookOf`). `center` and
-/// `size` are in world units.
+/// nav mesh both see it, drawn as `look`: its colour (see `LookOf`) and, where the art table
+/// has a prop by that key, the prop stretched over the box. `center` and `size` are in world
+/// units.
 platform::GameObject* Block(std::string_view name, platform::GameObject* parent,
-                            platform::Vec3 center, platform::Vec3 size);
+                            platform::Vec3 center, platform::Vec3 size, std::string_view look);
 
-/// The colour a piece of the world is drawn in, by the first word of its name: "Ground",
-/// "Crate", "Wall", "Tower", ...; anything else is painted as a prop.
-platform::Color LookOf(std::string_view name);
+/// The colour a piece of the world drawn as `look` is painted: "Ground", "Crate", "Wall",
+/// "Tower", "Sandbag", "Barrel"; anything else ("Prop") is painted as a prop.
+platform::Color LookOf(std::string_view look);
 
 /// Draws `object` as `shape` stretched to `size` around `offset`, in `color`.
 platform::MeshRenderer* Look(platform::GameObject* object, platform::PrimitiveShape shape,
@@ -65,41 +67,12 @@ void DogFigure(platform::GameObject* dog);
 /// forward) painted `paint`: body, cab, wheels, and a gun ring on the back.
 void CarFigure(platform::GameObject* car, platform::Color paint);
 
-/// What sets one kind of enemy soldier apart.
-struct EnemyKind {
-    float hitPoints = 100.0f;
-    /// Base damage of a shot; the level rules raise it in career levels.
-    float damage = 2.0f;
-    /// Seconds between shots.
-    float fireRate = 1.2f;
-    float attackRange = 14.0f;
-    float sightRange = 40.0f;
-    float runSpeed = 3.5f;
-    /// What the figure wears, so a player tells the kinds apart at a glance.
-    platform::Color uniform{0.33f, 0.40f, 0.24f, 1.0f};
-    platform::Color gear{0.22f, 0.25f, 0.17f, 1.0f};
-    /// The art table's body for the kind (content/art.h).
-    std::string_view art = "Rifleman";
-};
-
-/// The soldiers both modes send: olive drab.
-inline constexpr EnemyKind kRifleman{100.0f, 2.0f, 1.2f, 14.0f, 40.0f, 3.5f,
-                                     {0.33f, 0.40f, 0.24f, 1.0f}, {0.22f, 0.25f, 0.17f, 1.0f}};
-/// Fast and fragile; shoots often and lightly. Desert tan.
-inline constexpr EnemyKind kScout{70.0f, 1.5f, 0.8f, 12.0f, 45.0f, 4.5f,
-                                  {0.72f, 0.62f, 0.42f, 1.0f}, {0.45f, 0.37f, 0.24f, 1.0f}, "Scout"};
-/// Slow, hard to put down, hits hard. Dark grey armour.
-inline constexpr EnemyKind kHeavy{160.0f, 3.0f, 1.6f, 16.0f, 35.0f, 2.5f,
-                                  {0.28f, 0.29f, 0.31f, 1.0f}, {0.14f, 0.14f, 0.15f, 1.0f}, "Heavy"};
-/// Runs in fast and only strikes up close. A red charge vest.
-inline constexpr EnemyKind kBomber{60.0f, 4.0f, 1.0f, 3.0f, 45.0f, 5.5f,
-                                   {0.30f, 0.26f, 0.22f, 1.0f}, {0.75f, 0.12f, 0.08f, 1.0f}, "Bomber"};
-
-/// A shooter-kit enemy soldier standing at `position`: brain, damage, nav agent, a chest and a
-/// head hit box on the kit's body layer, patrolling `patrol` when given. Built switched off:
-/// templates are copied by spawners, mission enemies switched on by their objective.
+/// A shooter-kit enemy soldier of `kind` standing at `position`: brain, damage, nav agent, a
+/// chest and a head hit box on the kit's body layer, patrolling `patrol` when given. Built
+/// switched off: templates are copied by spawners, mission enemies switched on by their
+/// objective.
 platform::GameObject* EnemySoldier(std::string_view name, platform::GameObject* parent,
-                                   platform::Vec3 position, const EnemyKind& kind = {},
+                                   platform::Vec3 position, const EnemyKind& kind = PlainSoldier(),
                                    const platform::WaypointPath& patrol = {});
 
 /// A soldier's figure alone, for a show piece: legs, torso, arms with a rifle and a helmeted

@@ -1,5 +1,7 @@
 #include "content/sound_table.h"
 
+#include "content/enemy_kinds.h"
+
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -33,7 +35,7 @@ platform::RecordedSound Spoken(const char* line) {
     return sound;
 }
 
-platform::SoundTable MakeTable() {
+platform::SoundTable MakeTable(std::span<const EnemyKind> kinds) {
     platform::SoundTable table;
     const auto add = [&table](const char* clip, platform::RecordedSound sound) {
         table.emplace(clip, std::move(sound));
@@ -87,10 +89,15 @@ platform::SoundTable MakeTable() {
     add("Die", Recorded({"soldiers/maledeath01.ogg", "soldiers/maledeath02.ogg", "soldiers/maledeath04.ogg",
                          "soldiers/maledeath06.ogg"}));
     add("DieDrown", Recorded({"footsteps/water_in.ogg"}));
-    // The enemy soldiers: their own voices, so the player tells his pain from theirs.
-    add("EnemyFire", Recorded({"weapons/bullet-rifle-1x.ogg", "weapons/bullet-rifle.ogg"}, 0.8f));
-    add("EnemyHurt", Recorded({"soldiers/malehurt06.ogg", "soldiers/malehurt12.ogg", "soldiers/malehurt13.ogg"}));
-    add("EnemyDie", Recorded({"soldiers/maledeath03.ogg", "soldiers/maledeath05.ogg", "soldiers/maledeath07.ogg"}));
+    // The enemy soldiers' voices, as their kinds give them (kinds may share a clip).
+    for (const EnemyKind& kind : kinds) {
+        for (const EnemySound* sound : {&kind.voice.fire, &kind.voice.hurt, &kind.voice.death}) {
+            platform::RecordedSound recorded;
+            for (const std::string_view file : sound->recordings) recorded.entries.push_back("sound/" + std::string(file));
+            recorded.gain = sound->gain;
+            table.emplace(std::string(sound->clip), std::move(recorded));
+        }
+    }
 
     // Vehicles and the places fought in.
     add("VehicleEngine", Loop({"ugv/diesel-move.ogg"}, 0.8f));
@@ -156,8 +163,10 @@ platform::SoundTable MakeTable() {
 }  // namespace
 
 const platform::SoundTable& GameSounds() {
-    static const platform::SoundTable table = MakeTable();
+    static const platform::SoundTable table = MakeTable(EnemyKinds());
     return table;
 }
+
+platform::SoundTable GameSounds(std::span<const EnemyKind> kinds) { return MakeTable(kinds); }
 
 }  // namespace content

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "content/enemy_kinds.h"
 #include "content/pickups.h"
 #include "content/pieces.h"
 #include "content/scenes.h"
@@ -41,15 +43,11 @@ using platform::Vec3;
 
 /// What one associated object of an objective is.
 enum class Piece {
-    /// A rifleman.
-    Rifleman,
-    /// A fast soldier that closes in: the bomber waves.
-    Bomber,
-    /// A slow, tough soldier.
-    Heavy,
+    /// An enemy soldier of the plan's kind.
+    Soldier,
     /// A pulsing marker over the ground; its scale tween waits until the mission asks for it.
     Marker,
-    /// A loose prop (crate, drum, sandbags) with its collider.
+    /// A loose prop (crate, drum, sandbags) with its collider, drawn as the plan's look.
     Prop,
     /// A point the player is put on; `height` above the ground, on a tower when raised.
     Post,
@@ -57,7 +55,7 @@ enum class Piece {
     Checkpoint,
     /// The "checkpoint reached" banner on the gameplay canvas.
     Banner,
-    /// An enemy vehicle driving at the player with `troops` aboard.
+    /// An enemy vehicle driving at the player with `troops` aboard, drawn as the plan's look.
     Vehicle,
     /// A vehicle as above that the mission marks on the mini-map when it sends it on.
     Convoy,
@@ -77,6 +75,10 @@ struct PiecePlan {
     int troops = 0;
     /// Switched off when its objective is done.
     bool offAfter = false;
+    /// A soldier's kind (content/enemy_kinds.h); soldiers are named after it.
+    std::string_view soldier = {};
+    /// What a prop is drawn as (see `Block`), or a vehicle's art table key.
+    std::string_view look = {};
 };
 
 struct ObjectivePlan {
@@ -97,12 +99,20 @@ struct RowPlan {
     std::vector<ObjectivePlan> objectives;
 };
 
-PiecePlan Soldier(Piece kind = Piece::Rifleman) {
-    return {kind};
+PiecePlan Soldier(std::string_view kind = "Rifleman") {
+    return {.kind = Piece::Soldier, .soldier = kind};
 }
 
-std::vector<PiecePlan> Soldiers(int count, Piece kind = Piece::Rifleman) {
+std::vector<PiecePlan> Soldiers(int count, std::string_view kind = "Rifleman") {
     return std::vector<PiecePlan>(static_cast<std::size_t>(count), Soldier(kind));
+}
+
+PiecePlan Prop(const char* name, float distance, std::string_view look) {
+    return {.kind = Piece::Prop, .name = name, .distance = distance, .look = look};
+}
+
+PiecePlan Car(Piece kind, const char* name, std::string_view art, int troops) {
+    return {.kind = kind, .name = name, .troops = troops, .look = art};
 }
 
 std::vector<PiecePlan> Join(std::vector<PiecePlan> a, const std::vector<PiecePlan>& b) {
@@ -119,13 +129,10 @@ ObjectivePlan Secure(std::vector<PiecePlan> pieces) {
 }
 
 /// A first wave, then one soldier more at each kill until `total` have come.
-std::vector<ObjectivePlan> Waves(ObjectivePlan first, int total, Piece kind = Piece::Rifleman) {
+std::vector<ObjectivePlan> Waves(ObjectivePlan first, int total, std::string_view kind = "Rifleman") {
     int soldiers = 0;
-    for (const PiecePlan& piece : first.pieces) {
-        if (piece.kind == Piece::Rifleman || piece.kind == Piece::Bomber ||
-            piece.kind == Piece::Heavy)
-            ++soldiers;
-    }
+    for (const PiecePlan& piece : first.pieces)
+        if (piece.kind == Piece::Soldier) ++soldiers;
     std::vector<ObjectivePlan> objectives{std::move(first)};
     for (; soldiers < total; ++soldiers) objectives.push_back(Kill({Soldier(kind)}));
     return objectives;
@@ -151,22 +158,22 @@ std::vector<RowPlan> StoryRows() {
                            {Piece::Marker, "StartFlare", 4.0f},
                            Soldier(),
                            Soldier(),
-                           {Piece::Prop, "AmmoCrate", 10.0f},
-                           {Piece::Prop, "FuelDrum 1", 13.0f},
-                           {Piece::Prop, "FuelDrum 2", 14.0f},
-                           {Piece::Prop, "Sandbags", 7.0f},
+                           Prop("AmmoCrate", 10.0f, "Prop"),
+                           Prop("FuelDrum 1", 13.0f, "Prop"),
+                           Prop("FuelDrum 2", 14.0f, "Prop"),
+                           Prop("Sandbags", 7.0f, "Sandbag"),
                            {Piece::Marker, "VehicleRoute", 30.0f}}),
                      Kill({}),
-                     Kill({{Piece::Vehicle, "Car05", 0, 0, 2},
-                           {Piece::Vehicle, "Car03", 0, 0, 2},
-                           {Piece::Convoy, "Car01", 0, 0, 3}})}});
+                     Kill({Car(Piece::Vehicle, "Car05", "Car05", 2),
+                           Car(Piece::Vehicle, "Car03", "Car03", 2),
+                           Car(Piece::Convoy, "Car01", "Car01", 3)})}});
     // Mission 9: towards the checkpoint; a vehicle drives into the player's way.
     rows.push_back({1,
                     kForestCamp,
                     3 + 2 + 2,
                     0,
                     {Kill({{Piece::Destination, "FinalDestination", 40.0f},
-                           {Piece::RammingVehicle, "Car07", 0, 0, 3},
+                           Car(Piece::RammingVehicle, "Car07", "Car07", 3),
                            Soldier(),
                            Soldier()}),
                      Kill({Soldier()}), Kill({Soldier()})}});
@@ -177,7 +184,7 @@ std::vector<RowPlan> StoryRows() {
          5,
          kMiddle,
          {Secure({kCheckpoint}), Kill(Join({kBanner, {Piece::Marker, "BomberWarning", 20.0f}},
-                                           Soldiers(5, Piece::Bomber)))}});
+                                           Soldiers(5, "Bomber")))}});
     rows.push_back({3, kHarbour, 6, 0, Waves(Kill(Soldiers(3)), 6)});
     // Mission 2, the sniper: the checkpoint at start puts the player on the rooftop (object 1
     // of the second objective); the lookout is where the mission places them before that.
@@ -197,7 +204,7 @@ std::vector<RowPlan> StoryRows() {
                     {Secure({{Piece::Checkpoint, "CheckPoint", 20.0f, 0.0f, 0, true}}),
                      Kill(Join({kBanner}, Soldiers(2))),
                      Secure({{Piece::Checkpoint, "CheckPoint (1)", 40.0f, 0.0f, 0, true}}),
-                     Kill(Soldiers(4, Piece::Bomber))}});
+                     Kill(Soldiers(4, "Bomber"))}});
     rows.push_back({7, kForestCamp, 12, 5, Waves(Kill(Soldiers(4)), 12)});
     // Grenade missions: the first objective's object 1 marks the group to throw at.
     const auto grenadeFirst = [](int more) {
@@ -205,7 +212,7 @@ std::vector<RowPlan> StoryRows() {
                          Soldiers(more)));
     };
     rows.push_back({8, kForestCamp, 6, 13, Waves(grenadeFirst(3), 6)});
-    rows.push_back({9, kRiverBase, 7, 7, Waves(Kill(Soldiers(3, Piece::Heavy)), 7, Piece::Heavy)});
+    rows.push_back({9, kRiverBase, 7, 7, Waves(Kill(Soldiers(3, "Heavy")), 7, "Heavy")});
     rows.push_back({10, kRiverBase, 12, 3, Waves(Kill(Soldiers(4)), 12)});
     rows.push_back(
         {11, kForestCamp, 14, 10,
@@ -217,7 +224,7 @@ std::vector<RowPlan> StoryRows() {
                     2 + 4,
                     2,
                     {Kill(Join({kCheckpoint}, Soldiers(2))),
-                     Kill(Join({kBanner}, Soldiers(4, Piece::Bomber)))}});
+                     Kill(Join({kBanner}, Soldiers(4, "Bomber")))}});
     return rows;
 }
 
@@ -298,28 +305,6 @@ Vec3 SoldierSpot(const Frame& frame, int k) {
 
 // ---- Building ---------------------------------------------------------------------------------
 
-const EnemyKind& KindOf(Piece piece) {
-    switch (piece) {
-        case Piece::Bomber:
-            return kBomber;
-        case Piece::Heavy:
-            return kHeavy;
-        default:
-            return kRifleman;
-    }
-}
-
-const char* SoldierName(Piece piece) {
-    switch (piece) {
-        case Piece::Bomber:
-            return "Bomber";
-        case Piece::Heavy:
-            return "Heavy";
-        default:
-            return "Rifleman";
-    }
-}
-
 GameObject* Inactive(GameObject* object) {
     object->SetActive(false);
     return object;
@@ -396,8 +381,23 @@ GameObject* DestinationZone(std::string_view name, GameObject* parent, Vec3 at) 
     return zone;
 }
 
-/// An enemy vehicle on a route from far ahead to `stop`, its troops aboard and switched off.
-GameObject* Vehicle(std::string_view name, GameObject* parent, Vec3 start, Vec3 stop, int troops) {
+/// The paint of the missions' cars by their art, each its own; any other in olive.
+struct CarPaint {
+    std::string_view art;
+    platform::Color paint;
+};
+constexpr std::array<CarPaint, 4> kCarPaints{{
+    {"Car01", {0.36f, 0.40f, 0.26f, 1.0f}},
+    {"Car03", {0.62f, 0.54f, 0.38f, 1.0f}},
+    {"Car05", {0.40f, 0.42f, 0.44f, 1.0f}},
+    {"Car07", {0.50f, 0.22f, 0.16f, 1.0f}},
+}};
+constexpr platform::Color kOtherCarPaint{0.30f, 0.34f, 0.24f, 1.0f};
+
+/// An enemy vehicle drawn as `art`, on a route from far ahead to `stop`, its troops aboard and
+/// switched off.
+GameObject* Vehicle(std::string_view name, std::string_view art, GameObject* parent, Vec3 start, Vec3 stop,
+                    int troops) {
     const platform::WaypointPath route =
         Path(std::string(name) + " Route", parent,
              {start, (start + stop) * 0.5f + Vec3{3.0f, 0.0f, 0.0f}, stop});
@@ -420,15 +420,13 @@ GameObject* Vehicle(std::string_view name, GameObject* parent, Vec3 start, Vec3 
     engine->SetSpatialBlend(1.0f);
     engine->SetClip(platform::MakeClip("VehicleEngine", 9.0f));
     jeep->engineStopSound = platform::MakeClip("VehicleStop", 3.0f);
-    // Each car of the missions in its own paint, its wheels on the ground it drives on.
-    const platform::Color paint = name == "Car01"   ? platform::Color{0.36f, 0.40f, 0.26f, 1.0f}
-                                  : name == "Car03" ? platform::Color{0.62f, 0.54f, 0.38f, 1.0f}
-                                  : name == "Car05" ? platform::Color{0.40f, 0.42f, 0.44f, 1.0f}
-                                  : name == "Car07" ? platform::Color{0.50f, 0.22f, 0.16f, 1.0f}
-                                                    : platform::Color{0.30f, 0.34f, 0.24f, 1.0f};
+    // Its wheels on the ground it drives on.
+    platform::Color paint = kOtherCarPaint;
+    for (const CarPaint& known : kCarPaints)
+        if (known.art == art) paint = known.paint;
     GameObject* look = GameObject::Create("Look", car);
     CarFigure(look, paint);
-    Dress(GameObject::Create("Art", car), name, look);
+    Dress(GameObject::Create("Art", car), art, look);
 
     GameObject* body = GameObject::Create("Body", car);
     body->AddComponent<platform::BoxCollider>()->SetEnabled(false);
@@ -445,7 +443,7 @@ GameObject* Vehicle(std::string_view name, GameObject* parent, Vec3 start, Vec3 
         const Vec3 seat = start + Vec3{static_cast<float>(i % 2) * 1.2f - 0.6f, 0.0f,
                                        static_cast<float>(i / 2) * 1.2f - 0.6f};
         jeep->Enemies.emplace_back(
-            EnemySoldier("Trooper " + std::to_string(i + 1), car, seat, kRifleman));
+            EnemySoldier("Trooper " + std::to_string(i + 1), car, seat, PlainSoldier()));
     }
     return car;
 }
@@ -453,8 +451,10 @@ GameObject* Vehicle(std::string_view name, GameObject* parent, Vec3 start, Vec3 
 /// Builds the objects of one row under `holder`, returning its mission record.
 class RowBuilder {
 public:
-    RowBuilder(const RowPlan& plan, GameObject* holder, GameObject* canvas, GameObject* cover)
+    RowBuilder(const RowPlan& plan, std::span<const EnemyKind> kinds, GameObject* holder, GameObject* canvas,
+               GameObject* cover)
         : plan_(plan),
+          kinds_(kinds),
           holder_(holder),
           canvas_(canvas),
           cover_(cover),
@@ -477,14 +477,13 @@ public:
 private:
     GameObject* Make(const PiecePlan& piece) {
         switch (piece.kind) {
-            case Piece::Rifleman:
-            case Piece::Bomber:
-            case Piece::Heavy: {
+            case Piece::Soldier: {
+                const EnemyKind* kind = FindEnemyKind(piece.soldier, kinds_);
+                if (!kind) return nullptr;
                 const int k = soldiers_++;
-                GameObject* soldier = EnemySoldier(
-                    std::string(SoldierName(piece.kind)) + " " + std::to_string(k + 1), holder_,
-                    SoldierSpot(frame_, k), KindOf(piece.kind));
-                if (piece.kind == Piece::Bomber) BomberCharge(soldier);
+                GameObject* soldier = EnemySoldier(std::string(kind->name) + " " + std::to_string(k + 1),
+                                                   holder_, SoldierSpot(frame_, k), *kind);
+                if (kind->charge) BomberCharge(soldier);
                 return soldier;
             }
             case Piece::Marker: {
@@ -495,7 +494,7 @@ private:
             }
             case Piece::Prop: {
                 const Vec3 at = frame_.At(piece.distance, props_++ % 2 == 0 ? 3.0f : -3.0f, 0.5f);
-                return Inactive(Block(piece.name, holder_, at, {1.0f, 1.0f, 1.0f}));
+                return Inactive(Block(piece.name, holder_, at, {1.0f, 1.0f, 1.0f}, piece.look));
             }
             case Piece::Post: {
                 GameObject* post = Inactive(GameObject::Create(piece.name, holder_));
@@ -510,14 +509,14 @@ private:
             case Piece::Vehicle:
             case Piece::Convoy: {
                 const float across = static_cast<float>(vehicles_++ - 1) * 8.0f;
-                GameObject* car = Vehicle(piece.name, holder_, frame_.At(kVehicleStart, across),
+                GameObject* car = Vehicle(piece.name, piece.look, holder_, frame_.At(kVehicleStart, across),
                                           frame_.At(kVehicleStop, across), piece.troops);
                 // Off until the mission sends the convoy on.
                 if (piece.kind == Piece::Convoy) Marked(car, "convoy", kConvoyColour, false);
                 return car;
             }
             case Piece::RammingVehicle:
-                return Vehicle(piece.name, holder_, frame_.At(kVehicleStart), frame_.anchor,
+                return Vehicle(piece.name, piece.look, holder_, frame_.At(kVehicleStart), frame_.anchor,
                                piece.troops);
             case Piece::Destination:
                 return DestinationZone(piece.name, holder_, frame_.At(piece.distance));
@@ -532,7 +531,7 @@ private:
             const float across = static_cast<float>(i - 2) * 6.0f + 3.0f;
             const float along = 9.0f + static_cast<float>(i % 2) * 3.0f;
             Block("Crate " + std::to_string(i + 1), cover_, frame_.At(along, across, 0.6f),
-                  {1.2f, 1.2f, 1.2f});
+                  {1.2f, 1.2f, 1.2f}, "Crate");
             // On the player's side of the crate, where someone taking cover finds it.
             if (i % 2 == 1)
                 HealthPickupItem("HealthPickup " + std::to_string(i / 2 + 1), cover_,
@@ -541,7 +540,7 @@ private:
         for (std::size_t i = 0; i < towers_.size(); ++i) {
             const Vec3 top = towers_[i];
             Block("Tower " + std::to_string(i + 1), cover_, {top.x, top.y * 0.5f, top.z},
-                  {kTowerSide, top.y, kTowerSide});
+                  {kTowerSide, top.y, kTowerSide}, "Tower");
             // The climb faces the row's start, the side the player comes from.
             EdgeClimb(cover_, top, kTowerSide, -frame_.forward);
             const Vec3 corner = top + frame_.right * (kTowerSide * 0.3f);
@@ -550,6 +549,7 @@ private:
     }
 
     const RowPlan& plan_;
+    std::span<const EnemyKind> kinds_;
     GameObject* holder_;
     GameObject* canvas_;
     GameObject* cover_;
@@ -563,22 +563,21 @@ private:
 /// The arena: soldiers on a ring, crates around the middle, and the templates the controller
 /// copies after every kill (switched on themselves, under a holder that stays off, so the
 /// copies come in live).
-Mission SurvivalArena(GameManager& manager, GameObject* world, bool playing) {
+Mission SurvivalArena(GameManager& manager, GameObject* world, std::span<const EnemyKind> kinds, bool playing) {
     GameObject* arena = Inactive(GameObject::Create("SurvivalArena"));
     manager.SurvivalSceneObj.emplace_back(arena);
     for (int i = 0; i < kSurvivalSoldiers; ++i) {
         const float angle = static_cast<float>(i) * 2.0f * platform::mathf::kPi /
                             static_cast<float>(kSurvivalSoldiers);
         EnemySoldier("Soldier " + std::to_string(i + 1), arena,
-                     {25.0f * std::sin(angle), 0.0f, 25.0f * std::cos(angle)}, kRifleman)
+                     {25.0f * std::sin(angle), 0.0f, 25.0f * std::cos(angle)}, PlainSoldier())
             ->SetActive(true);
     }
     GameObject* templates = Inactive(GameObject::Create("Templates", arena));
     Objective spawns;
-    const std::array<std::pair<const char*, const EnemyKind*>, 3> kinds{
-        {{"Rifleman", &kRifleman}, {"Bomber", &kBomber}, {"Heavy", &kHeavy}}};
-    for (const auto& [name, kind] : kinds) {
-        GameObject* soldier = EnemySoldier(name, templates, Vec3::Zero(), *kind);
+    for (const EnemyKind& kind : kinds) {
+        if (!kind.survival) continue;
+        GameObject* soldier = EnemySoldier(kind.name, templates, Vec3::Zero(), kind);
         soldier->SetActive(true);
         spawns.AssociatedObjects.push_back({false, Handle<GameObject>(soldier)});
     }
@@ -587,7 +586,7 @@ Mission SurvivalArena(GameManager& manager, GameObject* world, bool playing) {
         for (int i = 0; i < 8; ++i) {
             const float angle = (static_cast<float>(i) + 0.5f) * platform::mathf::kPi / 4.0f;
             Block("Crate " + std::to_string(i + 1), cover,
-                  {10.0f * std::sin(angle), 0.6f, 10.0f * std::cos(angle)}, {1.2f, 1.2f, 1.2f});
+                  {10.0f * std::sin(angle), 0.6f, 10.0f * std::cos(angle)}, {1.2f, 1.2f, 1.2f}, "Crate");
             // First aid inside every other crate, for the long stand in the middle.
             if (i % 2 == 0)
                 HealthPickupItem("HealthPickup " + std::to_string(i / 2 + 1), cover,
@@ -647,7 +646,8 @@ void CutSceneCamera(std::string_view scene, GameManager& manager, bool story) {
 
 }  // namespace
 
-void StoryMissions(std::string_view scene, GameManager& manager, GameObject* world) {
+void StoryMissions(std::string_view scene, GameManager& manager, GameObject* world,
+                   std::span<const EnemyKind> kinds) {
     std::vector<RowPlan> hosted;
     for (RowPlan& plan : StoryRows())
         if (plan.scene == scene) hosted.push_back(std::move(plan));
@@ -678,14 +678,14 @@ void StoryMissions(std::string_view scene, GameManager& manager, GameObject* wor
                 ? GameObject::Create("Mission " + std::to_string(plan.row) + " Cover", world)
                 : nullptr;
         const auto row = static_cast<std::size_t>(plan.row);
-        handler->AllMissions[row] = RowBuilder(plan, holder, banners, cover).Build();
+        handler->AllMissions[row] = RowBuilder(plan, kinds, holder, banners, cover).Build();
         handler->totalenemies[row] = plan.events - 1;
     }
 
     if (arena) {
         // The same controller counts the arena's kills, so it joins the survival group too.
         manager.SurvivalSceneObj.emplace_back(root);
-        handler->AllMissions[0] = SurvivalArena(manager, world, survival);
+        handler->AllMissions[0] = SurvivalArena(manager, world, kinds, survival);
         handler->totalenemies[kSurvivalRow] = kSurvivalCount;
     }
 }

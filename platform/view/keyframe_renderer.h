@@ -34,6 +34,9 @@ class KeyframeRenderer : public Script<KeyframeRenderer> {
 public:
     static constexpr std::string_view kTypeName = "KeyframeRenderer";
 
+    /// The key of the game's art table the object was given, for people reading the tree; the
+    /// paths below are what is drawn.
+    std::string art;
     /// Paths inside the art archives: the mesh, its skin, its animation list and its tags.
     std::string mesh;
     std::string skin;

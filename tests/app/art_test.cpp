@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/scenario.h"
 #include "app/session.h"
 #include "content/art.h"
+#include "content/enemy_kinds.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/kits/combat/damage.h"
@@ -60,9 +62,14 @@ TEST(ArtTable, EveryEntryResolvesInTheArchives) {
             EXPECT_EQ(tags->frameCount, mesh->FrameCount());
         }
     }
-    // The kinds a player tells apart wear different bodies, and every weapon of the game has one.
-    EXPECT_NE(content::FindArt("Rifleman")->mesh, content::FindArt("Scout")->mesh);
-    EXPECT_NE(content::FindArt("Rifleman")->mesh, content::FindArt("Heavy")->mesh);
+    // The kinds a player tells apart wear different bodies, each with a gun of the table in hand,
+    // and every weapon of the game has one.
+    const std::span<const content::EnemyKind> kinds = content::EnemyKinds();
+    for (std::size_t a = 0; a < kinds.size(); ++a) {
+        EXPECT_TRUE(content::FindArt(kinds[a].gun)) << kinds[a].name;
+        for (std::size_t b = a + 1; b < kinds.size(); ++b)
+            EXPECT_NE(kinds[a].body.mesh, kinds[b].body.mesh) << kinds[a].name << " and " << kinds[b].name;
+    }
     for (const char* weapon : {"Knife", "M1991", "MachineGun", "AK47", "Sniper", "ShotGun", "MP5", "SMG", "SCRifle",
                                "HMG", "Grenades"})
         EXPECT_TRUE(content::FindArt(weapon)) << weapon;
