@@ -425,13 +425,17 @@ void BuildHeadsUp(GameManager& manager, GameObject* gameplay, GameObject* player
     manager.Pickupbeep = platform::MakeClip("Pickupbeep", 0.2f);
 }
 
-/// One on-screen control held down and let go: a "PointerDown" and a "PointerUp" button under
-/// one object, bound to the two handlers of the player's InputControl.
+/// One on-screen control held down and let go, bound to the two handlers of the player's
+/// InputControl. Its press and release are buttons of their own, "PointerDown" and "PointerUp",
+/// which the scenarios and recorded sessions click by path.
 GameObject* HoldControl(std::string_view name, GameObject* parent, GameObject* player,
                         std::string_view down, std::string_view up) {
     GameObject* control = ImageNode(name, parent, name);
-    ButtonNode("PointerDown", control, player, InputControl::kTypeName, down);
-    ButtonNode("PointerUp", control, player, InputControl::kTypeName, up);
+    auto* hold = control->AddComponent<platform::HoldButton>();
+    hold->press = ButtonNode("PointerDown", control, player, InputControl::kTypeName, down)
+                      ->GetComponent<platform::Button>();
+    hold->release = ButtonNode("PointerUp", control, player, InputControl::kTypeName, up)
+                        ->GetComponent<platform::Button>();
     return control;
 }
 

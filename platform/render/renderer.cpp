@@ -729,14 +729,13 @@ struct Renderer::Impl {
         const UiRect& r = element.rect;
         clip = ScrollWindow(object);
         const float scale = layout.Scale();
-        if (IsPanel(object)) Fill(r, Color{0.02f, 0.03f, 0.05f, 0.55f});
+        if (BlocksTouches(object)) Fill(r, Color{0.02f, 0.03f, 0.05f, 0.55f});
         const Button* button = object.GetComponent<Button>();
-        const GameObject* parent = object.Parent();
         // The parts of a held control take touches; the control itself is what shows.
-        if (button && parent && IsHoldControl(*parent) &&
-            (object.Name() == "PointerDown" || object.Name() == "PointerUp"))
+        if (const HoldButton* owner = button ? HoldOf(*button) : nullptr;
+            owner && &owner->GetGameObject() != &object)
             return;
-        const bool hold = IsHoldControl(object);
+        const bool hold = object.GetComponent<HoldButton>() != nullptr;
         const bool control = button || hold;
         const Image* image = object.GetComponent<Image>();
         // Looked up once: the picture drawn, and whether a caption would sit over it.

@@ -1,0 +1,116 @@
+// The windows that take touches and the controls held down are marked by the content that
+// builds them, no longer told apart by their names. Every shipped screen is checked against
+// the naming the scenes were built to: each container named "...Panel" blocks touches and
+// nothing else does, and each control with a "PointerDown" and a "PointerUp" button is held
+// through exactly those two.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "app/shipped_screens.h"
+#include "app/tree.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+using platform::Button;
+using platform::GameObject;
+
+bool NamedAsPanel(const GameObject& object) {
+    const std::string_view name = object.Name();
+    return !platform::IsWidget(object) && name.size() > 5 && name.ends_with("Panel");
+}
+
+Button* PartButton(const GameObject& object, std::string_view part) {
+    const GameObject* child = object.FindChild(part);
+    return child ? child->GetComponent<Button>() : nullptr;
+}
+
+// What differs on one object, or nothing.
+std::string Mismatch(const GameObject& object) {
+    std::string found;
+    if (NamedAsPanel(object) != platform::BlocksTouches(object))
+        found += NamedAsPanel(object) ? " is named a panel but blocks no touches"
+                                      : " blocks touches but is not named a panel";
+    Button* down = PartButton(object, "PointerDown");
+    Button* up = PartButton(object, "PointerUp");
+    const auto* hold = object.GetComponent<platform::HoldButton>();
+    if (down && up) {
+        if (!hold || hold->press.Get() != down || hold->release.Get() != up)
+            found += " has PointerDown and PointerUp buttons but is not held through them";
+    } else if (hold) {
+        found += " is held but has no PointerDown and PointerUp buttons";
+    }
+    return found.empty() ? found : object.Path() + found + "\n";
+}
+
+// Checks every object of the screens; counts the windows and held controls seen, so that a
+// walk that found none fails rather than passing on nothing.
+struct MarkCheck {
+    int panels = 0;
+    int holds = 0;
+
+    void operator()(platform::SceneManager& scenes, const std::string& lines) {
+        std::string mismatches;
+        const auto walk = [&](const GameObject& object, auto& self) -> void {
+            mismatches += Mismatch(object);
+            panels += platform::BlocksTouches(object) ? 1 : 0;
+            holds += object.GetComponent<platform::HoldButton>() ? 1 : 0;
+            for (const auto& child : object.Children()) self(*child, self);
+        };
+        for (const platform::Scene* scene : {&scenes.ActiveScene(), &scenes.PersistentScene()})
+            for (const auto& root : scene->Roots()) walk(*root, walk);
+        EXPECT_EQ(mismatches, "") << lines;
+    }
+};
+
+TEST(PanelsAndHolds, EveryShippedScreenMarksWhatItsNamesUsedToSay) {
+    MarkCheck check;
+    app::test::ForEachSceneInEveryMode(std::ref(check));
+    EXPECT_GT(check.panels, 0);
+    EXPECT_GT(check.holds, 0);
+}
+
+TEST(PanelsAndHolds, EveryStoryMissionMarksWhatItsNamesUsedToSay) {
+    MarkCheck check;
+    app::test::ForEachStoryMission(std::ref(check));
+    EXPECT_GT(check.panels, 0);
+    EXPECT_GT(check.holds, 0);
+}
+
+// `soldier tree` follows a held control to what its press and release run in one step, with
+// the part a scenario clicks for each, and says which windows block touches. What is under an
+// object's first line, by path; the first line's components are other tests' business.
+TEST(PanelsAndHolds, TheTreeShowsHeldControlsAndPanels) {
+    app::SessionOptions options;
+    options.manualClock = true;
+    app::Session session(options);
+    const std::string fire = "/UiCanvas/Gameplay/TouchControls/FireBtn";
+    const std::pair<std::string, std::string> cases[] = {
+        {fire, "    on press -> /Player @InputControl.fireDown()  via " + fire + "/PointerDown\n"
+               "    on release -> /Player @InputControl.fireUp()  via " + fire + "/PointerUp\n"},
+        {fire + "/PointerDown", "    on click -> /Player @InputControl.fireDown()\n"},
+        {"/Panels/PausedPanel", "    blocks touches\n"},
+        {"/Panels", ""},  // a canvas holding the windows, no window itself
+    };
+    app::test::Bring(session, "mode career 0\nload DesertOutpost",
+                     [&](platform::SceneManager& scenes, const std::string&) {
+                         for (const auto& [path, below] : cases) {
+                             const GameObject* object = scenes.ActiveScene().FindPath(path);
+                             ASSERT_NE(object, nullptr) << path;
+                             std::ostringstream out;
+                             app::PrintObject(out, *object);
+                             const std::string printed = out.str();
+                             EXPECT_EQ(printed.substr(printed.find('\n') + 1), below) << printed;
+                         }
+                     });
+}
+
+}  // namespace
