@@ -354,6 +354,7 @@ void BuildGameScene(platform::Scene& scene) {
     GameObject* deadFx = Node("DeadFX", nullptr, false);
     auto* smoke = deadFx->AddComponent<platform::ParticleSystem>();
     smoke->emissionRate = 40.0f;
+    smoke->look = platform::ParticleLook::Smoke;
     deadFx->AddComponent<DestroyItt>()->time = 2.0f;
     manager->DeadFX = deadFx;
 

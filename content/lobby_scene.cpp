@@ -393,7 +393,9 @@ void BuildLobby(platform::Scene&) {
     menu->LoadingText = Label("LoadingText", loading)->GetComponent<platform::Text>();
 
     platform::GameObject* fire = Node("FireParticle", nullptr, false);
-    fire->AddComponent<platform::ParticleSystem>()->emissionRate = 40.0f;
+    auto* flames = fire->AddComponent<platform::ParticleSystem>();
+    flames->emissionRate = 40.0f;
+    flames->look = platform::ParticleLook::Fire;
     menu->fireparticle = fire;
     // Heavy enough to give the advert kit's frame-rate probe something to measure.
     platform::GameObject* fpsGarbage = Node("FpsGarbage", nullptr, false);

@@ -310,21 +310,23 @@ TEST_F(LayoutTest, APanelThatBlocksTouchesHidesWhatLiesUnderIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameObject* canvas = MakeCanvas("Canvas");
-        Button* under = MakeRect("Under", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100})
-                            ->AddComponent<Button>();
+        const Vec2 centre{0.5f, 0.5f};
+        Button* under =
+            MakeRect("Under", canvas, centre, centre, centre, {200, 100})->AddComponent<Button>();
         GameObject* window = MakeRect("PausePanel", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
         if (c.panel) {
             Panel* panel = window->AddComponent<Panel>();
             panel->blocksTouches = c.blocks;
             panel->SetEnabled(c.enabled);
         }
-        Button* onIt = MakeRect("Resume", window, {0, 0}, {0, 0}, {0, 0}, {100, 50})->AddComponent<Button>();
+        Button* onIt =
+            MakeRect("Resume", window, {0, 0}, {0, 0}, {0, 0}, {100, 50})->AddComponent<Button>();
         Lay();
         EXPECT_EQ(BlocksTouches(*window), !c.reached);
         bool covered = false;
         EXPECT_EQ(layout.ButtonAt({640, 360}, nullptr, &covered), c.reached ? under : nullptr);
         EXPECT_TRUE(covered);
-        EXPECT_EQ(layout.ButtonAt({50, 690}), onIt) << "the window's own controls still take touches";
+        EXPECT_EQ(layout.ButtonAt({50, 690}), onIt) << "its own controls still take touches";
         EXPECT_EQ(layout.ButtonAt({1200, 40}, nullptr, &covered), nullptr);
         EXPECT_EQ(covered, !c.reached) << "an empty part of the window is no view of the game";
         canvas->SetActive(false);  // out of the next case's way
@@ -335,11 +337,13 @@ TEST_F(LayoutTest, APanelThatBlocksTouchesHidesWhatLiesUnderIt) {
 // named like a part is an ordinary button. Its face, where no part lies, presses it too.
 TEST_F(LayoutTest, AHeldControlIsFoundFromItsPressAndReleaseButtons) {
     GameObject* canvas = MakeCanvas("Canvas");
-    GameObject* zoom = MakeRect("ZoomBtn", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100});
+    const Vec2 centre{0.5f, 0.5f};
+    GameObject* zoom = MakeRect("ZoomBtn", canvas, centre, centre, centre, {200, 100});
     zoom->AddComponent<Image>();
     HoldButton* hold = zoom->AddComponent<HoldButton>();
-    Button* down = MakeRect("Down", zoom, {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0})->AddComponent<Button>();
-    Button* up = MakeButton("Up", MakeRect("Inner", zoom, {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}));
+    Button* down =
+        MakeRect("Down", zoom, {0, 0}, {0.5f, 1}, centre, {0, 0})->AddComponent<Button>();
+    Button* up = MakeButton("Up", MakeRect("Inner", zoom, {0.5f, 0}, {1, 1}, centre, {0, 0}));
     hold->press = down;
     hold->release = up;
     GameObject* other = MakeRect("Other", canvas, {0, 0}, {0, 0}, {0, 0}, {100, 100});

@@ -1,8 +1,8 @@
-// The windows that take touches and the controls held down are marked by the content that
-// builds them, no longer told apart by their names. Every shipped screen is checked against
-// the naming the scenes were built to: each container named "...Panel" blocks touches and
-// nothing else does, and each control with a "PointerDown" and a "PointerUp" button is held
-// through exactly those two.
+// What the engine once told from an object's name is now marked by the content that builds
+// the object. Every shipped screen is checked against the naming the scenes were built to: each
+// container named "...Panel" blocks touches and nothing else does, each control with a
+// "PointerDown" and a "PointerUp" button is held through exactly those two, and each emitter
+// looks as the words in its name used to make it look.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +17,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui.h"
+#include "platform/view/particles.h"
 
 namespace {
 
@@ -31,6 +32,19 @@ bool NamedAsPanel(const GameObject& object) {
 Button* PartButton(const GameObject& object, std::string_view part) {
     const GameObject* child = object.FindChild(part);
     return child ? child->GetComponent<Button>() : nullptr;
+}
+
+platform::ParticleLook LookNamed(std::string_view name) {
+    using platform::ParticleLook;
+    const auto has = [&](std::string_view word) {
+        return name.find(word) != std::string_view::npos;
+    };
+    if (has("Muzzle") || has("Flash")) return ParticleLook::Flash;
+    if (has("Explosion") || has("Blast") || has("Fire")) return ParticleLook::Fire;
+    if (has("Blood")) return ParticleLook::Blood;
+    if (has("Spark") || has("Hit") || has("Impact")) return ParticleLook::Sparks;
+    if (has("Smoke") || has("Dead") || has("Dust")) return ParticleLook::Smoke;
+    return ParticleLook::Plain;
 }
 
 // What differs on one object, or nothing.
@@ -48,14 +62,18 @@ std::string Mismatch(const GameObject& object) {
     } else if (hold) {
         found += " is held but has no PointerDown and PointerUp buttons";
     }
+    if (const auto* emitter = object.GetComponent<platform::ParticleSystem>();
+        emitter && emitter->look != LookNamed(object.Name()))
+        found += " is an emitter that no longer looks as its name said";
     return found.empty() ? found : object.Path() + found + "\n";
 }
 
-// Checks every object of the screens; counts the windows and held controls seen, so that a
-// walk that found none fails rather than passing on nothing.
+// Checks every object of the screens; counts the windows, held controls and emitters seen,
+// so that a walk that found none fails rather than passing on nothing.
 struct MarkCheck {
     int panels = 0;
     int holds = 0;
+    int emitters = 0;
 
     void operator()(platform::SceneManager& scenes, const std::string& lines) {
         std::string mismatches;
@@ -63,6 +81,7 @@ struct MarkCheck {
             mismatches += Mismatch(object);
             panels += platform::BlocksTouches(object) ? 1 : 0;
             holds += object.GetComponent<platform::HoldButton>() ? 1 : 0;
+            emitters += object.GetComponent<platform::ParticleSystem>() ? 1 : 0;
             for (const auto& child : object.Children()) self(*child, self);
         };
         for (const platform::Scene* scene : {&scenes.ActiveScene(), &scenes.PersistentScene()})
@@ -71,24 +90,26 @@ struct MarkCheck {
     }
 };
 
-TEST(PanelsAndHolds, EveryShippedScreenMarksWhatItsNamesUsedToSay) {
+TEST(OnceNamedRoles, EveryShippedScreenMarksWhatItsNamesUsedToSay) {
     MarkCheck check;
     app::test::ForEachSceneInEveryMode(std::ref(check));
     EXPECT_GT(check.panels, 0);
     EXPECT_GT(check.holds, 0);
+    EXPECT_GT(check.emitters, 0);
 }
 
-TEST(PanelsAndHolds, EveryStoryMissionMarksWhatItsNamesUsedToSay) {
+TEST(OnceNamedRoles, EveryStoryMissionMarksWhatItsNamesUsedToSay) {
     MarkCheck check;
     app::test::ForEachStoryMission(std::ref(check));
     EXPECT_GT(check.panels, 0);
     EXPECT_GT(check.holds, 0);
+    EXPECT_GT(check.emitters, 0);
 }
 
 // `soldier tree` follows a held control to what its press and release run in one step, with
 // the part a scenario clicks for each, and says which windows block touches. What is under an
 // object's first line, by path; the first line's components are other tests' business.
-TEST(PanelsAndHolds, TheTreeShowsHeldControlsAndPanels) {
+TEST(OnceNamedRoles, TheTreeShowsHeldControlsAndPanels) {
     app::SessionOptions options;
     options.manualClock = true;
     app::Session session(options);
