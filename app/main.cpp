@@ -36,7 +36,9 @@ usage:
                                     sticks and buttons in a level); exit 0 when it reached
                                     its goal, 1 with the reason when it did not
   soldier tree [SCENE] [options]    print a scene's object tree (name or build index) and
-                                    what each button, slider and drop-down calls
+                                    what each button, slider and drop-down calls (a held
+                                    control's press and release too), and which windows
+                                    block touches
   soldier save backup FILE [--data-dir DIR]
                                     copy the save to FILE, one file, whole and consistent
                                     (refused while the game runs: it holds the save)

@@ -1,6 +1,8 @@
 #include "app/tree.h"
 
 #include <sstream>
+#include <string_view>
+#include <utility>
 #include <variant>
 
 #include "platform/ui/ui.h"
@@ -21,6 +23,29 @@ std::string ArgumentText(const platform::WidgetBinding& binding) {
     if (arg.index() != 0) return platform::ArgText(arg);
     if (binding.passed == platform::ArgKind::None) return "";
     return "the " + std::string(platform::ArgKindName(binding.passed)) + " value";
+}
+
+// A held control's press and release, each followed to what its button runs, so the control
+// reads in one step like a button; the part's own path says what a scenario clicks for it.
+void PrintHold(std::ostream& out, const platform::HoldButton& hold) {
+    const std::pair<std::string_view, const platform::Handle<platform::Button>*> parts[] = {
+        {"press", &hold.press}, {"release", &hold.release}};
+    for (const auto& [event, part] : parts) {
+        const platform::Button* button = part->Get();
+        if (!button) {
+            out << "    on " << event << " -> (no button)\n";
+            continue;
+        }
+        const std::string via = "  via " + button->GetGameObject().Path();
+        bool shown = false;
+        for (platform::WidgetBinding binding : platform::BindingsOf(button->GetGameObject())) {
+            if (binding.widget != button) continue;
+            binding.event = event;
+            out << "    " << BindingLine(binding) << via << "\n";
+            shown = true;
+        }
+        if (!shown) out << "    on " << event << " -> (nothing bound)" << via << "\n";
+    }
 }
 
 void PrintRecursive(std::ostream& out, const platform::GameObject& object) {
@@ -44,6 +69,10 @@ void PrintObject(std::ostream& out, const platform::GameObject& object) {
     for (const platform::WidgetBinding& binding : platform::BindingsOf(object)) {
         out << "    " << BindingLine(binding) << "\n";
     }
+    if (const auto* hold = object.GetComponent<platform::HoldButton>()) PrintHold(out, *hold);
+    if (const auto* panel = object.GetComponent<platform::Panel>())
+        out << "    " << (panel->blocksTouches ? "blocks touches" : "lets touches through") << "\n";
+    // The art an object is drawn with belongs here too, once objects carry a reference to it.
 }
 
 std::string BindingLine(const platform::WidgetBinding& binding) {

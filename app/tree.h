@@ -14,7 +14,8 @@ struct WidgetBinding;
 namespace app {
 
 /// One line per object: path, active flag, tag, layer and component types; under it one line
-/// per widget binding (see BindingLine).
+/// per widget binding (see BindingLine), a held control's press and release followed to what
+/// their buttons run, and whether a panel blocks touches.
 void PrintObject(std::ostream& out, const platform::GameObject& object);
 void PrintTree(std::ostream& out, const platform::Scene& scene);
 /// The active scene, then the objects kept across loads (when there are any).

@@ -248,7 +248,7 @@ void BuildGameScene(platform::Scene& scene) {
     panels->AddComponent<platform::Canvas>();
 
     // Pause: its rows, the three buttons and the look-sensitivity slider.
-    GameObject* paused = Node("PausedPanel", panels, false);
+    GameObject* paused = PanelNode("PausedPanel", panels, false);
     paused->AddComponent<platform::AudioSource>()->playOnAwake = false;
     auto* pause = paused->AddComponent<Pause>();
     const ResultRows pauseRows = Rows(paused);
@@ -266,7 +266,7 @@ void BuildGameScene(platform::Scene& scene) {
     manager->Slidervalue = Label("SensitivityValue", paused)->GetComponent<Text>();
 
     // Success: rows, coin reward and its doubling video, next / restart / home.
-    GameObject* success = Node("SuccessPanel", panels, false);
+    GameObject* success = PanelNode("SuccessPanel", panels, false);
     auto* complete = success->AddComponent<Complete>();
     const ResultRows successRows = Rows(success);
     WireRows(*complete, successRows);
@@ -282,7 +282,7 @@ void BuildGameScene(platform::Scene& scene) {
     complete->DoubleCoin = doubleCoin;
 
     // Failure: rows, restart / home.
-    GameObject* failed = Node("FailedPanel", panels, false);
+    GameObject* failed = PanelNode("FailedPanel", panels, false);
     auto* levelFailed = failed->AddComponent<LevelFailed>();
     const ResultRows failedRows = Rows(failed);
     WireRows(*levelFailed, failedRows);
@@ -290,14 +290,14 @@ void BuildGameScene(platform::Scene& scene) {
     levelFailed->Restart = press("RestartButton", failed, "OnRestart");
     levelFailed->Home = press("HomeButton", failed, "OnMainMenu");
 
-    GameObject* timeUp = Node("TimeUpPanel", panels, false);
+    GameObject* timeUp = PanelNode("TimeUpPanel", panels, false);
     Text* timeUpText = TypedLabel("TimeUpText", timeUp);
     // The briefing: which level this is and what it asks, written when the panel opens.
-    GameObject* mission = Node("MissionPanel", panels, false);
+    GameObject* mission = PanelNode("MissionPanel", panels, false);
     manager->BriefingTitle = Label("Title", mission)->GetComponent<Text>();
     manager->BriefingText = Label("Goal", mission)->GetComponent<Text>();
     Label("Text", press("StartButton", mission, "OnMissionStart"), "Start");
-    GameObject* loading = Node("LoadingPanel", panels, false);
+    GameObject* loading = PanelNode("LoadingPanel", panels, false);
     Label("LoadingText", loading, "Loading...");
 
     // The banners wait above the screen and slide down at the end of a mission.
@@ -354,6 +354,7 @@ void BuildGameScene(platform::Scene& scene) {
     GameObject* deadFx = Node("DeadFX", nullptr, false);
     auto* smoke = deadFx->AddComponent<platform::ParticleSystem>();
     smoke->emissionRate = 40.0f;
+    smoke->look = platform::ParticleLook::Smoke;
     deadFx->AddComponent<DestroyItt>()->time = 2.0f;
     manager->DeadFX = deadFx;
 

@@ -211,7 +211,7 @@ void GunStorePanel(platform::GameObject* panel, MainMenuScript& menu) {
     Label("InsufficientCashText", cash, "Not enough coins!");
     press("NoButton", cash, "No");
     store->insuficientCash = cash;
-    platform::GameObject* loading = Node("LoadingPanel", panel, false);
+    platform::GameObject* loading = PanelNode("LoadingPanel", panel, false);
     Label("LoadingText", loading, "Loading...");
     store->loadingpanel = loading;
 
@@ -380,20 +380,22 @@ void BuildLobby(platform::Scene&) {
     platform::GameObject* controller = Node("MainMenu");
     auto* menu = controller->AddComponent<MainMenuScript>();
     for (std::size_t i = 0; i < kPanels.size(); ++i) {
-        menu->UIMenu.emplace_back(Node(kPanels[i], panels, i == 0 || i == kPrivacyPanel));
+        menu->UIMenu.emplace_back(PanelNode(kPanels[i], panels, i == 0 || i == kPrivacyPanel));
     }
-    menu->UIMenu.emplace_back(Node("GunStorePanel", panels, false));
+    menu->UIMenu.emplace_back(PanelNode("GunStorePanel", panels, false));
     menu->privacyPolicyPanel = menu->UIMenu[kPrivacyPanel];
     SettingsManager(menu->UIMenu[4].Get(), sun);
     menu->EarningText =
         Label("EarningText", Node("TopBar", canvas))->GetComponent<platform::Text>();
     menu->fog = Node("Fog", canvas, false);
-    platform::GameObject* loading = Node("LoadingPanel", canvas, false);
+    platform::GameObject* loading = PanelNode("LoadingPanel", canvas, false);
     menu->loadingPanel = loading;
     menu->LoadingText = Label("LoadingText", loading)->GetComponent<platform::Text>();
 
     platform::GameObject* fire = Node("FireParticle", nullptr, false);
-    fire->AddComponent<platform::ParticleSystem>()->emissionRate = 40.0f;
+    auto* flames = fire->AddComponent<platform::ParticleSystem>();
+    flames->emissionRate = 40.0f;
+    flames->look = platform::ParticleLook::Fire;
     menu->fireparticle = fire;
     // Heavy enough to give the advert kit's frame-rate probe something to measure.
     platform::GameObject* fpsGarbage = Node("FpsGarbage", nullptr, false);

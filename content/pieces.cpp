@@ -28,6 +28,12 @@ platform::GameObject* Node(std::string_view name, platform::GameObject* parent, 
     return object;
 }
 
+platform::GameObject* PanelNode(std::string_view name, platform::GameObject* parent, bool active) {
+    platform::GameObject* object = Node(name, parent, active);
+    object->AddComponent<platform::Panel>();
+    return object;
+}
+
 platform::GameObject* ButtonNode(std::string_view name, platform::GameObject* parent,
                                  platform::GameObject* target, std::string_view typeName,
                                  std::string_view operation, platform::Arg argument) {

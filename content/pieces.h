@@ -17,6 +17,11 @@ namespace content {
 platform::GameObject* Node(std::string_view name, platform::GameObject* parent = nullptr,
                            bool active = true);
 
+/// A window of the interface (a pause, result or menu screen) under `parent`: a container that
+/// dims what lies under it and takes the touches on its empty parts while it shows.
+platform::GameObject* PanelNode(std::string_view name, platform::GameObject* parent,
+                                bool active = true);
+
 /// A button that runs `operation` of the `typeName` component on `target` when pressed.
 platform::GameObject* ButtonNode(std::string_view name, platform::GameObject* parent,
                                  platform::GameObject* target, std::string_view typeName,

@@ -178,9 +178,12 @@ GameObject* BuildEffects(GameObject* root, platform::WeaponFx& fx, GameObject*& 
     GameObject* explosion = GameObject::Create("Explosion", effects);
     explosion->SetActive(false);
     // Fire and smoke while the copy lasts.
-    explosion->AddComponent<platform::ParticleSystem>()->emissionRate = 40.0f;
-    GameObject* smoke = GameObject::Create("Smoke", explosion);
-    smoke->AddComponent<platform::ParticleSystem>()->emissionRate = 12.0f;
+    auto* flames = explosion->AddComponent<platform::ParticleSystem>();
+    flames->emissionRate = 40.0f;
+    flames->look = platform::ParticleLook::Fire;
+    auto* smoke = GameObject::Create("Smoke", explosion)->AddComponent<platform::ParticleSystem>();
+    smoke->emissionRate = 12.0f;
+    smoke->look = platform::ParticleLook::Smoke;
     fx.explosionObj = explosion;
     fx.explosionSound = platform::MakeClip("Explosion", 2.0f);
     fx.impactSound = platform::MakeClip("BulletImpact", 0.4f);
@@ -194,6 +197,7 @@ GameObject* BuildEffects(GameObject* root, platform::WeaponFx& fx, GameObject*& 
     auto* sparks = GameObject::Create("HitSparks", hole)->AddComponent<platform::ParticleSystem>();
     sparks->emissionRate = 60.0f;
     sparks->duration = 0.1f;
+    sparks->look = platform::ParticleLook::Sparks;
     hole->AddComponent<platform::DecalFader>();
     holes->AddComponent<platform::ObjectPool>()->original = hole;
     fx.decalPool = holes;
@@ -425,13 +429,17 @@ void BuildHeadsUp(GameManager& manager, GameObject* gameplay, GameObject* player
     manager.Pickupbeep = platform::MakeClip("Pickupbeep", 0.2f);
 }
 
-/// One on-screen control held down and let go: a "PointerDown" and a "PointerUp" button under
-/// one object, bound to the two handlers of the player's InputControl.
+/// One on-screen control held down and let go, bound to the two handlers of the player's
+/// InputControl. Its press and release are buttons of their own, "PointerDown" and "PointerUp",
+/// which the scenarios and recorded sessions click by path.
 GameObject* HoldControl(std::string_view name, GameObject* parent, GameObject* player,
                         std::string_view down, std::string_view up) {
     GameObject* control = ImageNode(name, parent, name);
-    ButtonNode("PointerDown", control, player, InputControl::kTypeName, down);
-    ButtonNode("PointerUp", control, player, InputControl::kTypeName, up);
+    auto* hold = control->AddComponent<platform::HoldButton>();
+    hold->press = ButtonNode("PointerDown", control, player, InputControl::kTypeName, down)
+                      ->GetComponent<platform::Button>();
+    hold->release = ButtonNode("PointerUp", control, player, InputControl::kTypeName, up)
+                        ->GetComponent<platform::Button>();
     return control;
 }
 

@@ -150,7 +150,7 @@ Matrix4 Perspective(float fovDegrees, float aspect, float nearPlane, float farPl
     return p;
 }
 
-/// What kind of speck an emitter makes, from what its object is called.
+/// How an emitter's specks are drawn.
 struct SpeckStyle {
     Color color;
     float size;
@@ -159,16 +159,15 @@ struct SpeckStyle {
     float grow;
 };
 
-SpeckStyle StyleOf(const std::string& name) {
-    const auto has = [&](const char* word) { return name.find(word) != std::string::npos; };
-    if (has("Muzzle") || has("Flash")) return {{1.0f, 0.85f, 0.35f, 0.9f}, 0.18f, 0.06f, 0.5f, 0.0f};
-    if (has("Explosion") || has("Blast") || has("Fire"))
-        return {{1.0f, 0.5f, 0.15f, 0.8f}, 0.6f, 0.7f, 5.0f, 1.5f};
-    if (has("Blood")) return {{0.6f, 0.0f, 0.0f, 0.85f}, 0.08f, 0.4f, 2.0f, 0.0f};
-    if (has("Spark") || has("Hit") || has("Impact"))
-        return {{1.0f, 0.9f, 0.5f, 0.9f}, 0.06f, 0.25f, 4.0f, 0.0f};
-    if (has("Smoke") || has("Dead") || has("Dust"))
-        return {{0.45f, 0.45f, 0.45f, 0.5f}, 0.5f, 1.6f, 0.8f, 0.8f};
+SpeckStyle StyleOf(ParticleLook look) {
+    switch (look) {
+        case ParticleLook::Flash: return {{1.0f, 0.85f, 0.35f, 0.9f}, 0.18f, 0.06f, 0.5f, 0.0f};
+        case ParticleLook::Fire: return {{1.0f, 0.5f, 0.15f, 0.8f}, 0.6f, 0.7f, 5.0f, 1.5f};
+        case ParticleLook::Blood: return {{0.6f, 0.0f, 0.0f, 0.85f}, 0.08f, 0.4f, 2.0f, 0.0f};
+        case ParticleLook::Sparks: return {{1.0f, 0.9f, 0.5f, 0.9f}, 0.06f, 0.25f, 4.0f, 0.0f};
+        case ParticleLook::Smoke: return {{0.45f, 0.45f, 0.45f, 0.5f}, 0.5f, 1.6f, 0.8f, 0.8f};
+        case ParticleLook::Plain: break;
+    }
     return {{0.85f, 0.85f, 0.85f, 0.6f}, 0.12f, 0.8f, 1.0f, 0.0f};
 }
 
@@ -390,7 +389,7 @@ struct Renderer::Impl {
                 it->seen = now;
                 if (fresh <= 0) continue;
                 fresh = std::min<long long>(fresh, 64);
-                const SpeckStyle style = StyleOf(system->GetGameObject().Name());
+                const SpeckStyle style = StyleOf(system->look);
                 const Vec3 origin = system->GetGameObject().GetTransform().Position();
                 for (long long i = 0; i < fresh && specks.size() < 2048; ++i) {
                     const Vec3 direction{Random01() * 2 - 1, Random01() * 2 - 0.5f, Random01() * 2 - 1};
@@ -729,14 +728,13 @@ struct Renderer::Impl {
         const UiRect& r = element.rect;
         clip = ScrollWindow(object);
         const float scale = layout.Scale();
-        if (IsPanel(object)) Fill(r, Color{0.02f, 0.03f, 0.05f, 0.55f});
+        if (BlocksTouches(object)) Fill(r, Color{0.02f, 0.03f, 0.05f, 0.55f});
         const Button* button = object.GetComponent<Button>();
-        const GameObject* parent = object.Parent();
         // The parts of a held control take touches; the control itself is what shows.
-        if (button && parent && IsHoldControl(*parent) &&
-            (object.Name() == "PointerDown" || object.Name() == "PointerUp"))
+        if (const HoldButton* owner = button ? HoldOf(*button) : nullptr;
+            owner && &owner->GetGameObject() != &object)
             return;
-        const bool hold = IsHoldControl(object);
+        const bool hold = object.GetComponent<HoldButton>() != nullptr;
         const bool control = button || hold;
         const Image* image = object.GetComponent<Image>();
         // Looked up once: the picture drawn, and whether a caption would sit over it.

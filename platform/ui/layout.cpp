@@ -27,23 +27,15 @@ void CollectCanvases(const GameObject& object, std::vector<std::pair<int, GameOb
 
 }  // namespace
 
-bool IsPanel(const GameObject& object) {
-    const std::string& name = object.Name();
-    constexpr std::string_view suffix = "Panel";
-    return !IsWidget(object) && name.size() > suffix.size() &&
-           std::string_view(name).substr(name.size() - suffix.size()) == suffix;
-}
-
-bool IsHoldControl(const GameObject& object) {
-    const GameObject* down = object.FindChild("PointerDown");
-    const GameObject* up = object.FindChild("PointerUp");
-    return down && up && down->GetComponent<Button>() && up->GetComponent<Button>();
+bool BlocksTouches(const GameObject& object) {
+    const Panel* panel = object.GetComponent<Panel>();
+    return panel && panel->Enabled() && panel->blocksTouches;
 }
 
 bool IsWidget(const GameObject& object) {
     return object.GetComponent<Graphic>() || object.GetComponent<Button>() ||
            object.GetComponent<Slider>() || object.GetComponent<Dropdown>() ||
-           object.GetComponent<ScrollRect>();
+           object.GetComponent<ScrollRect>() || object.GetComponent<HoldButton>();
 }
 
 void UiLayout::Update(const SceneManager& scenes, float screenWidth, float screenHeight) {
@@ -173,6 +165,15 @@ Button* UiLayout::ButtonAt(Vec2 point, Slider** slider, bool* covered) const {
             if (covered) *covered = true;
             return button;
         }
+        // A held control's own face presses it, wherever its parts are placed.
+        if (const HoldButton* hold = it->object->GetComponent<HoldButton>();
+            hold && hold->IsActiveAndEnabled()) {
+            if (Button* press = hold->press.Get();
+                press && press->interactable && press->IsActiveAndEnabled()) {
+                if (covered) *covered = true;
+                return press;
+            }
+        }
         // A slider takes the touch whether or not the caller asked for one, so a button under
         // it is never pressed through it.
         if (Slider* found = it->object->GetComponent<Slider>();
@@ -183,7 +184,7 @@ Button* UiLayout::ButtonAt(Vec2 point, Slider** slider, bool* covered) const {
         }
         // Children are drawn after their panel, so by here every control on the panel at this
         // point has been tried: what lies under the panel is out of reach.
-        if (IsPanel(*it->object)) {
+        if (BlocksTouches(*it->object)) {
             if (covered) *covered = true;
             return nullptr;
         }

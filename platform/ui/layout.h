@@ -69,9 +69,11 @@ public:
 
     /// The topmost button that a touch at `point` would press (enabled, interactable, on an
     /// active object), or null. A slider on top at the point comes back through `slider`
-    /// instead (and hides what lies under it even when `slider` is null). A panel (`IsPanel`)
-    /// takes a touch on its empty parts: nothing under it is pressed, and `covered`, when
-    /// given, says the touch landed on the interface rather than on the game's view.
+    /// instead (and hides what lies under it even when `slider` is null). A held control
+    /// (`HoldButton`) touched on its own face comes back as its press button. A panel that
+    /// blocks touches (`BlocksTouches`) takes a touch on its empty parts: nothing under it is
+    /// pressed, and `covered`, when given, says the touch landed on the interface rather than
+    /// on the game's view.
     Button* ButtonAt(Vec2 point, Slider** slider = nullptr, bool* covered = nullptr) const;
 
     /// Row height and width of the automatic column, in canvas units.
@@ -96,12 +98,8 @@ private:
 /// rather than only holding other widgets.
 bool IsWidget(const GameObject& object);
 
-/// A screen of its own over what lies below (a pause, result or menu panel): a container whose
-/// name ends in "Panel". A window dims what lies under it.
-bool IsPanel(const GameObject& object);
-
-/// An on-screen control held down and let go: an object with a "PointerDown" and a "PointerUp"
-/// button, which a touch presses as it lands and as it lifts.
-bool IsHoldControl(const GameObject& object);
+/// Whether the object is a window that takes the touches on its empty parts and dims what lies
+/// under it: one with an enabled Panel that blocks touches.
+bool BlocksTouches(const GameObject& object);
 
 }  // namespace platform

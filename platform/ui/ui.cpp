@@ -131,6 +131,17 @@ void Button::AddClick(GameObject* target, std::string_view typeName, std::string
     onClick.push_back(MakeBinding(target, typeName, operation, std::move(argument)));
 }
 
+// ---------------------------------------------------------------- HoldButton
+
+HoldButton* HoldOf(const Button& button) {
+    for (const GameObject* up = &button.GetGameObject(); up; up = up->Parent()) {
+        if (auto* hold = up->GetComponent<HoldButton>();
+            hold && (hold->press == &button || hold->release == &button))
+            return hold;
+    }
+    return nullptr;
+}
+
 // ---------------------------------------------------------------- Slider
 
 float Slider::Fit(float value) const {

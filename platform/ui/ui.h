@@ -149,6 +149,33 @@ public:
     std::vector<UiBinding> onClick;
 };
 
+/// An on-screen control held down and let go (the fire button, a step of the direction pad):
+/// a touch that lands on it presses `press`, and the same touch lifting, wherever it has gone
+/// by then, presses `release`. The two are ordinary buttons under the control, so a scenario or
+/// a recorded session clicks each by its path; a touch finds the control from either of them
+/// through these handles (`HoldOf`).
+class HoldButton : public Script<HoldButton> {
+public:
+    static constexpr std::string_view kTypeName = "HoldButton";
+
+    Handle<Button> press;
+    Handle<Button> release;
+};
+
+/// The held control `button` is the press or the release of: the nearest HoldButton above it,
+/// or on its own object, that holds it. Null for any other button.
+HoldButton* HoldOf(const Button& button);
+
+/// A screen of its own over what lies below (a pause, result or menu window). While it shows,
+/// what lies under it is dimmed and, with `blocksTouches`, a touch on its empty parts presses
+/// nothing under it. Set by the content that builds the window.
+class Panel : public Script<Panel> {
+public:
+    static constexpr std::string_view kTypeName = "Panel";
+
+    bool blocksTouches = true;
+};
+
 class Slider : public Script<Slider> {
 public:
     static constexpr std::string_view kTypeName = "Slider";

@@ -21,7 +21,8 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       emissionRate(other.emissionRate),
       playOnAwake(other.playOnAwake),
       useUnscaledTime(other.useUnscaledTime),
-      duration(other.duration) {}
+      duration(other.duration),
+      look(other.look) {}
 
 void ParticleSystem::Play() {
     if (!IsActiveAndEnabled()) {

@@ -9,6 +9,16 @@
 
 namespace platform {
 
+/// What the specks a window draws for an emitter look like.
+enum class ParticleLook {
+    Plain,   // pale grey motes
+    Flash,   // a muzzle's brief yellow flash
+    Fire,    // an explosion's or a fire's growing orange flames
+    Blood,   // small dark red drops
+    Sparks,  // quick bright sparks where a round strikes
+    Smoke,   // slow grey puffs that spread
+};
+
 /// An emitter. Headless, it counts the particles it would have made; nothing is drawn. While
 /// playing it emits `emissionRate` particles a second, stepped once a frame at
 /// `FrameStage::Particles` (after scripts' Update, before LateUpdate).
@@ -31,6 +41,8 @@ public:
     /// Seconds a play lasts before the emitter stops by itself (a burst of sparks); 0 plays
     /// until stopped.
     float duration = 0.0f;
+    /// Set by the content that builds the effect.
+    ParticleLook look = ParticleLook::Plain;
 
     /// Ignored (with a warning) when not active and enabled.
     void Play();

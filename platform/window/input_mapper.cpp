@@ -35,15 +35,6 @@ std::string Number(float value) {
 
 }  // namespace
 
-Button* HoldPart(const Button& button, std::string_view part) {
-    const GameObject* control = button.GetGameObject().Parent();
-    if (!control) return nullptr;
-    const std::string_view name = button.GetGameObject().Name();
-    if (name != "PointerDown" && name != "PointerUp") return nullptr;
-    GameObject* wanted = control->FindChild(part);
-    return wanted ? wanted->GetComponent<Button>() : nullptr;
-}
-
 InputMapper::InputMapper(Engine& engine, VirtualControls names)
     : engine_(engine), names_(names) {
     touches_.reserve(10);
@@ -75,10 +66,10 @@ void InputMapper::Begin(std::int64_t id, Vec2 at, const UiLayout& layout) {
     Slider* slider = nullptr;
     bool covered = false;
     if (Button* button = layout.ButtonAt(at, &slider, &covered)) {
-        if (Button* down = HoldPart(*button, "PointerDown")) {
+        if (const HoldButton* hold = HoldOf(*button); hold && hold->press) {
             touch.role = Role::Hold;
-            touch.button = HoldPart(*button, "PointerUp");
-            PressButton(*down);
+            touch.button = hold->release;
+            PressButton(*hold->press);
         } else {
             touch.role = Role::Button;
             touch.button = button;

@@ -43,8 +43,8 @@ struct VirtualControls {
 /// Turns what a window reports (keys, the mouse, fingers) into the engine's inputs.
 ///
 /// Fingers and the mouse's left button hit the interface first, topmost first: a button under
-/// the press is pressed when the touch ends on it (a held control, one with "PointerDown" and
-/// "PointerUp" parts, goes down with the touch and up when it ends, wherever); a slider follows
+/// the press is pressed when the touch ends on it (a held control, a `HoldButton`, presses its
+/// press button as the touch lands and its release button as it ends, wherever); a slider follows
 /// the touch. A touch that starts on no control drives a stick: on the left half of the screen
 /// the move stick (its offset from where the touch began, a fifth of the screen's height for a
 /// full push), on the right half the look pad (its movement each frame). Each finger is its own
@@ -131,8 +131,5 @@ private:
     Vec2 liftedLook_;
     float screenHeight_ = 720.0f;
 };
-
-/// The "PointerDown" or "PointerUp" part of a held control, when `button` is one of them.
-Button* HoldPart(const Button& button, std::string_view part);
 
 }  // namespace platform

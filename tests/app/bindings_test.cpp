@@ -1,6 +1,7 @@
 // Every button, slider and drop-down of the shipped scenes calls something that is there: a
 // binding with a misspelt type or operation is a dead control nobody sees until a player taps
-// it, so the scenes are checked in every game mode by the same rule a press uses.
+// it, so the scenes are checked in every game mode and story mission by the same rule a press
+// uses.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,12 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/scenario.h"
 #include "app/session.h"
+#include "app/shipped_screens.h"
 #include "app/tree.h"
-#include "content/scenes.h"
-#include "frontend/level_selection_script.h"
-#include "frontend/main_menu_script.h"
 #include "platform/core/game_object.h"
 #include "platform/core/script.h"
 #include "platform/ui/ui.h"
@@ -26,53 +24,18 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-// Runs the lines (a mode and a load), two frames so that what the scripts make at start is
-// there too, and checks every binding of the scene and of the objects kept across loads.
-void ExpectBindingsResolveAfter(app::Session& session, const std::string& lines) {
-    std::ostringstream out, err;
-    app::ScenarioRunner runner(session, out, err);
-    ASSERT_TRUE(runner.RunText(lines + "\nframes 2\n", "bindings.scn")) << err.str();
-    platform::SceneManager& scenes = session.Engine().scenes;
+// Every binding of the screen and of the objects kept across loads.
+void ExpectBindingsResolve(platform::SceneManager& scenes, const std::string& lines) {
     EXPECT_EQ(Joined(app::BrokenBindings(scenes.ActiveScene())), "") << lines;
     EXPECT_EQ(Joined(app::BrokenBindings(scenes.PersistentScene())), "") << lines;
 }
 
 TEST(Bindings, EveryShippedBindingResolvesInEveryMode) {
-    const char* modes[] = {"mode career 0", "mode story 0", "mode survival"};
-    for (const char* mode : modes) {
-        app::SessionOptions options;
-        options.manualClock = true;
-        app::Session session(options);
-        for (int index = 0; index < session.Engine().scenes.SceneCount(); ++index) {
-            ExpectBindingsResolveAfter(session, std::string(mode) + "\nload " + std::to_string(index));
-        }
-    }
+    app::test::ForEachSceneInEveryMode(ExpectBindingsResolve);
 }
 
-// A story mission builds what only it has (its dog and the dog's buttons), so each one is
-// checked in the scene the lobby's story screen plays it in.
 TEST(Bindings, EveryStoryMissionsBindingsResolveInItsScene) {
-    app::SessionOptions options;
-    options.manualClock = true;
-    app::Session session(options);
-    platform::SceneManager& scenes = session.Engine().scenes;
-    ASSERT_TRUE(scenes.LoadScene(std::string(content::kLobby)));
-    scenes.ApplyPendingSwitch();
-    std::vector<std::string> missionScenes;
-    for (const auto& root : scenes.ActiveScene().Roots()) {
-        if (const auto* menu = root->GetComponent<MainMenuScript>()) {
-            for (int mission = 0;; ++mission) {
-                const auto scene = LevelSelectionScript::SceneOfMission(*menu, mission);
-                if (!scene) break;
-                missionScenes.push_back(*scene);
-            }
-        }
-    }
-    ASSERT_EQ(missionScenes.size(), 15u);
-    for (std::size_t mission = 0; mission < missionScenes.size(); ++mission) {
-        ExpectBindingsResolveAfter(session, "mode story " + std::to_string(mission) + "\nload " +
-                                       missionScenes[mission]);
-    }
+    app::test::ForEachStoryMission(ExpectBindingsResolve);
 }
 
 class Receiver : public platform::Script<Receiver> {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/check-includes passes on the real tree, and fails on a tiny tree for each kind of
-# include against the layers, naming the file, the line and the rule.
+# include against the layers and for an engine module reading an object's name, naming the
+# file, the line and the rule.
 set -uo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 check="$root/scripts/check-includes"
@@ -51,6 +52,34 @@ for c in "${cases[@]}"; do
         echo "FAIL: $file including $header passed"; failed=1
     elif [[ "$out" != *"$file:4: $line"*"$expected"* ]]; then
         echo "FAIL: $file including $header: expected \"$expected\", got: $out"; failed=1
+    fi
+done
+
+# An engine module deciding from an object's name, beside the reads that are allowed.
+# file | line 4 of it | what the report must say ("" = the line is fine)
+name_cases=(
+    'platform/ui/a.cpp|    if (object.Name() == "PausePanel") return true;|reads an object'"'"'s name'
+    'platform/window/a.cpp|    return button.GetGameObject().Name();|reads an object'"'"'s name'
+    'platform/ui/a.cpp|    return object->FindChild("PointerDown") != nullptr;|reads an object'"'"'s name'
+    'platform/render/a.cpp|    return name.ends_with("Panel");|reads an object'"'"'s name'
+    'platform/kits/a/a.cpp|    GameObject* gun = GameObject::Find("Gun");|reads an object'"'"'s name'
+    'platform/core/game_object.cpp|        if (o->Name() != head) continue;|'
+    'platform/ui/a.cpp|    // a name (object.Name()) never decides a touch|'
+    'platform/ui/a.cpp|    Log("no \"//\" here"); return object.Name();|reads an object'"'"'s name'
+    'mission/a.cpp|    if (object->Name() == "Boss") return;|'
+)
+for c in "${name_cases[@]}"; do
+    IFS='|' read -r file code expected <<<"$c"
+    rm -rf "${tree:?}"/*
+    mkdir -p "$tree/$(dirname "$file")"
+    printf '#pragma once\n\nvoid F() {\n%s\n}\n' "$code" >"$tree/$file"
+    out="$("$check" "$tree" 2>&1)"; rc=$?
+    if [ -z "$expected" ]; then
+        [ $rc -eq 0 ] || { echo "FAIL: $file with '$code' was refused: $out"; failed=1; }
+    elif [ $rc -eq 0 ]; then
+        echo "FAIL: $file with '$code' passed"; failed=1
+    elif [[ "$out" != *"$file:4: "*"$expected"* ]]; then
+        echo "FAIL: $file with '$code': expected \"$expected\", got: $out"; failed=1
     fi
 done
 

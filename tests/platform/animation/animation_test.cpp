@@ -432,11 +432,13 @@ TEST_F(ParticleTest, EmitBurstsAndWhatStopsEmission) {
     block->GetGameObject().SetActive(true);
     EXPECT_TRUE(block->IsPlaying());
     block->playOnAwake = false;
+    block->look = ParticleLook::Sparks;
     GameObject* copy = Instantiate(block->GetGameObject());
     auto* twin = copy->GetComponent<ParticleSystem>();
     EXPECT_FALSE(twin->IsPlaying());
     EXPECT_EQ(twin->EmittedCount(), 0);
     EXPECT_EQ(twin->emissionRate, 60.0f);
+    EXPECT_EQ(twin->look, ParticleLook::Sparks);
 }
 
 }  // namespace

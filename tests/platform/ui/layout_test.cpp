@@ -291,24 +291,80 @@ TEST_F(LayoutTest, ButtonAtPicksTheTopmostPressableButtonAndReportsSliders) {
     EXPECT_EQ(hit, nullptr);
 }
 
-TEST(LayoutNames, PanelsAndHoldControlsAreToldByTheirParts) {
-    Engine engine;
-    engine.scenes.CreateEmptyScene("Test");
-    GameObject* pause = GameObject::Create("PausePanel");
-    GameObject* panelImage = GameObject::Create("ImagePanel");
-    panelImage->AddComponent<Image>();
-    GameObject* bare = GameObject::Create("Panel");
-    EXPECT_TRUE(IsPanel(*pause));
-    EXPECT_FALSE(IsPanel(*panelImage));  // a widget, not a screen
-    EXPECT_FALSE(IsPanel(*bare));        // the word alone names no screen
+// A window over a button: a touch on the window's empty part, over the button, reaches the
+// button only when the window lets touches through. Its name says nothing either way.
+TEST_F(LayoutTest, APanelThatBlocksTouchesHidesWhatLiesUnderIt) {
+    struct Case {
+        const char* what;
+        bool panel;
+        bool enabled;
+        bool blocks;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"a panel", true, true, true, false},
+        {"a panel letting touches through", true, true, false, true},
+        {"a panel whose flag is switched off", true, false, true, true},
+        {"a container only named like a panel", false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* canvas = MakeCanvas("Canvas");
+        const Vec2 centre{0.5f, 0.5f};
+        Button* under =
+            MakeRect("Under", canvas, centre, centre, centre, {200, 100})->AddComponent<Button>();
+        GameObject* window = MakeRect("PausePanel", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+        if (c.panel) {
+            Panel* panel = window->AddComponent<Panel>();
+            panel->blocksTouches = c.blocks;
+            panel->SetEnabled(c.enabled);
+        }
+        Button* onIt =
+            MakeRect("Resume", window, {0, 0}, {0, 0}, {0, 0}, {100, 50})->AddComponent<Button>();
+        Lay();
+        EXPECT_EQ(BlocksTouches(*window), !c.reached);
+        bool covered = false;
+        EXPECT_EQ(layout.ButtonAt({640, 360}, nullptr, &covered), c.reached ? under : nullptr);
+        EXPECT_TRUE(covered);
+        EXPECT_EQ(layout.ButtonAt({50, 690}), onIt) << "its own controls still take touches";
+        EXPECT_EQ(layout.ButtonAt({1200, 40}, nullptr, &covered), nullptr);
+        EXPECT_EQ(covered, !c.reached) << "an empty part of the window is no view of the game";
+        canvas->SetActive(false);  // out of the next case's way
+    }
+}
 
-    GameObject* zoom = GameObject::Create("ZoomBtn");
-    GameObject::Create("PointerDown", zoom)->AddComponent<Button>();
-    EXPECT_FALSE(IsHoldControl(*zoom));
-    GameObject* up = GameObject::Create("PointerUp", zoom);
-    EXPECT_FALSE(IsHoldControl(*zoom));  // a part that is no button
-    up->AddComponent<Button>();
-    EXPECT_TRUE(IsHoldControl(*zoom));
+// A held control is found from either of its buttons through its own handles; a button merely
+// named like a part is an ordinary button. Its face, where no part lies, presses it too.
+TEST_F(LayoutTest, AHeldControlIsFoundFromItsPressAndReleaseButtons) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    const Vec2 centre{0.5f, 0.5f};
+    GameObject* zoom = MakeRect("ZoomBtn", canvas, centre, centre, centre, {200, 100});
+    zoom->AddComponent<Image>();
+    HoldButton* hold = zoom->AddComponent<HoldButton>();
+    Button* down =
+        MakeRect("Down", zoom, {0, 0}, {0.5f, 1}, centre, {0, 0})->AddComponent<Button>();
+    Button* up = MakeButton("Up", MakeRect("Inner", zoom, {0.5f, 0}, {1, 1}, centre, {0, 0}));
+    hold->press = down;
+    hold->release = up;
+    GameObject* other = MakeRect("Other", canvas, {0, 0}, {0, 0}, {0, 0}, {100, 100});
+    Button* namedLikeAPart = MakeButton("PointerDown", other);
+    MakeButton("PointerUp", other);
+
+    EXPECT_EQ(HoldOf(*down), hold);
+    EXPECT_EQ(HoldOf(*up), hold) << "found however deep the part sits";
+    EXPECT_EQ(HoldOf(*namedLikeAPart), nullptr);
+    EXPECT_TRUE(IsWidget(*zoom));
+
+    // The parts cover the face's left half and, through a group, its right half; moving the
+    // press part away leaves the face to press it.
+    Lay();
+    EXPECT_EQ(layout.ButtonAt({600, 360}), down);
+    down->GetGameObject().GetComponent<RectTransform>()->anchorMax = {0, 0};
+    up->GetGameObject().SetActive(false);
+    Lay();
+    EXPECT_EQ(layout.ButtonAt({700, 360}), down);
+    down->interactable = false;
+    EXPECT_EQ(layout.ButtonAt({700, 360}), nullptr);
 }
 
 }  // namespace

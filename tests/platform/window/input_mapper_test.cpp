@@ -40,9 +40,14 @@ protected:
         volume->maxValue = 10.0f;
         GameObject* zoom = Placed("ZoomBtn", {490, -110}, {100, 100});
         zoom->AddComponent<Image>();
-        for (const char* part : {"PointerDown", "PointerUp"})
-            GameObject::Create(part, zoom)->AddComponent<Button>()->AddClick(log, "PressLog", "Pressed",
-                                                                            std::string(part));
+        HoldButton* hold = zoom->AddComponent<HoldButton>();
+        const auto part = [&](const char* name) {
+            Button* button = GameObject::Create(name, zoom)->AddComponent<Button>();
+            button->AddClick(log, "PressLog", "Pressed", std::string(name));
+            return button;
+        };
+        hold->press = part("Press");
+        hold->release = part("Release");
         Lay();
     }
 
@@ -162,7 +167,8 @@ TEST_F(InputMapperTest, DragOnTheLeftHalfDrivesTheMoveStickUntilReleased) {
 
 TEST_F(InputMapperTest, ADragOnAPanelsEmptyPartNeitherMovesNorLooks) {
     // A pause panel over the whole left half, drawn over the game's view.
-    GameObject* panel = GameObject::Create("PausePanel", canvas);
+    GameObject* panel = GameObject::Create("Pause", canvas);
+    panel->AddComponent<Panel>();
     RectTransform* rect = panel->AddComponent<RectTransform>();
     rect->anchorMin = {0, 0};
     rect->anchorMax = {0.5f, 1};
@@ -292,14 +298,14 @@ TEST_F(InputMapperTest, TapPressesAButtonWhenLetGoOverItAndNeverFires) {
 TEST_F(InputMapperTest, HeldControlGoesDownWithTheTouchAndUpWhenItLifts) {
     TakeEvents();
     mapper.FingerDown(6, kOnZoom, layout);
-    EXPECT_EQ(TakeEvents(), Events{"PointerDown"});
+    EXPECT_EQ(TakeEvents(), Events{"Press"});
     // Wherever the finger goes, lifting it lets go.
     mapper.FingerMove(6, {200, 200}, layout);
     Frame();
     EXPECT_TRUE(TakeEvents().empty());
     EXPECT_FLOAT_EQ(Axis("Joystick Move X"), 0.0f) << "the held control is no stick";
     mapper.FingerUp(6, {200, 200}, layout);
-    EXPECT_EQ(TakeEvents(), Events{"PointerUp"});
+    EXPECT_EQ(TakeEvents(), Events{"Release"});
     Frame();
     EXPECT_FALSE(Held("Fire"));
 }
