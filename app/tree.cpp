@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "platform/ui/ui.h"
+#include "platform/view/keyframe_renderer.h"
 
 namespace app {
 namespace {
@@ -72,7 +73,8 @@ void PrintObject(std::ostream& out, const platform::GameObject& object) {
     if (const auto* hold = object.GetComponent<platform::HoldButton>()) PrintHold(out, *hold);
     if (const auto* panel = object.GetComponent<platform::Panel>())
         out << "    " << (panel->blocksTouches ? "blocks touches" : "lets touches through") << "\n";
-    // The art an object is drawn with belongs here too, once objects carry a reference to it.
+    if (const auto* look = object.GetComponent<platform::KeyframeRenderer>(); look && !look->art.empty())
+        out << "    art " << look->art << "\n";
 }
 
 std::string BindingLine(const platform::WidgetBinding& binding) {

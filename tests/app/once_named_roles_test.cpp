@@ -107,8 +107,9 @@ TEST(OnceNamedRoles, EveryStoryMissionMarksWhatItsNamesUsedToSay) {
 }
 
 // `soldier tree` follows a held control to what its press and release run in one step, with
-// the part a scenario clicks for each, and says which windows block touches. What is under an
-// object's first line, by path; the first line's components are other tests' business.
+// the part a scenario clicks for each, says which windows block touches and what art an
+// object was given. What is under an object's first line, by path; the first line's
+// components are other tests' business.
 TEST(OnceNamedRoles, TheTreeShowsHeldControlsAndPanels) {
     app::SessionOptions options;
     options.manualClock = true;
@@ -120,6 +121,7 @@ TEST(OnceNamedRoles, TheTreeShowsHeldControlsAndPanels) {
         {fire + "/PointerDown", "    on click -> /Player @InputControl.fireDown()\n"},
         {"/Panels/PausedPanel", "    blocks touches\n"},
         {"/Panels", ""},  // a canvas holding the windows, no window itself
+        {"/World/Scenery/Palm 1/Art", "    art Palm\n"},  // the art the content gave it
     };
     app::test::Bring(session, "mode career 0\nload DesertOutpost",
                      [&](platform::SceneManager& scenes, const std::string&) {
