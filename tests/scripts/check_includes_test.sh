@@ -61,8 +61,9 @@ for c in "${cases[@]}"; do
     fi
 done
 
-# An internal header must open with its module's guard, and no file defines a module's macro by
-# hand: file | its opening lines | what the report must say ("" = fine).
+# An internal header must open with its module's guard, no file defines a module's macro by
+# hand, and a module's front header opens with its paragraph: file | its opening lines | what the
+# report must say ("" = fine).
 guarded='#pragma once\n\n// why\n#if !defined(SOLDIER_MODULE_RENDER)\n#error "internal"\n#endif\n'
 openings=(
     "platform/render/internal/a.h|$guarded|"
@@ -70,6 +71,10 @@ openings=(
     'platform/render/internal/a.h|#pragma once\n\nnamespace platform {}\n|platform/render/internal/a.h:1: an internal header opens with'
     'platform/render/internal/a.h|#pragma once\n#if !defined(SOLDIER_MODULE_UI)\n#error "internal"\n#endif\n|#if !defined(SOLDIER_MODULE_RENDER)'
     'app/a.cpp|#define SOLDIER_MODULE_RENDER\n|app/a.cpp:1: #define SOLDIER_MODULE_RENDER: only the module'"'"'s build defines it'
+    # A front header opens with its paragraph; a kit with headers names its front header.
+    'platform/physics/physics.h|#pragma once\n\n// The physics module: what it owns.\n// What it never does.\n\n#include <vector>\n|'
+    'platform/physics/physics.h|#pragma once\n\n#include <vector>\n// A comment after the includes.\n|platform/physics/physics.h:1: a module'"'"'s front header opens'
+    'platform/kits/hover/hover.h|#pragma once\n\n// The hover kit.\n// Never lands.\n|platform/kits/hover: no front header in MAIN_HEADERS'
 )
 for c in "${openings[@]}"; do
     IFS='|' read -r file text expected <<<"$c"
