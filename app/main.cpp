@@ -183,7 +183,7 @@ int Tree(const Options& options) {
     session.clock = options.clock;
     session.manualClock = true;
     if (options.classes) {
-        if (!options.arguments.empty()) return Fail("tree --classes walks every scene; it takes none");
+        if (!options.arguments.empty()) return Fail("tree --classes takes no scene");
         app::PrintClasses(std::cout, app::ClassesInUse(session));
         return 0;
     }
