@@ -39,6 +39,8 @@ usage:
                                     what each button, slider and drop-down calls (a held
                                     control's press and release too), and which windows
                                     block touches
+  soldier tree --classes            every behaviour class, with the shipped scenes that
+                                    place it (docs/CLASSES_IN_USE.md; scripts/classes-in-use)
   soldier save backup FILE [--data-dir DIR]
                                     copy the save to FILE, one file, whole and consistent
                                     (refused while the game runs: it holds the save)
@@ -89,6 +91,7 @@ struct Options {
     std::optional<std::filesystem::path> outDir;
     app::AutoplayOptions autoplay;
     bool goalSeen = false;
+    bool classes = false;
 };
 
 int Fail(const std::string& message) {
@@ -181,6 +184,11 @@ int Tree(const Options& options) {
     session.seed = options.seed;
     session.clock = options.clock;
     session.manualClock = true;
+    if (options.classes) {
+        if (!options.arguments.empty()) return Fail("tree --classes takes no scene");
+        app::PrintClasses(std::cout, app::ClassesInUse(session));
+        return 0;
+    }
     app::Session game(session);
     platform::SceneManager& scenes = game.Engine().scenes;
     if (!options.arguments.empty()) {
@@ -243,6 +251,8 @@ int main(int argc, char** argv) {
             if (!options.clock) return Fail("--clock: " + platform::DateTime::ParseError(*v));
         } else if (arg == "--window") {
             options.autoplay.window = true;
+        } else if (arg == "--classes") {
+            options.classes = true;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--offscreen") {
@@ -317,6 +327,7 @@ int main(int argc, char** argv) {
             options.arguments.push_back(arg);
         }
     }
+    if (options.classes && options.command != "tree") return Fail("--classes belongs to tree");
     if (options.command == "run") return Run(options);
     if (options.command == "tree") return Tree(options);
     if (options.command == "autoplay") return Autoplay(options);

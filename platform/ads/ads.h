@@ -1,5 +1,10 @@
 #pragma once
 
+// The ads module: the simulated advert network and its interstitials and rewarded videos. It owns
+// each advert's loading, showing and closing, and delivers their events between frames, only
+// while the object they were registered with lives. It never reaches a real network and never
+// decides what a watched video earns: the game does that in its handlers.
+
 #include <array>
 #include <cstddef>
 #include <functional>

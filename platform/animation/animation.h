@@ -1,5 +1,9 @@
 #pragma once
 
+// The animation module: the state machines (Animator) and clip players (Animation) of a scene,
+// stepped once a frame. It owns states, parameters, transitions and their timing. It never moves
+// a pose: headless it keeps the timing only, and what a state looks like is for whoever draws it.
+
 #include <deque>
 #include <optional>
 #include <string>

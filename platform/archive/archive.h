@@ -1,5 +1,9 @@
 #pragma once
 
+// The archive module: reads the packed zip archives the recorded sounds and the art come in. It
+// owns the open archive and the checks on every read (size, checksum, the largest entry it takes).
+// It only reads, never writes an archive, and no header of it shows the zip library.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

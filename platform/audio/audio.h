@@ -1,5 +1,10 @@
 #pragma once
 
+// The audio module: clips, the sources that play them on scene objects and the listener that hears
+// them. It owns what plays, where it stands in its clip and a record of every start, so tests and
+// scenarios can tell what was heard. It never makes a sound: the sound module mixes what the
+// sources play and the window's speaker plays it.
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>

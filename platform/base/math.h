@@ -1,5 +1,11 @@
 #pragma once
 
+// The base module, under every other: vectors, quaternions, colours and matrices (here), calendar
+// moments and clocks (date_time.h), the diagnostic log (log.h) and the seeded random source
+// (random.h). It owns no object, scene or service and depends on nothing else of the engine. Its
+// random source is seeded and its clocks can be set by hand, so a run with the same seed and
+// clock is the same run.
+
 #include <array>
 
 // Plain aggregates, so Vec3{1, 2, 3} and designated initializers work and copies are free.

@@ -1,5 +1,11 @@
 #pragma once
 
+// The core module: the engine itself. It owns the objects, their components (Script<...>) and
+// transforms, scenes and the build list, the frame loop stage by stage, routines and delayed
+// calls, operations and fields callable by name, time, and the services other modules hang on it.
+// It includes only base and store, never a game header: the game comes to it as components. A
+// name finds an object by its path; it never decides what an object does.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>

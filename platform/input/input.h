@@ -1,5 +1,9 @@
 #pragma once
 
+// The input module: keys, mouse buttons, axes and the cursor (here), and the touch layer's virtual
+// buttons and axes by name (touch_input.h). It owns the state the game reads each frame and when a
+// change goes into effect. It never reads a device: the window, a test or a scenario line feeds it.
+
 #include <optional>
 #include <string>
 #include <string_view>

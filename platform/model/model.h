@@ -1,5 +1,10 @@
 #pragma once
 
+// The model module: the art package's keyframe meshes, animation lists, attachment tags and
+// pictures, read from its archives (art_library.h) and kept for the process. It owns the decoding
+// and the cache. It never draws, never touches a scene and never fails loudly: missing or damaged
+// art is a null answer with its reason, and the caller shows its own shapes.
+
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -1,5 +1,10 @@
 #pragma once
 
+// The navigation module: the walkable surface of the active scene, baked from its static
+// colliders with Recast, paths over it with Detour, and the agents (NavMeshAgent) that walk them
+// once a frame. It owns the nav mesh and the agents' movement. It never chooses where an agent
+// goes, which is the scripts' part, and no header of it shows the navigation library.
+
 #include <memory>
 #include <optional>
 #include <string_view>

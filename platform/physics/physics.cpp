@@ -18,7 +18,7 @@
 #include "platform/core/game_object.h"
 #include "platform/base/log.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/physics/shape_casts.h"
+#include "platform/physics/internal/shape_casts.h"
 #include "platform/core/time.h"
 
 namespace platform {

@@ -1,5 +1,10 @@
 #pragma once
 
+// The physics module: the physics world of an engine. It owns colliders, rigid bodies, character
+// controllers, the 32 layers and which meet, ray casts, overlap tests and trigger contacts, and
+// steps the world at the fixed-step stage. Bullet stays behind it: no header of it shows the
+// library, and its own shape casts sit in internal/. It never knows what a hit means to the game.
+
 #include <cstdint>
 #include <limits>
 #include <memory>

@@ -1,5 +1,10 @@
 #pragma once
 
+// The render module: draws the loaded scenes and the interface into the OpenGL context, and writes
+// screenshots. It owns what lives on the graphics card, the glyph atlas and the particles in
+// flight, its internals sitting in internal/. It only reads the scene, never changes it, and no
+// header of it shows OpenGL, the font or the picture library.
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>

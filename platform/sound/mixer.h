@@ -1,5 +1,10 @@
 #pragma once
 
+// The sound module: what the audio sources play turned into stereo samples (here), from recordings
+// in the sound archive, lines spoken by the voice synthesiser or sounds made from a clip's name. It
+// owns the decoding, the made sounds and the mix. It never opens a sound device: the window's
+// speaker plays what it mixes, and tests read the samples.
+
 #include <cstdint>
 #include <span>
 #include <utility>

@@ -1,5 +1,10 @@
 #pragma once
 
+// The store module: the saved values of one player, typed by key, in one SQLite file. It owns the
+// file, its journal and what it does with a damaged one (set aside, never deleted). It never says
+// what a key means, never takes a lock or a second thread, and no header of it shows SQLite: the
+// rest of the engine sees keys and values only.
+
 #include <filesystem>
 #include <memory>
 #include <string>

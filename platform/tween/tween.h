@@ -1,5 +1,10 @@
 #pragma once
 
+// The tween module: positions, turns, scales, colours, alphas and fills moved over time by the
+// tween service, and TweenAnimation for tweens set up in a scene. It owns the running tweens,
+// stepped once a frame, each holding its target weakly. It never keeps an object alive: a tween
+// whose target is gone ends without a word.
+
 #include <functional>
 #include <memory>
 #include <optional>

@@ -1,5 +1,10 @@
 #pragma once
 
+// The ui module: the interface's widgets (canvas, rectangles, text, images, buttons, sliders,
+// scroll views, drop-downs), their layout, and the bindings that run an operation by name when one
+// is touched or changed. It owns the widgets' state as a player would see it. It never draws and
+// never reads a device: the window feeds it touches and the render module draws it.
+
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,5 +1,10 @@
 #pragma once
 
+// The view module: what a scene looks like, as plain values. It owns the cameras and lights (here),
+// the mesh and keyframe renderers, the particle emitters and the scene-wide render settings. It
+// never draws: headless runs only carry these fields, and the render module reads them to draw a
+// frame.
+
 #include <string_view>
 
 #include "platform/core/script.h"

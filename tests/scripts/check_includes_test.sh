@@ -36,6 +36,13 @@ cases=(
     'mission/a.cpp|<btBulletDynamicsCommon.h>|only platform/physics'"'"'s own sources'
     'platform/core/a.cpp|<recastnavigation/Recast.h>|only platform/navigation'"'"'s own sources'
     'tests/platform/store/a_test.cpp|<sqlite3.h>|'
+    'platform/physics/a.cpp|platform/physics/internal/shape_casts.h|'
+    'tests/platform/physics/a_test.cpp|platform/physics/internal/shape_casts.h|'
+    'platform/navigation/a.cpp|platform/physics/internal/shape_casts.h|is internal to platform/physics'
+    'tests/platform/navigation/a_test.cpp|platform/physics/internal/shape_casts.h|is internal to platform/physics'
+    'app/a.cpp|platform/render/internal/atlas.h|is internal to platform/render'
+    'platform/kits/shooter/a.cpp|platform/kits/shooter/internal/aim.h|'
+    'platform/kits/npc/a.cpp|platform/kits/shooter/internal/aim.h|is internal to platform/kits/shooter'
 )
 for c in "${cases[@]}"; do
     IFS='|' read -r file header expected <<<"$c"
@@ -80,6 +87,37 @@ for c in "${name_cases[@]}"; do
         echo "FAIL: $file with '$code' passed"; failed=1
     elif [[ "$out" != *"$file:4: "*"$expected"* ]]; then
         echo "FAIL: $file with '$code': expected \"$expected\", got: $out"; failed=1
+    fi
+done
+
+# An internal header must open with its module's guard, no file defines a module's macro by
+# hand, and a module's front header opens with its paragraph: file | its opening lines | what the
+# report must say ("" = fine).
+guarded='#pragma once\n\n// why\n#if !defined(SOLDIER_MODULE_RENDER)\n#error "internal"\n#endif\n'
+openings=(
+    "platform/render/internal/a.h|$guarded|"
+    "platform/kits/npc/internal/a.h|#pragma once\n#if !defined(SOLDIER_MODULE_KIT_NPC)\n#error \"internal\"\n#endif\n|"
+    'platform/render/internal/a.h|#pragma once\n\nnamespace platform {}\n|platform/render/internal/a.h:1: an internal header opens with'
+    'platform/render/internal/a.h|#pragma once\n#if !defined(SOLDIER_MODULE_UI)\n#error "internal"\n#endif\n|#if !defined(SOLDIER_MODULE_RENDER)'
+    'app/a.cpp|#define SOLDIER_MODULE_RENDER\n|app/a.cpp:1: #define SOLDIER_MODULE_RENDER: only the module'"'"'s build defines it'
+    # A front header opens with its paragraph; a kit with headers names its front header.
+    'platform/physics/physics.h|#pragma once\n\n// The physics module: what it owns.\n// What it never does.\n\n#include <vector>\n|'
+    'platform/physics/physics.h|#pragma once\n\n#include <vector>\n// A comment after the includes.\n|platform/physics/physics.h:1: a module'"'"'s front header opens'
+    'platform/kits/hover/hover.h|#pragma once\n\n// The hover kit.\n// Never lands.\n|platform/kits/hover: no front header in MAIN_HEADERS'
+)
+for c in "${openings[@]}"; do
+    IFS='|' read -r file text expected <<<"$c"
+    rm -rf "${tree:?}"/*
+    mkdir -p "$tree/$(dirname "$file")" "$tree/tests/platform"
+    touch "$tree/tests/platform/test_fixture.h"
+    printf "$text" >"$tree/$file"
+    out="$("$check" "$tree" 2>&1)"; rc=$?
+    if [ -z "$expected" ]; then
+        [ $rc -eq 0 ] || { echo "FAIL: $file opening as given was refused: $out"; failed=1; }
+    elif [ $rc -eq 0 ]; then
+        echo "FAIL: $file opening as given passed"; failed=1
+    elif [[ "$out" != *"$expected"* ]]; then
+        echo "FAIL: $file: expected \"$expected\", got: $out"; failed=1
     fi
 done
 

@@ -1,5 +1,10 @@
 #pragma once
 
+// The npc kit: the shooter's enemies and friends. It owns their states over a nav agent, sight and
+// shots by ray (here), their hit points and deaths, the body parts hits land on and the roster of
+// who is alive. It includes only the engine and the other kits, and knows no game class: who
+// counts a death and how tough an enemy is come from KitRules.
+
 #include <functional>
 #include <optional>
 #include <string_view>

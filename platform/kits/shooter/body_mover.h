@@ -1,5 +1,10 @@
 #pragma once
 
+// The shooter kit: the first-person player's body and controls (here), its camera rig, weapons,
+// projectiles, pickups and effects. It owns how the player moves, looks, aims, fires, reloads and
+// switches weapons. It includes only the engine and the other kits; it knows no control name of
+// its own (the game's KitInputMap names them) and no game class, which reaches it through hooks.
+
 #include <array>
 #include <string_view>
 

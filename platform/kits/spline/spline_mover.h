@@ -1,5 +1,9 @@
 #pragma once
 
+// The spline kit: ordered waypoint paths and the mover that follows one, once, round or back and
+// forth. It owns the route and the progress along it, holding waypoints weakly since levels
+// destroy them. It includes only the engine and never decides where a path goes: the scene does.
+
 #include <functional>
 #include <optional>
 #include <string>

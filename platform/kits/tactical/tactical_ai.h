@@ -1,5 +1,11 @@
 #pragma once
 
+// The tactical kit: soldiers that find a target they can see, close in on the nav mesh, fire and
+// throw grenades (here), their health, bullets and grenades, and squads of a captain and followers
+// (squad.h). It owns those soldiers' choices in a fight. It includes only the engine and the other
+// kits, and takes its rules (start health, who counts a kill) from KitRules, never from a game
+// class.
+
 #include <functional>
 #include <optional>
 #include <string_view>

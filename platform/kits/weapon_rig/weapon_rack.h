@@ -1,5 +1,10 @@
 #pragma once
 
+// The weapon-rig kit: the alternate player's rig, a rack of weapons of which one shows (here), the
+// body turning with the look input or to a ladder, and the recoil kick of its camera. It owns
+// switching, hiding and the kick. It includes only the engine, and reads the body it rides on
+// through RackCarrier, never through a game class.
+
 #include <string_view>
 #include <vector>
 

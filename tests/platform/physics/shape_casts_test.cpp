@@ -1,7 +1,7 @@
 // The exact casts behind ray casts and character moves: rays against boxes, spheres and
 // capsules, and an upright capsule moving against them, with the answers worked out by hand.
 
-#include "platform/physics/shape_casts.h"
+#include "platform/physics/internal/shape_casts.h"
 
 #include <cmath>
 

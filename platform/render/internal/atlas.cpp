@@ -1,4 +1,4 @@
-#include "platform/render/atlas.h"
+#include "platform/render/internal/atlas.h"
 
 #include <SDL_ttf.h>
 

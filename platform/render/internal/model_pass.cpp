@@ -1,4 +1,4 @@
-#include "platform/render/model_pass.h"
+#include "platform/render/internal/model_pass.h"
 
 #include <epoxy/gl.h>
 
@@ -8,7 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/model/art_library.h"
-#include "platform/render/shader_program.h"
+#include "platform/render/internal/shader_program.h"
 #include "platform/view/mesh_renderer.h"
 
 namespace platform::render {

@@ -1,4 +1,4 @@
-#include "platform/physics/shape_casts.h"
+#include "platform/physics/internal/shape_casts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,10 @@
 #pragma once
 
+// Only platform/physics builds this: its library and its own tests define SOLDIER_MODULE_PHYSICS.
+#if !defined(SOLDIER_MODULE_PHYSICS)
+#error "platform/physics/internal/shape_casts.h is internal to platform/physics; include platform/physics/physics.h instead"
+#endif
+
 #include "platform/base/math.h"
 #include "platform/physics/collider.h"
 

@@ -1,5 +1,10 @@
 #pragma once
 
+// Only platform/render builds this: its library and its own tests define SOLDIER_MODULE_RENDER.
+#if !defined(SOLDIER_MODULE_RENDER)
+#error "platform/render/internal/shader_program.h is internal to platform/render; include platform/render/renderer.h instead"
+#endif
+
 #include <string>
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "platform/render/shader_program.h"
+#include "platform/render/internal/shader_program.h"
 
 #include <epoxy/gl.h>
 
