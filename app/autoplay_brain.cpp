@@ -363,7 +363,7 @@ void LevelBrain::Tick() {
     }
     const platform::Camera* camera = camera_ = platform::Camera::Main();
     const bool controls = screen_.Shown(kTouch);
-    if (!player || !camera || !controls || screen_.Engine().time.TimeScale() <= 0.0f) {
+    if (!player || !camera || !controls || screen_.Engine().time.Paused()) {
         // A cut-scene, a panel or the revival ring: hands off the controls.
         situation_ = Situation::Idle;
         Stand();

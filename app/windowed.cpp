@@ -20,7 +20,7 @@ namespace app {
 
 bool PlayWantsPointer(platform::Engine& engine) {
     const std::string& scene = engine.scenes.ActiveScene().Name();
-    return scene != content::kSplash && scene != content::kLobby && engine.time.TimeScale() > 0.0f;
+    return scene != content::kSplash && scene != content::kLobby && !engine.time.Paused();
 }
 
 namespace {

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <string>
 
-#include "frontend/main_menu_script.h"
 #include "platform/core/application.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -11,6 +10,7 @@
 #include "platform/store/prefs_store.h"
 #include "state/saved_keys.h"
 #include "state/scene_flow.h"
+#include "state/wallet.h"
 
 using platform::Prefs;
 
@@ -57,6 +57,7 @@ void GunSelection::Start() {
     platform::GameTime().SetTimeScale(1.0f);
     platform::App().sleepTimeout = -1;
     isLocked = false;
+    Coins().ShowOn(totalEarningTxt);
 }
 
 void GunSelection::Update() {
@@ -64,8 +65,6 @@ void GunSelection::Update() {
     platform::SetActive(BuyButton, isLocked);
     platform::SetActive(playButton, !isLocked);
     isLocked = Prefs().GetInt(KeyOf(activeObjectIdx), 0) != 1;
-    if (totalEarningTxt)
-        totalEarningTxt->text = std::to_string(Prefs().GetInt(keys::TotalEarning, 0));
 }
 
 void GunSelection::SelectGun(int _index) {
@@ -95,18 +94,14 @@ void GunSelection::Play() {
 
 void GunSelection::ShowDialogs() {
     const int k = activeObjectIdx;
-    const int coins = Prefs().GetInt(keys::TotalEarning, 0);
     // The buy button follows the lock a frame or two late; a press on it for a weapon already
     // owned is a second press of one purchase, not a wish to buy with coins that are gone.
     if (Prefs().GetInt(KeyOf(k), 0) == 1) return;
     const bool forSale = k >= 1 && k <= 9 && Holds(GunsPrice, k);
     if (forSale) {
         const int price = GunsPrice[static_cast<std::size_t>(k)];
-        if (coins >= price && Prefs().GetInt(KeyOf(k), 0) == 0) {
-            Prefs().SetInt(keys::TotalEarning, coins - price);
+        if (Prefs().GetInt(KeyOf(k), 0) == 0 && Coins().Spend(price, KeyOf(k))) {
             Prefs().SetInt(KeyOf(k), 1);
-            // The store's own count follows the save every frame; the lobby's top bar does not.
-            if (MainMenuScript* menu = MainMenuScript::instance.Get()) menu->ShowCoins();
             isLocked = true;
             return;
         }

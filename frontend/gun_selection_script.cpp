@@ -4,13 +4,12 @@
 #include <cstddef>
 #include <string>
 
-#include "frontend/main_menu_script.h"
 #include "platform/ads/ads.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/store/prefs_store.h"
-#include "state/saturating.h"
 #include "state/saved_keys.h"
+#include "state/wallet.h"
 
 using platform::Handle;
 using platform::Image;
@@ -68,14 +67,8 @@ void GunSelectionScript::DeclareOperations(platform::OperationTable& table) {
 
 void GunSelectionScript::Start() {
     platform::SetActive(Buy, false);
-    Write(TotalEarning, std::to_string(Prefs().GetInt(keys::TotalEarning, 0)));
+    Coins().ShowOn(TotalEarning);
     ChangeWeapon(0);
-}
-
-void GunSelectionScript::ShowCoins(int coins) const {
-    const std::string text = std::to_string(coins);
-    Write(TotalEarning, text);
-    if (MainMenuScript* menu = MainMenuScript::instance.Get()) Write(menu->EarningText, text);
 }
 
 void GunSelectionScript::ChangeWeapon(int Index) {
@@ -113,13 +106,11 @@ void GunSelectionScript::ChangeWeapon(int Index) {
 }
 
 void GunSelectionScript::Buy_Weapon() {
-    const int coins = Prefs().GetInt(keys::TotalEarning, 0);
     const StoreRow* row = RowOf(index);
-    const bool sold =
-        row && !row->key.empty() && coins >= this->*row->price && Prefs().GetInt(row->key, 0) == 0;
-    if (sold) {
+    const bool forSale = row && !row->key.empty() && Prefs().GetInt(row->key, 0) == 0;
+    if (forSale && Coins().Spend(this->*row->price, row->key)) {
         Prefs().SetInt(row->key, 1);
-        TotalEarningM = coins - this->*row->price;
+        TotalEarningM = Coins().Balance();
         SetMetSet();
     } else {
         if (NoEnoughCoins) NoEnoughCoins->GetGameObject().SetActive(true);
@@ -127,14 +118,11 @@ void GunSelectionScript::Buy_Weapon() {
         StopCoroutine("LessCoins");
         StartCoroutine("LessCoins");
     }
-    ShowCoins(Prefs().GetInt(keys::TotalEarning, 0));
 }
 
 void GunSelectionScript::SetMetSet() {
     platform::SetActive(select, true);
     platform::SetActive(Buy, false);
-    Prefs().SetInt(keys::TotalEarning, TotalEarningM);
-    Write(TotalEarning, std::to_string(TotalEarningM));
 }
 
 void GunSelectionScript::SelectWeapon() {
@@ -169,8 +157,6 @@ void GunSelectionScript::RewardedVideo() {
 
 void GunSelectionScript::earningtext(platform::AdsFacade& sender,
                                      const platform::VideoCompleteArgs&) {
-    const int coins = saturating::Add(Prefs().GetInt(keys::TotalEarning, 0), kVideoCoins);
-    Prefs().SetInt(keys::TotalEarning, coins);
-    ShowCoins(coins);
+    Coins().Earn(kVideoCoins);
     sender.ClearRewardHandlers();
 }

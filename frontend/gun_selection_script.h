@@ -20,7 +20,7 @@ public:
     static constexpr std::string_view kTypeName = "GunSelectionScript";
     static void DeclareOperations(platform::OperationTable& table);
 
-    /// The store's working copy of the coin count after a purchase.
+    /// The balance after the store's last purchase.
     static inline int TotalEarningM = 1000;
 
     /// Back to the values a fresh process starts with.
@@ -75,7 +75,7 @@ public:
     /// Pages by `Index` (1 next, -1 previous, 0 to refresh); a step past either end is refused.
     void ChangeWeapon(int Index);
     void Buy_Weapon();
-    /// The bought weapon's buttons and the coins after it, stored from TotalEarningM.
+    /// The bought weapon's buttons: select shown, buy hidden.
     void SetMetSet();
     /// Remembers the weapon on show for the next level.
     void SelectWeapon();
@@ -85,7 +85,4 @@ public:
     /// The coin video's reward.
     void earningtext(platform::AdsFacade& sender, const platform::VideoCompleteArgs& args);
     platform::Routine LessCoins();
-
-private:
-    void ShowCoins(int coins) const;
 };

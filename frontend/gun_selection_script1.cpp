@@ -9,8 +9,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/store/prefs_store.h"
-#include "state/saturating.h"
 #include "state/saved_keys.h"
+#include "state/wallet.h"
 
 using platform::Handle;
 using platform::Image;
@@ -76,15 +76,11 @@ void GunSelectionScript1::DeclareOperations(platform::OperationTable& table) {
 
 void GunSelectionScript1::Start() {
     platform::SetActive(Buy, false);
-    ShowCoins(Prefs().GetInt(keys::TotalEarning, 0));
+    Coins().ShowOn(TotalEarning);
 }
 
 void GunSelectionScript1::Click() {
     if (SoundManager) SoundManager->Play();
-}
-
-void GunSelectionScript1::ShowCoins(int coins) {
-    if (TotalEarning) TotalEarning->text = std::to_string(coins);
 }
 
 void GunSelectionScript1::Btn_GunSelction() {
@@ -147,18 +143,16 @@ void GunSelectionScript1::ShowWeapon() {
 
 void GunSelectionScript1::Buy_Weapon() {
     Click();
-    const int coins = Prefs().GetInt(keys::TotalEarning, 0);
     const ShopRow* row = RowOf(index);
     // A key another writer set to something other than 0 or 1 shows as for sale, yet is not
     // sold: only a weapon whose key reads 0 can be bought.
-    const bool sold =
-        row && !row->key.empty() && coins >= this->*row->price && Prefs().GetInt(row->key, 0) == 0;
+    const bool sold = row && !row->key.empty() && Prefs().GetInt(row->key, 0) == 0 &&
+                      Coins().Spend(this->*row->price, row->key);
     // A fresh notice stays its full second, not what was left of an earlier press's.
     StopCoroutine("LessCoins");
     if (!sold) {
         Show(NoEnoughCoins, true);
         StartCoroutine("LessCoins");
-        ShowCoins(coins);
         return;
     }
     platform::Logger().Info(row->purchaseLine);
@@ -166,10 +160,8 @@ void GunSelectionScript1::Buy_Weapon() {
     platform::SetActive(Buy, false);
     Show(this->*row->priceText, false);
     Prefs().SetInt(row->key, 1);
-    TotalEarningM = coins - this->*row->price;
-    Prefs().SetInt(keys::TotalEarning, TotalEarningM);
+    TotalEarningM = Coins().Balance();
     StartCoroutine("LessCoins");
-    ShowCoins(TotalEarningM);
 }
 
 platform::Routine GunSelectionScript1::LessCoins() {
@@ -191,8 +183,6 @@ void GunSelectionScript1::RewardedVideo() {
 
 void GunSelectionScript1::earningtext(platform::AdsFacade& sender,
                                       const platform::VideoCompleteArgs&) {
-    const int coins = saturating::Add(Prefs().GetInt(keys::TotalEarning, 0), kVideoCoins);
-    Prefs().SetInt(keys::TotalEarning, coins);
-    ShowCoins(coins);
+    Coins().Earn(kVideoCoins);
     sender.ClearRewardHandlers();
 }

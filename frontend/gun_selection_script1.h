@@ -22,7 +22,7 @@ public:
     static constexpr std::string_view kTypeName = "GunSelectionScript1";
     static void DeclareOperations(platform::OperationTable& table);
 
-    /// The shop's working copy of the coin count after a purchase, written back to "TotalEarning".
+    /// The balance after the shop's last purchase.
     static inline int TotalEarningM = 1000;
 
     /// Back to the values a fresh process starts with.
@@ -100,6 +100,5 @@ public:
 private:
     void Page(int step);
     void ShowWeapon();
-    void ShowCoins(int coins);
     void Click();
 };

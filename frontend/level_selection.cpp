@@ -11,10 +11,10 @@
 #include "platform/store/prefs_store.h"
 #include "platform/tween/tween.h"
 #include "state/level_manegs.h"
-#include "state/saturating.h"
 #include "state/saved_moment.h"
 #include "state/saved_keys.h"
 #include "state/scene_flow.h"
+#include "state/wallet.h"
 
 using platform::GameObject;
 using platform::Handle;
@@ -432,13 +432,12 @@ void LevelSelection::LoadingMainMenu() {
 }
 
 void LevelSelection::FreeCash() {
-    platform::PrefsStore& prefs = Prefs();
-    prefs.SetInt(keys::TotalEarning, saturating::Add(prefs.GetInt(keys::TotalEarning), kFreeCash));
+    Coins().Earn(kFreeCash);
     Earning_Reward();
 }
 
 void LevelSelection::Earning_Reward() {
-    SetText(EarningText, std::to_string(Prefs().GetInt(keys::TotalEarning)));
+    Coins().ShowOn(EarningText);
 }
 
 // ---- Chapter video ----------------------------------------------------------------------------

@@ -11,8 +11,8 @@
 #include "platform/input/touch_input.h"
 #include "platform/tween/tween.h"
 #include "state/level_manegs.h"
-#include "state/saturating.h"
 #include "state/saved_keys.h"
+#include "state/wallet.h"
 
 using platform::GameObject;
 using platform::GameTime;
@@ -91,7 +91,7 @@ void MainMenuScript::Awake() {
 }
 
 void MainMenuScript::AfterDailyReward() {
-    const std::string coins = "$ " + std::to_string(Prefs().GetInt(keys::TotalEarning, 0));
+    const std::string coins = "$ " + std::to_string(Coins().Balance());
     if (EarningText) EarningText->text = coins;
     if (GunPanelEarningText) GunPanelEarningText->text = coins;
     // Opened from the main menu, the calendar was the only panel on screen; putting it away
@@ -113,7 +113,8 @@ void MainMenuScript::Start() {
 
     Update_Loading_text();
     SetActive(Panel(kMainMenuPanel), false);
-    ShowCoins();
+    Coins().ShowOn(EarningText);
+    Coins().ShowOn(GunPanelEarningText);
     // Counts lobby starts until the level screen has been set up once.
     if (Prefs().GetInt(keys::StartFirsted, 0) == 0 && LevelManegs::analyticsOn) {
         LogAnalyticsEvent("MainMenu");
@@ -142,10 +143,6 @@ GameObject* MainMenuScript::Panel(int index) const {
     }
     platform::Logger().Error("MainMenuScript has no menu panel " + std::to_string(index));
     return nullptr;
-}
-
-void MainMenuScript::ShowCoins() const {
-    if (EarningText) EarningText->text = std::to_string(Prefs().GetInt(keys::TotalEarning, 0));
 }
 
 void MainMenuScript::Update_Loading_text() {
@@ -226,8 +223,7 @@ void MainMenuScript::ShowCoinVideo() {
 }
 
 void MainMenuScript::increasetext(platform::AdsFacade& sender, const platform::VideoCompleteArgs&) {
-    Prefs().SetInt(keys::TotalEarning, saturating::Add(Prefs().GetInt(keys::TotalEarning, 0), tempamount));
-    ShowCoins();
+    Coins().Earn(tempamount);
     // One video pays once.
     sender.ClearRewardHandlers();
 }
@@ -330,8 +326,7 @@ void MainMenuScript::RewardedVideo() {
 void MainMenuScript::DeleteAll() {
     Prefs().DeleteAll();
     // The labels would otherwise go on showing a balance the save no longer has.
-    ShowCoins();
-    if (GunPanelEarningText) GunPanelEarningText->text = "0";
+    Coins().Refresh();
 }
 
 void MainMenuScript::ChangeColor(platform::Image* Img) {

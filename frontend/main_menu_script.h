@@ -90,8 +90,6 @@ public:
     void EnableMenu(platform::GameObject* Obj);
     /// The lobby's side of a claimed daily reward (installed as `DailyReward::afterClaim`).
     void AfterDailyReward();
-    /// The top bar's coin count, from the save.
-    void ShowCoins() const;
     void AnimateMainMenu();
     void WarningMsg();
     /// Puts the "Coming Soon!" popup away (its close button).

@@ -5,6 +5,7 @@
 #include "platform/input/input.h"
 #include "platform/store/prefs_store.h"
 #include "state/saved_keys.h"
+#include "state/wallet.h"
 
 using platform::Prefs;
 using platform::SetActive;
@@ -33,10 +34,8 @@ void Menu::DeclareOperations(platform::OperationTable& table) {
 void Menu::Start() {
     // The menu may be entered from a paused game, and the loading wait counts game time.
     platform::GameTime().SetTimeScale(1.0f);
-    // Written back at once so every later screen reads the starting coins as saved.
-    const int coins = Prefs().GetInt(keys::TotalEarning, kStartingCoins);
-    Prefs().SetInt(keys::TotalEarning, coins);
-    if (totalearning) totalearning->text = std::to_string(coins);
+    Coins().OpenWith(kStartingCoins);
+    Coins().ShowOn(totalearning);
     isWatchVideo = false;
     isExit = false;
 }

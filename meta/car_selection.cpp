@@ -11,6 +11,7 @@
 #include "platform/tween/tween.h"
 #include "state/saved_keys.h"
 #include "state/scene_flow.h"
+#include "state/wallet.h"
 
 using platform::Prefs;
 
@@ -57,8 +58,7 @@ void CarSelection::Start() {
     platform::App().sleepTimeout = -1;
     platform::GameTime().SetTimeScale(1.0f);
     isLocked = false;
-    if (totalEarningTxt)
-        totalEarningTxt->text = std::to_string(Prefs().GetInt(keys::TotalEarning, 0));
+    Coins().ShowOn(totalEarningTxt);
     Prefs().SetInt(KeyOf(0), 1);
 }
 
@@ -138,12 +138,12 @@ void CarSelection::ApplyLocks() {
 void CarSelection::BuyFun() {
     if (!isLocked) return;
     const std::array<int, 3> prices = {Vehicle2Price, Vehicle3Price, Vehicle4Price};
-    const int coins = Prefs().GetInt(keys::TotalEarning, 0);
     const int i = activeObjectIdx - 1;
     const bool forSale = i >= 0 && i < static_cast<int>(prices.size());
-    if (forSale && prices[static_cast<std::size_t>(i)] < coins &&
-        Prefs().GetInt(KeyOf(activeObjectIdx), 0) == 0) {
-        Prefs().SetInt(keys::TotalEarning, coins - prices[static_cast<std::size_t>(i)]);
+    // A vehicle asks for more coins than its price: exactly the price is not enough.
+    if (forSale && prices[static_cast<std::size_t>(i)] < Coins().Balance() &&
+        Prefs().GetInt(KeyOf(activeObjectIdx), 0) == 0 &&
+        Coins().Spend(prices[static_cast<std::size_t>(i)], KeyOf(activeObjectIdx))) {
         Prefs().SetInt(KeyOf(activeObjectIdx), 1);
         platform::SetActive(playbtn, true);
         platform::SetActive(buyBtn, false);

@@ -12,6 +12,7 @@
 #include "state/saturating.h"
 #include "state/saved_moment.h"
 #include "state/saved_keys.h"
+#include "state/wallet.h"
 
 using platform::GameObject;
 using platform::Prefs;
@@ -27,6 +28,8 @@ enum class GrantKind {
     /// A chapter's progress: raised to value, never lowered, so a reward cannot lock levels
     /// the player has already opened.
     Raise,
+    /// Coins, earned through the wallet (the key is unused).
+    Coins,
 };
 
 struct Grant {
@@ -53,16 +56,19 @@ constexpr Grant RaiseProgress(int chapter, int level) {
 constexpr Grant Own(std::string_view weapon) {
     return Set(weapon, 1);
 }
+constexpr Grant Pay(int coins) {
+    return {GrantKind::Coins, {}, -1, coins};
+}
 
 constexpr Grant kDay1[] = {OpenChapter(1), OpenChapter(2)};
 constexpr Grant kDay2[] = {OpenChapter(2), OpenChapter(3), OpenChapter(4)};
 constexpr Grant kDay3[] = {Own("MP5")};
-constexpr Grant kDay4[] = {Add(keys::TotalEarning, 900)};
+constexpr Grant kDay4[] = {Pay(900)};
 constexpr Grant kDay5[] = {Own("HMG")};
-constexpr Grant kDay6[] = {Add(keys::TotalEarning, 1500)};
+constexpr Grant kDay6[] = {Pay(1500)};
 constexpr Grant kDay7[] = {Add(keys::FirstAidKit, 5)};
-constexpr Grant kDay8[] = {Add(keys::TotalEarning, 2000)};
-constexpr Grant kDay9[] = {Add(keys::TotalEarning, 2500)};
+constexpr Grant kDay8[] = {Pay(2000)};
+constexpr Grant kDay9[] = {Pay(2500)};
 constexpr Grant kDay10[] = {Add(keys::FirstAidKit, 10)};
 constexpr Grant kDay11[] = {
     Own(keys::ShopWeapons[0]),  Own(keys::ShopWeapons[1]), Own(keys::ShopWeapons[2]),
@@ -73,8 +79,8 @@ constexpr Grant kDay12[] = {Add(keys::FirstAidKit, 15)};
 constexpr Grant kDay13[] = {OpenChapter(1),       OpenChapter(2),      OpenChapter(3),
                             OpenChapter(4),       RaiseProgress(0, 9), RaiseProgress(1, 19),
                             RaiseProgress(2, 29), RaiseProgress(3, 44)};
-constexpr Grant kDay14[] = {Add(keys::TotalEarning, 2500)};
-constexpr Grant kDay15[] = {Add(keys::TotalEarning, 2500)};
+constexpr Grant kDay14[] = {Pay(2500)};
+constexpr Grant kDay15[] = {Pay(2500)};
 
 /// What each day pays; day 0 is the welcome and pays nothing.
 constexpr std::array<std::span<const Grant>, DailyReward::kDays> kRewardDays = {
@@ -108,6 +114,9 @@ void Apply(const Grant& grant) {
             break;
         case GrantKind::Raise:
             if (prefs.GetInt(key) < grant.value) prefs.SetInt(key, grant.value);
+            break;
+        case GrantKind::Coins:
+            Coins().Earn(grant.value);
             break;
     }
 }

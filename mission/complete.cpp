@@ -16,13 +16,9 @@
 #include "presentation/bubble_fast.h"
 #include "state/saturating.h"
 #include "state/saved_keys.h"
+#include "state/wallet.h"
 
 namespace {
-
-void AddCoins(int amount) {
-    platform::PrefsStore& prefs = platform::Prefs();
-    prefs.SetInt(keys::TotalEarning, saturating::Add(prefs.GetInt(keys::TotalEarning, 0), amount));
-}
 
 /// Stops whichever pulse the button carries.
 void StopPulse(platform::GameObject& button) {
@@ -49,7 +45,7 @@ void Complete::OnEnable() {
     result_rows::SetText(TimeText, result_rows::TimePlayed());
 
     // Paid before the count-up, so leaving the panel at once still keeps the coins.
-    AddCoins(Earning);
+    Coins().Earn(Earning);
     platform::PrefsStore& prefs = platform::Prefs();
     prefs.SetFloat(keys::Rewards, saturating::Add(prefs.GetFloat(keys::Rewards, 0.0f), kRewardsPerWin));
 
@@ -118,7 +114,7 @@ void Complete::updatePaise(platform::AdsFacade& sender, const platform::VideoCom
     (void)args;
     // On top of what showing the panel paid: a watched video makes three times the first reward.
     Earning *= 2;
-    AddCoins(Earning);
+    Coins().Earn(Earning);
     CountEarning();
     if (platform::GameObject* button = DoubleCoin.Get()) {
         if (auto* press = button->GetComponent<platform::Button>()) press->interactable = false;

@@ -423,7 +423,7 @@ void GameManager::OnNext() {
 void GameManager::showMissionDescription() {
     // Start would set the game running again under whatever else holds it still, so the
     // briefing opens only over a running game.
-    if (scene_flow::LoadUnderWay(LoadingPanel) || GameTime().TimeScale() <= 0.0f) return;
+    if (scene_flow::LoadUnderWay(LoadingPanel) || GameTime().Paused()) return;
     for (const Handle<GameObject>& panel : {Pausedpanel, Sucesspanel, Failedpanel, Timeuppanel}) {
         if (panel && panel->ActiveInHierarchy()) return;
     }

@@ -10,11 +10,10 @@
 #include "platform/tween/easing.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/store/prefs_store.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 #include "state/level_manegs.h"
-#include "state/saved_keys.h"
+#include "state/wallet.h"
 
 namespace result_rows {
 namespace {
@@ -93,7 +92,7 @@ platform::Routine Pause::Animatebutton() {
         result_rows::SlideIn(rows[i]);
         co_await WaitForSecondsRealtime{result_rows::kRowGap};
     }
-    const float balance = static_cast<float>(platform::Prefs().GetInt(keys::TotalEarning, 0));
+    const float balance = static_cast<float>(Coins().Balance());
     platform::Tweens()
         .Value(*this, 0.0f, balance, 0.5f, [this](float value) { EarningCoins(value); })
         .Ease(platform::Ease::EaseInOutCubic)

@@ -806,7 +806,7 @@ void FPSPlayer::MenuAndPauseStep(const InputControl& input) {
             menu->SetEnabled(true);
             menuDisplayed = true;
         }
-        if (time.TimeScale() > 0.0f) {
+        if (!time.Paused()) {
             if (!paused) menuTime = time.TimeScale();
             time.SetTimeScale(0.0f);
         } else {
@@ -815,7 +815,7 @@ void FPSPlayer::MenuAndPauseStep(const InputControl& input) {
     }
 
     if (input.pausePress && pauseHidesCursor) {
-        if (time.TimeScale() > 0.0f) {
+        if (!time.Paused()) {
             paused = true;
             pauseTime = time.TimeScale();
             time.SetTimeScale(0.0f);
@@ -845,7 +845,7 @@ void FPSPlayer::BulletTimeStep(const InputControl* input) {
     if (AudioSource* source = hitmarkfx.Get()) source->SetPitch(scale);
 
     // Frozen (pause, menus, the revival offer) or on the way out: leave time alone.
-    if (scale <= 0.0f || restarting) return;
+    if (time.Paused() || restarting) return;
     time.SetFixedDeltaTime(initialFixedTime * scale);
     const float step = kBulletTimeEase * time.deltaTime;
     if (bulletTimeActive) {

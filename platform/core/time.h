@@ -34,6 +34,13 @@ public:
     /// 0 freezes scaled time (pause, result panels), 1 is normal speed; negative or non-finite
     /// values are refused with an error line.
     void SetTimeScale(float scale);
+    /// Whether the game is paused: the time scale is 0, from the moment a script sets it so
+    /// until one sets it above 0 (the game's scripts pause this way; the clock never does it
+    /// by itself). A slow-motion scale, however small, is not a pause. This frame's deltaTime
+    /// was measured when the frame began, so in the frame a pause starts it is still above 0,
+    /// and in the frame a pause ends it is still 0. A frame of no real time (a window's first,
+    /// a stalled clock) has a deltaTime of 0 without being paused.
+    bool Paused() const { return timeScale_ <= 0.0f; }
     float FixedDeltaTime() const { return fixedDeltaTime_; }
     void SetFixedDeltaTime(float seconds);
     float MaximumDeltaTime() const { return maximumDeltaTime_; }

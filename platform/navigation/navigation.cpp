@@ -970,7 +970,9 @@ void NavMeshAgent::Step(NavMesh& mesh, float deltaTime) {
         Halt();
         return;
     }
-    if (deltaTime <= 0.0f) return;  // paused: keep the motion for when time runs again
+    // No scaled time this frame (paused, or a frame of no real time): a step of nothing would
+    // zero the velocity, so the motion is kept for when time runs again.
+    if (deltaTime <= 0.0f) return;
 
     float points[kAgentCorners * 3];
     unsigned char flags[kAgentCorners];

@@ -129,7 +129,8 @@ void LookControl::Turn(float yawDegrees, float pitchDegrees) {
 }
 
 void LookControl::Update() {
-    if (GameTime().deltaTime <= 0.0f) return;
+    // The pointer keeps moving over a pause menu; the paused view must not follow it.
+    if (GameTime().Paused()) return;
     GameObject* player = playerObj.Get();
     ShooterInput in = ReadShooterInput(player);
     if (in.deadzonePress) {

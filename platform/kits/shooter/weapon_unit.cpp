@@ -241,7 +241,7 @@ void WeaponUnit::OnDisable() {
 void WeaponUnit::Update() {
     shooting = false;
     AimFromCamera();
-    if (GameTime().deltaTime <= 0.0f) return;  // paused: no fire, no reload
+    if (GameTime().Paused()) return;  // no fire, no reload
 
     GameObject* player = Player();
     ShooterInput in = ReadShooterInput(player);

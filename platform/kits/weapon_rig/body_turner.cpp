@@ -10,7 +10,7 @@ namespace platform {
 void BodyTurner::Update() {
     Time& time = GameTime();
     // The pointer keeps moving over a pause menu; the paused body must not follow it.
-    if (time.TimeScale() <= 0.0f) return;
+    if (time.Paused()) return;
     Transform& body = GetTransform();
     if (climbing) {
         const Vec3 facing{ladderForward.x, 0.0f, ladderForward.z};

@@ -42,7 +42,7 @@ void WeaponRack::Start() {
 
 void WeaponRack::Update() {
     if (switching_ && GameTime().time + kTimeEpsilon >= switchDoneAt_) CompleteSwitch();
-    if (!selectByInput || GameTime().TimeScale() <= 0.0f) return;
+    if (!selectByInput || GameTime().Paused()) return;
     Input& input = Engine::Current().Get<Input>();
     for (std::size_t i = 0; i < kNumberKeys.size() && i < weapons.size(); ++i) {
         if (input.GetKeyDown(kNumberKeys[i])) {

@@ -405,5 +405,32 @@ TEST_F(EngineTimeTest, RefusesATimeScaleBelowZeroOrNotFinite) {
     EXPECT_EQ(engine.time.TimeScale(), 0.0f);
 }
 
+// Paused is the scale a script set, not this frame's delta: the two part in the frame a pause
+// starts or ends, and in a frame of no real time.
+TEST_F(EngineTimeTest, PausedIsTheScaleScriptsSetNotTheFramesDelta) {
+    LiveScene();
+    Time& time = engine.time;
+    engine.Frame();
+    EXPECT_FALSE(time.Paused());
+
+    time.SetTimeScale(0.0f);  // as the pause button does mid-frame
+    EXPECT_TRUE(time.Paused());
+    EXPECT_GT(time.deltaTime, 0.0f);
+    time.SetTimeScale(-1.0f);  // refused: still paused
+    EXPECT_TRUE(time.Paused());
+    engine.Frame();
+    EXPECT_TRUE(time.Paused());
+    EXPECT_EQ(time.deltaTime, 0.0f);
+
+    time.SetTimeScale(1e-3f);  // slow motion, however slow, runs
+    EXPECT_FALSE(time.Paused());
+    EXPECT_EQ(time.deltaTime, 0.0f);
+    engine.Frame(0.0);
+    EXPECT_FALSE(time.Paused());
+    EXPECT_EQ(time.deltaTime, 0.0f);
+    engine.Frame();
+    EXPECT_GT(time.deltaTime, 0.0f);
+}
+
 }  // namespace
 }  // namespace platform::test

@@ -250,6 +250,31 @@ TEST_F(ShooterKitTest, FireRateLimitsShotsWhileHeld) {
     }
 }
 
+// The pause button is a UI event, delivered before the frame's updates: the gun holds fire from
+// that very frame (whose measured time still runs) and fires again in the frame play resumes.
+TEST_F(ShooterKitTest, AHeldTriggerFiresNothingFromTheFrameTheGameIsPausedUntilItResumes) {
+    WeaponUnit* gun = Gun();
+    gun->fireRate = 0.1f;
+    gun->automatic = true;
+    gun->bulletsLeft = 30;
+    engine.Frames(40);
+    float scaleAtUiEvents = -1.0f;  // below 0: nothing pressed this frame
+    engine.AddFrameHook(FrameStage::UiEvents, [&] {
+        if (scaleAtUiEvents >= 0.0f) engine.time.SetTimeScale(scaleAtUiEvents);
+        scaleAtUiEvents = -1.0f;
+    });
+    Touch().SetButtonDown("Fire");
+    scaleAtUiEvents = 0.0f;
+    engine.Frame();
+    EXPECT_GT(engine.time.deltaTime, 0.0f);
+    engine.Frames(30);
+    EXPECT_EQ(gun->bulletsLeft, 30);
+    scaleAtUiEvents = 1.0f;
+    engine.Frame();
+    EXPECT_EQ(engine.time.deltaTime, 0.0f);
+    EXPECT_EQ(gun->bulletsLeft, 29);
+}
+
 TEST_F(ShooterKitTest, ShotFollowsTheLookDirectionAndTheRayMask) {
     constexpr int kWallLayer = 8;
     constexpr int kEnemyLayer = 13;

@@ -1,0 +1,61 @@
+#include "state/wallet.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/store/prefs_store.h"
+#include "platform/ui/ui.h"
+#include "state/saturating.h"
+#include "state/saved_keys.h"
+
+Wallet::Wallet(platform::Engine& engine) : engine_(engine) {}
+
+int Wallet::Balance() const {
+    return engine_.prefs->GetInt(keys::TotalEarning, 0);
+}
+
+void Wallet::Earn(int amount) {
+    if (amount < 0) {
+        engine_.log.Error("Wallet: cannot earn " + std::to_string(amount) + " coins");
+        return;
+    }
+    Write(saturating::Add(Balance(), amount));
+}
+
+bool Wallet::Spend(int amount, std::string_view what) {
+    if (amount < 0) {
+        engine_.log.Error("Wallet: " + std::string(what) + " cannot cost " +
+                          std::to_string(amount) + " coins");
+        return false;
+    }
+    const int balance = Balance();
+    // Compared as a difference in a wider type: a hand-edited balance may sit near either end.
+    if (static_cast<long long>(balance) - amount < 0) {
+        engine_.log.Info("Wallet: " + std::string(what) + " costs " + std::to_string(amount) +
+                         " coins, " + std::to_string(balance) + " held; nothing spent");
+        return false;
+    }
+    Write(balance - amount);
+    return true;
+}
+
+void Wallet::OpenWith(int startingCoins) {
+    Write(engine_.prefs->GetInt(keys::TotalEarning, startingCoins));
+}
+
+void Wallet::ShowOn(const platform::Handle<platform::Text>& label) {
+    if (!label) return;
+    label->text = std::to_string(Balance());
+    if (std::find(labels_.begin(), labels_.end(), label) == labels_.end()) labels_.push_back(label);
+}
+
+void Wallet::Refresh() {
+    const std::string text = std::to_string(Balance());
+    std::erase_if(labels_, [](const platform::Handle<platform::Text>& label) { return !label; });
+    for (const auto& label : labels_) label->text = text;
+}
+
+void Wallet::Write(int balance) {
+    engine_.prefs->SetInt(keys::TotalEarning, balance);
+    Refresh();
+}
