@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "presentation/model_motion.h"
 
@@ -10,8 +11,9 @@ namespace {
 
 using platform::ModelFit;
 
-// Written out in full: the table is what the tests check against the archives.
-constexpr std::array<ArtEntry, 36> kTable{{
+// Written out in full: the table is what the tests check against the archives. The weapons'
+// entries come from the weapon table's rows.
+constexpr std::array<ArtEntry, 25> kTable{{
     // Soldier bodies by kind, with their clips and the points their heads and weapons hang at.
     {"Rifleman", "models/soldiers/male/body.md2", "models/soldiers/male/body.png", "models/soldiers/male/body.anm",
      "models/soldiers/male/body.tag", ModelFit::Height, 1.85f},
@@ -29,26 +31,6 @@ constexpr std::array<ArtEntry, 36> kTable{{
      ModelFit::Scale, 1.0f},
     {"Bomber Head", "models/soldiers/malemedium/head01.md2", "models/soldiers/malemedium/helmet.png", "", "",
      ModelFit::Scale, 1.0f},
-    // The weapons, by the name of the view model; the size is the first-person length.
-    {"Knife", "models/weapons/knife/knife.md2", "models/weapons/knife/knife.jpg", "", "", ModelFit::Length, 0.3f},
-    {"M1991", "models/weapons/pistol/pistol.md2", "models/weapons/pistol/pistol.jpg", "", "",
-     ModelFit::Length, 0.24f},
-    {"MachineGun", "models/weapons/machinegun/machinegun.md2", "models/weapons/machinegun/machinegun.jpg", "", "",
-     ModelFit::Length, 0.95f},
-    {"AK47", "models/weapons/assault/assault.md2", "models/weapons/assault/assault.jpg", "", "",
-     ModelFit::Length, 0.8f},
-    {"Sniper", "models/weapons/sniper/sniper.md2", "models/weapons/sniper/sniper.jpg", "", "",
-     ModelFit::Length, 0.9f},
-    {"ShotGun", "models/weapons/shotgun/shotgun.md2", "models/weapons/shotgun/shotgun.jpg", "", "",
-     ModelFit::Length, 0.85f},
-    {"MP5", "models/weapons/smg/smg.md2", "models/weapons/smg/smg.jpg", "", "", ModelFit::Length, 0.5f},
-    {"SMG", "models/weapons/pistol2/pistol2.md2", "models/weapons/pistol2/pistol2.jpg", "", "",
-     ModelFit::Length, 0.32f},
-    {"SCRifle", "models/weapons/xaw95/xaw95.md2", "models/weapons/xaw95/xaw95.jpg", "", "", ModelFit::Length, 0.8f},
-    {"HMG", "models/weapons/chaingun/chaingun.md2", "models/weapons/chaingun/chaingun.jpg", "", "",
-     ModelFit::Length, 1.0f},
-    {"Grenades", "models/weapons/fraggren/fraggren.md2", "models/weapons/fraggren/fraggren.jpg", "", "",
-     ModelFit::Length, 0.12f},
     // The missions' cars and the lobby's vehicle, by length.
     {"Car01", "models/objects/cars/jeep/jeep.md2", "models/objects/cars/jeep/jeep_mil.jpg", "", "",
      ModelFit::Length, 4.4f, -90.0f},
@@ -101,27 +83,51 @@ constexpr std::array<std::string_view, 9> kCredits{{
 
 std::span<const std::string_view> ArtCredits() { return kCredits; }
 
-std::span<const ArtEntry> ArtTable() { return kTable; }
+std::span<const ArtEntry> ArtTable() {
+    static const std::vector<ArtEntry> table = ArtTable(weapons::kWeapons);
+    return table;
+}
 
-const ArtEntry* FindArt(std::string_view key) {
-    for (const ArtEntry& entry : kTable)
+std::vector<ArtEntry> ArtTable(weapons::Table rows) {
+    std::vector<ArtEntry> table(kTable.begin(), kTable.end());
+    for (const weapons::Weapon& weapon : rows)
+        if (const std::optional<ArtEntry> entry = WeaponArt(weapon)) table.push_back(*entry);
+    return table;
+}
+
+const ArtEntry* FindArt(std::string_view key) { return FindArt(key, ArtTable()); }
+
+const ArtEntry* FindArt(std::string_view key, std::span<const ArtEntry> table) {
+    for (const ArtEntry& entry : table)
         if (entry.key == key) return &entry;
     return nullptr;
+}
+
+std::optional<ArtEntry> WeaponArt(const weapons::Weapon& weapon) {
+    if (weapon.art.mesh.empty()) return std::nullopt;
+    // Fitted to the first-person length.
+    return ArtEntry{weapon.name, weapon.art.mesh, weapon.art.skin, "", "", ModelFit::Length, weapon.art.length};
 }
 
 platform::KeyframeRenderer* Dress(platform::GameObject* object, std::string_view key,
                                   platform::GameObject* standIns) {
     const ArtEntry* entry = FindArt(key);
-    if (!entry || !object) return nullptr;
+    if (!entry) return nullptr;
+    return DressAs(object, *entry, standIns);
+}
+
+platform::KeyframeRenderer* DressAs(platform::GameObject* object, const ArtEntry& entry,
+                                    platform::GameObject* standIns) {
+    if (!object) return nullptr;
     auto* look = object->AddComponent<platform::KeyframeRenderer>();
-    look->mesh = entry->mesh;
-    look->skin = entry->skin;
-    look->animations = entry->animations;
-    look->tags = entry->tags;
-    look->fit = entry->fit;
-    look->fitSize = entry->size;
-    look->scale = entry->size;
-    look->rotation = platform::Quat::Euler(0.0f, entry->yaw, 0.0f);
+    look->mesh = entry.mesh;
+    look->skin = entry.skin;
+    look->animations = entry.animations;
+    look->tags = entry.tags;
+    look->fit = entry.fit;
+    look->fitSize = entry.size;
+    look->scale = entry.size;
+    look->rotation = platform::Quat::Euler(0.0f, entry.yaw, 0.0f);
     if (standIns) look->AddStandIns(*standIns);
     return look;
 }

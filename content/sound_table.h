@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sound/library.h"
+#include "state/weapon_table.h"
 
 namespace content {
 
@@ -9,5 +10,7 @@ namespace content {
 /// (the dog's bark and growl: the archive has no dog) play the sound made from their name, as
 /// does every clip when the archive is missing.
 const platform::SoundTable& GameSounds();
+/// The same clips with the weapons' clips those of `rows` in place of the weapon table's.
+platform::SoundTable GameSounds(weapons::Table rows);
 
 }  // namespace content
