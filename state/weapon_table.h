@@ -189,6 +189,30 @@ inline constexpr std::array<Weapon, 12> kWeapons = {{
      .fire = {"GrenadePin", {"weapons/grenade-pin.ogg"}, 1.0f, 0.7f}},
 }};
 
+/// Whether `table` holds together: names unique, each store slot and each ownership flag taken
+/// once, every flag-owned offer with its picture, price label and price name, and exactly one
+/// thrown weapon (the grenade button throws it).
+constexpr bool WellFormed(Table table) {
+    int thrown = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const Weapon& weapon = table[i];
+        if (weapon.name.empty()) return false;
+        thrown += weapon.behaviour.handling == Handling::Thrown ? 1 : 0;
+        if (weapon.shop.listed && weapon.shop.image.empty()) return false;
+        if (weapon.shop.listed && !weapon.shop.key.empty() &&
+            (weapon.shop.priceLabel.empty() || weapon.shop.priceName.empty()))
+            return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            const Weapon& earlier = table[j];
+            if (earlier.name == weapon.name) return false;
+            if (weapon.store.slot >= 0 && earlier.store.slot == weapon.store.slot) return false;
+            if (!weapon.shop.key.empty() && earlier.shop.key == weapon.shop.key) return false;
+        }
+    }
+    return thrown == 1;
+}
+static_assert(WellFormed(kWeapons), "two weapons share a name, a store slot or a flag, or an offer lacks its objects");
+
 /// The table's entry (its place in the weapon order) of the weapon `name`, if any.
 std::optional<int> EntryOf(std::string_view name, Table table = kWeapons);
 
