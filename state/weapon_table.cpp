@@ -2,12 +2,6 @@
 
 namespace weapons {
 
-std::optional<int> EntryOf(std::string_view name, Table table) {
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].name == name) return static_cast<int>(i);
-    return std::nullopt;
-}
-
 std::vector<int> ShopEntries(Table table) {
     std::vector<int> entries;
     for (std::size_t i = 0; i < table.size(); ++i)

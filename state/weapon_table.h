@@ -214,7 +214,11 @@ constexpr bool WellFormed(Table table) {
 static_assert(WellFormed(kWeapons), "two weapons share a name, a store slot or a flag, or an offer lacks its objects");
 
 /// The table's entry (its place in the weapon order) of the weapon `name`, if any.
-std::optional<int> EntryOf(std::string_view name, Table table = kWeapons);
+constexpr std::optional<int> EntryOf(std::string_view name, Table table = kWeapons) {
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].name == name) return static_cast<int>(i);
+    return std::nullopt;
+}
 
 /// The weapon-order entries of the shops' weapons, in shop order: shop index i is entry
 /// ShopEntries(table)[i].
