@@ -7,10 +7,11 @@
 #include "platform/ui/ui.h"
 
 /// The second weapon store: its weapons (ten in the shipped lobby) with their own ownership keys
-/// "Gun1", "Gun2" ... by store slot, a price list, a lock overlay whose buy and play buttons follow the lock every frame, and a play step
-/// that remembers the weapon in "Gun" and goes on to the level screen. Levels carry the weapon
-/// remembered there, while owned, beside the weapon shop's gun (content/store_weapons.h); the
-/// weapons are the weapon table's rows with a store slot (state/weapon_table.h).
+/// "Gun1", "Gun2" ... by store slot, a price list, a lock overlay whose buy and play buttons
+/// follow the lock every frame, and a play step that remembers the weapon in "Gun" and goes on
+/// to the level screen. Levels carry the weapon remembered there, while owned, beside the weapon
+/// shop's gun (content/store_weapons.h); the weapons are the weapon table's rows with a store
+/// slot (state/weapon_table.h).
 class GunSelection : public platform::Script<GunSelection> {
 public:
     static constexpr std::string_view kTypeName = "GunSelection";
