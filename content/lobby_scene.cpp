@@ -167,7 +167,7 @@ void GunStorePanel(platform::GameObject* panel, MainMenuScript& menu, weapons::T
     platform::GameObject* row = Node("WeaponButtons", selection);
     const std::vector<int> slots = weapons::StoreEntries(table);
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        // A slot the table leaves empty holds nothing a level could hand out.
+        // A slot the table leaves empty (a table that is not well formed) holds nothing.
         const weapons::Weapon* weapon = slots[i] >= 0 ? &table[static_cast<std::size_t>(slots[i])] : nullptr;
         const std::string number = std::to_string(i + 1);
         // The model and the details carry the weapon a level hands out for it.

@@ -190,14 +190,21 @@ inline constexpr std::array<Weapon, 12> kWeapons = {{
 }};
 
 /// Whether `table` holds together: names unique, each store slot and each ownership flag taken
-/// once, every flag-owned offer with its picture, price label and price name, and exactly one
-/// thrown weapon (the grenade button throws it).
+/// once, the store slots running from 0 without a gap, every shop offer with its picture and a
+/// flag-owned one with its price label and price name, and exactly one thrown weapon (the
+/// grenade button throws it).
 constexpr bool WellFormed(Table table) {
     int thrown = 0;
+    int slots = 0;
+    int lastSlot = -1;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const Weapon& weapon = table[i];
         if (weapon.name.empty()) return false;
         thrown += weapon.behaviour.handling == Handling::Thrown ? 1 : 0;
+        if (weapon.store.slot >= 0) {
+            ++slots;
+            lastSlot = weapon.store.slot > lastSlot ? weapon.store.slot : lastSlot;
+        }
         if (weapon.shop.listed && weapon.shop.image.empty()) return false;
         if (weapon.shop.listed && !weapon.shop.key.empty() &&
             (weapon.shop.priceLabel.empty() || weapon.shop.priceName.empty()))
@@ -209,9 +216,9 @@ constexpr bool WellFormed(Table table) {
             if (!weapon.shop.key.empty() && earlier.shop.key == weapon.shop.key) return false;
         }
     }
-    return thrown == 1;
+    return thrown == 1 && lastSlot + 1 == slots;
 }
-static_assert(WellFormed(kWeapons), "two weapons share a name, a store slot or a flag, or an offer lacks its objects");
+static_assert(WellFormed(kWeapons), "a weapon clashes with another or lacks what its offer shows");
 
 /// The table's entry (its place in the weapon order) of the weapon `name`, if any.
 constexpr std::optional<int> EntryOf(std::string_view name, Table table = kWeapons) {

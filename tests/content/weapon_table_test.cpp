@@ -115,6 +115,8 @@ TEST(WeaponTable, ARowThatClashesWithAnotherIsRefused) {
         {"the carbine as it is", kCarbine, true},
         {"a name taken", with([](weapons::Weapon& w) { w.name = "AK47"; }), false},
         {"the HMG's store slot", with([](weapons::Weapon& w) { w.store.slot = 9; }), false},
+        {"a store slot past a gap", with([](weapons::Weapon& w) { w.store.slot = 11; }), false},
+        {"no store slot at all", with([](weapons::Weapon& w) { w.store.slot = -1; }), true},
         {"the HMG's flag", with([](weapons::Weapon& w) { w.shop.key = "HMG"; }), false},
         {"no price label", with([](weapons::Weapon& w) { w.shop.priceLabel = {}; }), false},
         {"no picture", with([](weapons::Weapon& w) { w.shop.image = {}; }), false},
