@@ -1,6 +1,8 @@
 #include "content/art.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "content/enemy_kinds.h"
 #include "presentation/model_motion.h"
@@ -10,29 +12,10 @@ namespace {
 
 using platform::ModelFit;
 
-// Written out in full: the table is what the tests check against the archives.
-// The enemy kinds' bodies and heads are their rows' (content/enemy_kinds.cpp), put first.
-constexpr std::array<ArtEntry, 28> kTable{{
-    // The weapons, by the name of the view model; the size is the first-person length.
-    {"Knife", "models/weapons/knife/knife.md2", "models/weapons/knife/knife.jpg", "", "", ModelFit::Length, 0.3f},
-    {"M1991", "models/weapons/pistol/pistol.md2", "models/weapons/pistol/pistol.jpg", "", "",
-     ModelFit::Length, 0.24f},
-    {"MachineGun", "models/weapons/machinegun/machinegun.md2", "models/weapons/machinegun/machinegun.jpg", "", "",
-     ModelFit::Length, 0.95f},
-    {"AK47", "models/weapons/assault/assault.md2", "models/weapons/assault/assault.jpg", "", "",
-     ModelFit::Length, 0.8f},
-    {"Sniper", "models/weapons/sniper/sniper.md2", "models/weapons/sniper/sniper.jpg", "", "",
-     ModelFit::Length, 0.9f},
-    {"ShotGun", "models/weapons/shotgun/shotgun.md2", "models/weapons/shotgun/shotgun.jpg", "", "",
-     ModelFit::Length, 0.85f},
-    {"MP5", "models/weapons/smg/smg.md2", "models/weapons/smg/smg.jpg", "", "", ModelFit::Length, 0.5f},
-    {"SMG", "models/weapons/pistol2/pistol2.md2", "models/weapons/pistol2/pistol2.jpg", "", "",
-     ModelFit::Length, 0.32f},
-    {"SCRifle", "models/weapons/xaw95/xaw95.md2", "models/weapons/xaw95/xaw95.jpg", "", "", ModelFit::Length, 0.8f},
-    {"HMG", "models/weapons/chaingun/chaingun.md2", "models/weapons/chaingun/chaingun.jpg", "", "",
-     ModelFit::Length, 1.0f},
-    {"Grenades", "models/weapons/fraggren/fraggren.md2", "models/weapons/fraggren/fraggren.jpg", "", "",
-     ModelFit::Length, 0.12f},
+// Written out in full: the table is what the tests check against the archives. The enemy
+// kinds' bodies and heads come from their rows (content/enemy_kinds.cpp), the weapons' from the
+// weapon table's rows (state/weapon_table.h).
+constexpr std::array<ArtEntry, 17> kTable{{
     // The missions' cars and the lobby's vehicle, by length.
     {"Car01", "models/objects/cars/jeep/jeep.md2", "models/objects/cars/jeep/jeep_mil.jpg", "", "",
      ModelFit::Length, 4.4f, -90.0f},
@@ -85,23 +68,37 @@ constexpr std::array<std::string_view, 9> kCredits{{
 
 std::span<const std::string_view> ArtCredits() { return kCredits; }
 
-std::vector<ArtEntry> ArtTable(std::span<const EnemyKind> kinds) {
+std::vector<ArtEntry> ArtTable(std::span<const EnemyKind> kinds, weapons::Table rows) {
     std::vector<ArtEntry> table;
     for (const EnemyKind& kind : kinds) table.push_back(kind.body);
     for (const EnemyKind& kind : kinds) table.push_back(kind.head);
+    for (const weapons::Weapon& weapon : rows)
+        if (const std::optional<ArtEntry> entry = WeaponArt(weapon)) table.push_back(*entry);
     table.insert(table.end(), kTable.begin(), kTable.end());
     return table;
 }
 
+std::vector<ArtEntry> ArtTable(std::span<const EnemyKind> kinds) { return ArtTable(kinds, weapons::kWeapons); }
+
+std::vector<ArtEntry> ArtTable(weapons::Table rows) { return ArtTable(EnemyKinds(), rows); }
+
 std::span<const ArtEntry> ArtTable() {
-    static const std::vector<ArtEntry> table = ArtTable(EnemyKinds());
+    static const std::vector<ArtEntry> table = ArtTable(EnemyKinds(), weapons::kWeapons);
     return table;
 }
 
-const ArtEntry* FindArt(std::string_view key) {
-    for (const ArtEntry& entry : ArtTable())
+const ArtEntry* FindArt(std::string_view key) { return FindArt(key, ArtTable()); }
+
+const ArtEntry* FindArt(std::string_view key, std::span<const ArtEntry> table) {
+    for (const ArtEntry& entry : table)
         if (entry.key == key) return &entry;
     return nullptr;
+}
+
+std::optional<ArtEntry> WeaponArt(const weapons::Weapon& weapon) {
+    if (weapon.art.mesh.empty()) return std::nullopt;
+    // Fitted to the first-person length.
+    return ArtEntry{weapon.name, weapon.art.mesh, weapon.art.skin, "", "", ModelFit::Length, weapon.art.length};
 }
 
 platform::KeyframeRenderer* Dress(platform::GameObject* object, std::string_view key,

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/view/keyframe_renderer.h"
+#include "state/weapon_table.h"
 
 /// The art table: which mesh of the art package each visible kind of the game is drawn with.
 /// A kind missing here keeps its shapes; an entry the package lacks falls back to them at draw
@@ -28,17 +30,28 @@ struct ArtEntry {
 };
 
 /// Every entry, by key: the bodies and heads of the enemy kinds (content/enemy_kinds.h), the
-/// weapons by their view-model name ("M1991", "Sniper"...), vehicles ("Car01"...), props by
+/// weapons of the weapon table by name ("M1991", "Sniper"...), vehicles ("Car01"...), props by
 /// the look a block is given ("Crate", "Container"...), trees ("Palm", "Fir"...).
 std::span<const ArtEntry> ArtTable();
-/// The same table with the bodies and heads of `kinds` in place of the shipped kinds'.
+/// The same table with the bodies and heads of `kinds` in place of the shipped kinds', and the
+/// weapons of `rows` in place of the weapon table's.
+std::vector<ArtEntry> ArtTable(std::span<const EnemyKind> kinds, weapons::Table rows);
+/// The same with only the enemy kinds changed.
 std::vector<ArtEntry> ArtTable(std::span<const EnemyKind> kinds);
+/// The same with only the weapons changed.
+std::vector<ArtEntry> ArtTable(weapons::Table rows);
 const ArtEntry* FindArt(std::string_view key);
+const ArtEntry* FindArt(std::string_view key, std::span<const ArtEntry> table);
+
+/// The entry of the first-person weapon `weapon`, keyed by its name; none for a row without a
+/// mesh (the empty hands).
+std::optional<ArtEntry> WeaponArt(const weapons::Weapon& weapon);
 
 /// Draws `object` as the entry `key` (nothing when there is none), with every shape on and
 /// under `standIns` as what stands in for it; returns the renderer added.
 platform::KeyframeRenderer* Dress(platform::GameObject* object, std::string_view key,
                                   platform::GameObject* standIns = nullptr);
+/// Draws `object` as `entry`, the same way.
 platform::KeyframeRenderer* Dress(platform::GameObject* object, const ArtEntry& entry,
                                   platform::GameObject* standIns = nullptr);
 

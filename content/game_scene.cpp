@@ -209,7 +209,7 @@ void Ambience(std::string_view scene, GameObject* parent) {
 
 }  // namespace
 
-void BuildGameScene(platform::Scene& scene) {
+void BuildGameScene(platform::Scene& scene, weapons::Table table) {
     GameObject* managerObject = Node("GameManager");
     auto* manager = managerObject->AddComponent<GameManager>();
     managerObject->AddComponent<platform::AudioSource>()->playOnAwake = false;
@@ -364,9 +364,9 @@ void BuildGameScene(platform::Scene& scene) {
     LookTheScene(scene.Name(), *ground->GetComponent<platform::MeshRenderer>());
     Scenery(scene.Name(), world);
 
-    PlayerRig(*manager, gameplay);
+    PlayerRig(*manager, gameplay, table);
     MiniMapPanel(*manager, gameplay);
-    WeaponShop(*manager, gameplay);
+    WeaponShop(*manager, gameplay, table);
     CareerMap(*manager, world);
     StoryMissions(scene.Name(), *manager, world);
     Companions(scene.Name(), *manager, world);

@@ -107,25 +107,9 @@ platform::GameObject* ImageNode(std::string_view name, platform::GameObject* par
     return object;
 }
 
-/// The lobby's weapon store: the in-game shop's nine weapons, paged without wrapping.
-void WeaponStore(platform::GameObject* panel, MainMenuScript& menu) {
+/// The lobby's weapon store: the in-game shop's weapons, paged without wrapping.
+void WeaponStore(platform::GameObject* panel, MainMenuScript& menu, weapons::Table table) {
     using Store = GunSelectionScript;
-    struct Weapon {
-        std::string_view model;
-        std::string_view image;
-        platform::Handle<platform::Image> Store::*field;
-    };
-    static constexpr std::array<Weapon, 9> kWeapons = {{
-        {"M1991", "M1991_img", &Store::M1991_img},
-        {"MachineGun", "Machinegun_img", &Store::Machinegun_img},
-        {"AK47", "Ak47_img", &Store::Ak47_img},
-        {"Sniper", "Sniper_img", &Store::Sniper_img},
-        {"ShotGun", "ShotGun_img", &Store::ShotGun_img},
-        {"MP5", "MP5_img", &Store::MP5_img},
-        {"SMG", "SMG_img", &Store::SMG_img},
-        {"SCRifle", "SCRifle_img", &Store::SCRifle_img},
-        {"HMG", "HMG_img", &Store::HMG_img},
-    }};
     platform::GameObject* object = Node("WeaponStore", panel);
     auto* store = object->AddComponent<Store>();
     const auto press = [&](std::string_view name, std::string_view operation,
@@ -134,10 +118,12 @@ void WeaponStore(platform::GameObject* panel, MainMenuScript& menu) {
     };
     platform::GameObject* models = Node("Models", object);
     platform::GameObject* images = Node("Images", object);
-    for (std::size_t i = 0; i < kWeapons.size(); ++i) {
-        store->Guns.emplace_back(Node(kWeapons[i].model, models, i == 0));
-        store->*kWeapons[i].field =
-            ImageNode(kWeapons[i].image, images, i == 0)->GetComponent<platform::Image>();
+    for (const int entry : weapons::ShopEntries(table)) {
+        const weapons::Weapon& weapon = table[static_cast<std::size_t>(entry)];
+        const bool onShow = store->offers.empty();
+        store->Guns.emplace_back(Node(weapon.name, models, onShow));
+        store->offers.push_back(
+            {weapon, ImageNode(weapon.shop.image, images, onShow)->GetComponent<platform::Image>(), {}});
     }
     store->PriceofGun = Label("PriceofGun", object, "0")->GetComponent<platform::Text>();
     store->TotalEarning = Label("TotalEarning", object, "0")->GetComponent<platform::Text>();
@@ -153,13 +139,13 @@ void WeaponStore(platform::GameObject* panel, MainMenuScript& menu) {
     store->GunsObject = models;
 }
 
-void ShopPanel(platform::GameObject* panel, MainMenuScript& menu) {
+void ShopPanel(platform::GameObject* panel, MainMenuScript& menu, weapons::Table table) {
     platform::GameObject* controller = &menu.GetGameObject();
     menu.GunPanelEarningText = Label("GunPanelEarningText", panel)->GetComponent<platform::Text>();
     ButtonNode("FreeCashButton", panel, controller, kMenu, "FreeCash", kShopCoinVideoAmount);
     ButtonNode("UnlockWeaponButton", panel, controller, kMenu, "RewardedVideo");
     platform::GameObject* back = PanelButton("BackButton", panel, menu, menu.UIMenu[0].Get());
-    WeaponStore(panel, menu);
+    WeaponStore(panel, menu, table);
     back->GetComponent<platform::Button>()->AddClick(
         panel->FindChild("WeaponStore"), GunSelectionScript::kTypeName, "Back_Btn_GunSelction");
     PanelButton("GunStoreButton", panel, menu, menu.UIMenu[kGunStorePanel].Get());
@@ -167,12 +153,9 @@ void ShopPanel(platform::GameObject* panel, MainMenuScript& menu) {
 
 /// The ten-weapon store, a panel of its own opened from the shop. Its play and back buttons head
 /// for the level screen, which is the lobby's own here; the close button returns to the shop.
-/// The weapon played last goes into every level beside the weapon shop's gun (kStoreWeapons).
-void GunStorePanel(platform::GameObject* panel, MainMenuScript& menu) {
-    // Weapon 0 is the free one; the others go up in price along the row.
-    static constexpr std::array<int, 10> kPrices = {0,    500,  800,  1000, 1200,
-                                                    1500, 1800, 2000, 2500, 3000};
-    static_assert(kPrices.size() == kStoreWeapons.size(), "a price for every store weapon");
+/// The weapon played last goes into every level beside the weapon shop's gun (CarriedStoreEntry).
+/// Its weapons are the store slots of `table`; slot 0 is the free one.
+void GunStorePanel(platform::GameObject* panel, MainMenuScript& menu, weapons::Table table) {
     auto* store = panel->AddComponent<GunSelection>();
     const auto press = [&](std::string_view name, platform::GameObject* parent,
                            std::string_view operation, platform::Arg argument = {}) {
@@ -182,19 +165,22 @@ void GunStorePanel(platform::GameObject* panel, MainMenuScript& menu) {
     platform::GameObject* models = Node("Models", selection);
     platform::GameObject* specs = Node("Specifications", selection);
     platform::GameObject* row = Node("WeaponButtons", selection);
-    for (std::size_t i = 0; i < kPrices.size(); ++i) {
+    const std::vector<int> slots = weapons::StoreEntries(table);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        // A slot the table leaves empty (a table that is not well formed) holds nothing.
+        const weapons::Weapon* weapon = slots[i] >= 0 ? &table[static_cast<std::size_t>(slots[i])] : nullptr;
         const std::string number = std::to_string(i + 1);
         // The model and the details carry the weapon a level hands out for it.
         platform::GameObject* model = Node("Gun" + number, models, i == 0);
-        Node(kStoreWeapons[i].name, model);
+        if (weapon) Node(weapon->name, model);
         store->GunsList.emplace_back(model);
         platform::GameObject* details = Node("Details" + number, specs, i == 0);
-        Label("WeaponName", details, kStoreWeapons[i].title);
+        Label("WeaponName", details, weapon ? weapon->title : "");
         store->Specifications.emplace_back(details);
         platform::GameObject* button =
             press("GunButton" + number, row, "SelectGun", static_cast<int>(i));
         store->Glow.emplace_back(ImageNode("Glow", button, i == 0));
-        store->GunsPrice.push_back(kPrices[i]);
+        store->GunsPrice.push_back(weapon ? weapon->store.price : 0);
     }
     Label("StoreNote", selection, kStoreWeaponNote);
     store->GunPrice = Label("GunPrice", selection, "0")->GetComponent<platform::Text>();
@@ -321,7 +307,7 @@ void PrivacyPolicyPanel(platform::GameObject* panel, MainMenuScript& menu) {
 
 }  // namespace
 
-void BuildLobby(platform::Scene&) {
+void BuildLobby(platform::Scene&, weapons::Table table) {
     platform::GameObject* canvas = Node("LobbyCanvas");
     canvas->SetLayer(game_layers::Ui);
     canvas->AddComponent<platform::Canvas>();
@@ -405,8 +391,8 @@ void BuildLobby(platform::Scene&) {
 
     MainMenuPanel(menu->UIMenu[0].Get(), *menu);
     PlayChoicePanel(menu->UIMenu[1].Get(), *menu);
-    ShopPanel(menu->UIMenu[3].Get(), *menu);
-    GunStorePanel(menu->UIMenu[kGunStorePanel].Get(), *menu);
+    ShopPanel(menu->UIMenu[3].Get(), *menu, table);
+    GunStorePanel(menu->UIMenu[kGunStorePanel].Get(), *menu, table);
     VehiclePanel(menu->UIMenu[6].Get(), *menu);
     SettingsPanelButtons(menu->UIMenu[4].Get(), *menu);
     ExitPanel(menu->UIMenu[7].Get(), *menu);

@@ -1,9 +1,9 @@
 #include "content/player_rig.h"
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/pickups.h"
 #include "content/pieces.h"
@@ -46,68 +46,29 @@ using platform::WeaponKind;
 /// Eyes level with the enemy soldiers' eyes, so a level shot meets a chest.
 constexpr float kEyeHeight = 1.6f;
 
-/// The weapon shop's nine guns sit in the weapon order from this entry on, in shop order.
-constexpr int kFirstShopEntry = 2;
-constexpr int kShopGuns = 9;
-
-/// One entry of the player's weapon order.
-struct WeaponRow {
-    std::string_view name;
-    WeaponKind kind;
-    float damage;
-    float fireRate;
-    bool automatic;
-    int bulletsPerClip;
-    int ammo;
-    float reloadTime;
-    float range;
-    /// 0: the weapon has no sights to raise.
-    float zoomFov;
-};
-
-// Entry 0 the empty hands, 1 the knife, 2 ... 10 the shop's guns (2 the M1991 every player
-// owns, 5 the sniper the story missions hand out), 11 the grenades.
-constexpr std::array<WeaponRow, 12> kWeaponOrder = {{
-    {"Unarmed", WeaponKind::Gun, 0.0f, 0.5f, false, 0, 0, 0.0f, 0.0f, 0.0f},
-    {"Knife", WeaponKind::Melee, 50.0f, 0.6f, false, 0, 0, 0.0f, 1.8f, 0.0f},
-    {"M1991", WeaponKind::Gun, 20.0f, 0.25f, true, 12, 60, 1.2f, 100.0f, 50.0f},
-    {"MachineGun", WeaponKind::Gun, 18.0f, 0.08f, true, 60, 240, 2.5f, 150.0f, 45.0f},
-    {"AK47", WeaponKind::Gun, 25.0f, 0.1f, true, 30, 150, 1.8f, 200.0f, 40.0f},
-    {"Sniper", WeaponKind::Gun, 100.0f, 1.2f, false, 5, 25, 2.5f, 400.0f, 15.0f},
-    {"ShotGun", WeaponKind::Gun, 60.0f, 0.9f, false, 6, 36, 2.2f, 40.0f, 50.0f},
-    {"MP5", WeaponKind::Gun, 22.0f, 0.07f, true, 30, 180, 1.6f, 120.0f, 45.0f},
-    {"SMG", WeaponKind::Gun, 20.0f, 0.07f, true, 32, 160, 1.6f, 100.0f, 45.0f},
-    {"SCRifle", WeaponKind::Gun, 35.0f, 0.15f, true, 20, 120, 2.0f, 250.0f, 30.0f},
-    {"HMG", WeaponKind::Gun, 30.0f, 0.06f, true, 100, 300, 3.0f, 200.0f, 45.0f},
-    {"Grenades", WeaponKind::Thrown, 0.0f, 1.0f, false, 0, 2, 0.0f, 0.0f, 0.0f},
-}};
-static_assert(kWeaponOrder.size() == platform::WeaponInventory::kGrenadeOrderIndex + 1);
-
-/// Whether every weapon of the lobby's ten-weapon store names the entry it hands out.
-constexpr bool StoreWeaponsMatchTheOrder() {
-    for (const StoreWeapon& weapon : kStoreWeapons) {
-        if (weapon.orderEntry < 0 || weapon.orderEntry >= static_cast<int>(kWeaponOrder.size()))
-            return false;
-        if (kWeaponOrder[static_cast<std::size_t>(weapon.orderEntry)].name != weapon.name)
-            return false;
-    }
-    return true;
-}
-static_assert(StoreWeaponsMatchTheOrder(), "a store weapon hands out another entry than it names");
-
 /// The weapon a level starts with: the one last chosen in the weapon shop. A stored index the
-/// shop never writes falls back to the M1991 rather than to some other entry of the order, and
-/// so does a gun that is not owned: leaving the shop remembers the gun on show, bought or not,
-/// and that must not hand out a gun for free.
-int ShopEntry() {
+/// shop never writes falls back to the free weapon rather than to some other entry of the
+/// order, and so does a gun that is not owned: leaving the shop remembers the gun on show,
+/// bought or not, and that must not hand out a gun for free.
+int ShopEntry(weapons::Table table) {
+    const std::vector<int> entries = weapons::ShopEntries(table);
+    if (entries.empty()) return 0;
     const int gun = platform::Prefs().GetInt(keys::GunIndex, 0);
-    if (gun < 0 || gun >= kShopGuns) return kFirstShopEntry;
-    // Shop index 0, the M1991, is every player's.
-    if (gun > 0 &&
-        platform::Prefs().GetInt(keys::ShopWeapons[static_cast<std::size_t>(gun - 1)], 0) != 1) {
-        return kFirstShopEntry;
+    if (gun < 0 || gun >= static_cast<int>(entries.size())) return entries.front();
+    const int entry = entries[static_cast<std::size_t>(gun)];
+    const std::string_view key = table[static_cast<std::size_t>(entry)].shop.key;
+    if (!key.empty() && platform::Prefs().GetInt(key, 0) != 1) return entries.front();
+    return entry;
+}
+
+WeaponKind KindOf(weapons::Handling handling) {
+    switch (handling) {
+        case weapons::Handling::Melee: return WeaponKind::Melee;
+        case weapons::Handling::Thrown: return WeaponKind::Thrown;
+        case weapons::Handling::Hands:
+        case weapons::Handling::Gun: break;
     }
-    return kFirstShopEntry + gun;
+    return WeaponKind::Gun;
 }
 
 platform::AudioSource* QuietSource(GameObject* object) {
@@ -212,68 +173,71 @@ GameObject* BuildEffects(GameObject* root, platform::WeaponFx& fx, GameObject*& 
     return effects;
 }
 
-/// The weapon order under the weapon object. Carried at the start: the weapon the shop left
-/// chosen, in hand; the lobby store's weapon last played, when owned, for the weapon switch;
-/// and the grenades.
-void BuildWeapons(GameObject* weapons, platform::WeaponInventory& inventory, GameObject* grenade) {
+/// The weapon order under the weapon object, one weapon for each row of `table`. Carried at
+/// the start: the weapon the shop left chosen, in hand; the lobby store's weapon last played,
+/// when owned, for the weapon switch; and the grenades.
+void BuildWeapons(GameObject* weapons, platform::WeaponInventory& inventory, GameObject* grenade,
+                  weapons::Table table) {
     // The shots start at the camera, inside the player's own capsule: never let it take them.
     const platform::LayerMask shotMask =
         platform::Physics::kDefaultRaycastLayers & ~(1u << game_layers::Player);
-    const int equipped = ShopEntry();
-    const int fromStore = CarriedStoreEntry();
-    for (std::size_t i = 0; i < kWeaponOrder.size(); ++i) {
-        const WeaponRow& row = kWeaponOrder[i];
+    const int equipped = ShopEntry(table);
+    const int fromStore = CarriedStoreEntry(table);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const weapons::Weapon& row = table[i];
+        const weapons::Behaviour& does = row.behaviour;
         GameObject* object = GameObject::Create(row.name, weapons);
         QuietSource(object);
         auto* unit = object->AddComponent<platform::WeaponUnit>();
-        unit->kind = row.kind;
-        unit->damage = row.damage;
-        unit->fireRate = row.fireRate;
-        unit->automatic = row.automatic;
-        unit->bulletsPerClip = row.bulletsPerClip;
-        unit->bulletsLeft = row.bulletsPerClip;
-        unit->bulletsToReload = row.bulletsPerClip;
-        unit->ammo = row.ammo;
-        unit->reloadTime = row.reloadTime;
-        unit->range = row.range;
+        unit->kind = KindOf(does.handling);
+        unit->damage = does.damage;
+        unit->fireRate = does.fireRate;
+        unit->automatic = does.automatic;
+        unit->bulletsPerClip = does.bulletsPerClip;
+        unit->bulletsLeft = does.bulletsPerClip;
+        unit->bulletsToReload = does.bulletsPerClip;
+        unit->ammo = does.ammo;
+        unit->reloadTime = does.reloadTime;
+        unit->range = does.range;
         unit->rayMask = shotMask;
-        unit->canZoom = row.zoomFov > 0.0f;
-        if (unit->canZoom) unit->zoomFov = row.zoomFov;
-        if (row.kind == WeaponKind::Gun && row.bulletsPerClip > 0) {
-            // Long enough for a recorded shot's report to ring out.
-            const float report = row.name == std::string_view("Sniper") ? 1.6f : 0.8f;
-            unit->fireSound = platform::MakeClip(std::string(row.name) + "Fire", report);
-            unit->reloadSound =
-                platform::MakeClip(std::string(row.name) + "Reload", row.reloadTime);
+        unit->canZoom = does.zoomFov > 0.0f;
+        if (unit->canZoom) unit->zoomFov = does.zoomFov;
+        if (!row.fire.name.empty())
+            unit->fireSound = platform::MakeClip(std::string(row.fire.name), row.fire.seconds);
+        // The reload sounds as long as the reload takes; every gun clicks the same when dry.
+        if (!row.reload.name.empty())
+            unit->reloadSound = platform::MakeClip(std::string(row.reload.name), does.reloadTime);
+        if (does.handling == weapons::Handling::Gun && does.bulletsPerClip > 0)
             unit->emptySound = platform::MakeClip("Empty", 0.2f);
-        } else if (row.kind == WeaponKind::Melee) {
-            unit->fireSound = platform::MakeClip("KnifeSwing", 0.6f);
-        } else if (row.kind == WeaponKind::Thrown) {
-            unit->fireSound = platform::MakeClip("GrenadePin", 0.7f);
-        }
         const int entry = static_cast<int>(i);
-        if (entry == 0) {
-            unit->unarmed = true;
-            unit->addsToTotalWeaps = false;
-        } else if (row.kind == WeaponKind::Melee) {
-            unit->meleeSwingDelay = 0.25f;
-            unit->meleeRange = row.range;
-        } else if (row.kind == WeaponKind::Thrown) {
-            unit->projectileObj = grenade;
-            unit->addsToTotalWeaps = false;
-            unit->haveWeapon = true;
+        switch (does.handling) {
+            case weapons::Handling::Hands:
+                unit->unarmed = true;
+                unit->addsToTotalWeaps = false;
+                break;
+            case weapons::Handling::Melee:
+                unit->meleeSwingDelay = 0.25f;
+                unit->meleeRange = does.range;
+                break;
+            case weapons::Handling::Thrown:
+                unit->projectileObj = grenade;
+                unit->addsToTotalWeaps = false;
+                unit->haveWeapon = true;
+                inventory.grenadeOrderIndex = entry;
+                break;
+            case weapons::Handling::Gun: break;
         }
         if (entry == equipped || entry == fromStore) unit->haveWeapon = true;
-        ViewModel(object, row.name, *unit);
+        ViewModel(object, row, *unit);
         inventory.weaponOrder.emplace_back(object);
     }
     inventory.currentWeapon = equipped;
-    inventory.preferredWeapon = [](platform::WeaponInventory&) { return ShopEntry(); };
+    inventory.preferredWeapon = [table](platform::WeaponInventory&) { return ShopEntry(table); };
 }
 
 /// The pivot the look turns, the main camera at the player's eyes, and the weapons in front.
 GameObject* BuildCamera(GameObject* root, GameObject* player, GameObject*& weaponsOut,
-                        GameObject*& effectsOut) {
+                        GameObject*& effectsOut, weapons::Table table) {
     GameObject* pivot = GameObject::Create("CameraPivot", root);
     pivot->GetTransform().SetPosition(player->GetTransform().Position() + Vec3::Up() * kEyeHeight);
     pivot->AddComponent<platform::LookControl>()->playerObj = player;
@@ -304,7 +268,7 @@ GameObject* BuildCamera(GameObject* root, GameObject* player, GameObject*& weapo
 
     GameObject* grenade = nullptr;
     effectsOut = BuildEffects(root, *fx, grenade);
-    BuildWeapons(weapons, *inventory, grenade);
+    BuildWeapons(weapons, *inventory, grenade, table);
 
     weaponsOut = weapons;
     return pivot;
@@ -471,7 +435,7 @@ void BuildTouchControls(GameManager& manager, GameObject* gameplay, GameObject* 
 
 }  // namespace
 
-void PlayerRig(GameManager& manager, GameObject* gameplay) {
+void PlayerRig(GameManager& manager, GameObject* gameplay, weapons::Table table) {
     // Dissolved by the player's start-up; what it holds becomes top level.
     GameObject* root = GameObject::Create("PlayerRoot");
     GameObject* player = BuildBody(root);
@@ -479,7 +443,7 @@ void PlayerRig(GameManager& manager, GameObject* gameplay) {
 
     GameObject* weapons = nullptr;
     GameObject* effects = nullptr;
-    GameObject* pivot = BuildCamera(root, player, weapons, effects);
+    GameObject* pivot = BuildCamera(root, player, weapons, effects, table);
     GameObject* canvas = BuildCanvas(root, fps, player);
 
     GameObject::Create("NPC Manager")->AddComponent<platform::NpcRoster>()->playerObject = player;

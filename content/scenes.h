@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/scene.h"
+#include "state/weapon_table.h"
 
 /// The shipped scenes, built in code, in build-list order.
 namespace content {
@@ -19,11 +20,13 @@ inline constexpr std::string_view kCityRuins = "CityRuins";              // Miss
 inline constexpr std::string_view kHarbour = "Harbour";                  // Mission4, index 6
 inline constexpr std::string_view kForestCamp = "ForestCamp";            // Mission6, index 7
 
-std::vector<platform::SceneEntry> BuildList();
+/// The scenes with the weapons of `table` in their stores, shop and player's hands; the table
+/// outlives every scene built from the list.
+std::vector<platform::SceneEntry> BuildList(weapons::Table table = weapons::kWeapons);
 
 void BuildSplash(platform::Scene& scene);
-void BuildLobby(platform::Scene& scene);
+void BuildLobby(platform::Scene& scene, weapons::Table table = weapons::kWeapons);
 /// A game scene: the mission controller with its panels and gameplay display.
-void BuildGameScene(platform::Scene& scene);
+void BuildGameScene(platform::Scene& scene, weapons::Table table = weapons::kWeapons);
 
 }  // namespace content

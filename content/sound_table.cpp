@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace content {
@@ -35,33 +36,27 @@ platform::RecordedSound Spoken(const char* line) {
     return sound;
 }
 
-platform::SoundTable MakeTable(std::span<const EnemyKind> kinds) {
+}  // namespace
+
+platform::SoundTable GameSounds(std::span<const EnemyKind> kinds, weapons::Table rows) {
     platform::SoundTable table;
     const auto add = [&table](const char* clip, platform::RecordedSound sound) {
         table.emplace(clip, std::move(sound));
     };
 
-    // Each gun its shot and its reload; every gun clicks the same when it is dry.
-    add("M1991Fire", Recorded({"weapons/bullet-pistol.ogg", "weapons/bullet-pistol2.ogg"}));
-    add("MachineGunFire", Recorded({"weapons/bullet-rifle-1x.ogg"}, 0.8f));
-    add("AK47Fire", Recorded({"weapons/bullet-rifle.ogg"}, 0.85f));
-    add("SniperFire", Recorded({"weapons/bullet-sniper.ogg"}));
-    add("ShotGunFire", Recorded({"weapons/bullet-shotgun.ogg", "weapons/bullet-shotgunmini.ogg"}));
-    add("MP5Fire", Recorded({"weapons/bullet-smg-1x.ogg"}, 0.8f));
-    add("SMGFire", Recorded({"weapons/bullet-smg.ogg"}, 0.8f));
-    add("SCRifleFire", Recorded({"weapons/bullet-gauss.ogg"}, 0.85f));
-    add("HMGFire", Recorded({"weapons/bullet-heavybolter.ogg"}, 0.8f));
-    add("M1991Reload", Recorded({"weapons/reload-pistol.ogg"}));
-    add("MachineGunReload", Recorded({"weapons/reload-rifle.ogg"}));
-    add("AK47Reload", Recorded({"weapons/reload-rifle.ogg"}));
-    add("SniperReload", Recorded({"weapons/reload-sniper.ogg"}));
-    add("ShotGunReload", Recorded({"weapons/reload-shotgun.ogg"}));
-    add("MP5Reload", Recorded({"weapons/reload-smg.ogg"}));
-    add("SMGReload", Recorded({"weapons/reload-smg.ogg"}));
-    add("SCRifleReload", Recorded({"weapons/reload-rifle.ogg"}));
-    add("HMGReload", Recorded({"weapons/reload-nail.ogg"}));
+    // Each weapon its shot, swing or throw and a gun its reload, from its row; every gun
+    // clicks the same when it is dry.
+    for (const weapons::Weapon& weapon : rows) {
+        for (const weapons::Clip* clip : {&weapon.fire, &weapon.reload}) {
+            if (clip->name.empty()) continue;
+            platform::RecordedSound sound;
+            for (const std::string_view file : clip->files)
+                if (!file.empty()) sound.entries.push_back("sound/" + std::string(file));
+            sound.gain = clip->gain;
+            table.emplace(std::string(clip->name), std::move(sound));
+        }
+    }
     add("Empty", Recorded({"ui/click4.ogg"}));
-    add("KnifeSwing", Recorded({"weapons/melee-swoosh.ogg"}));
 
     // Bullets landing, on bodies and on everything else.
     add("BulletImpact", Recorded({"impact/bullet-impact.ogg"}, 0.7f));
@@ -69,7 +64,6 @@ platform::SoundTable MakeTable(std::span<const EnemyKind> kinds) {
     add("HitMarker", Recorded({"impact/bullet-bodyimpact.ogg"}, 0.6f));
 
     // Grenades and blasts.
-    add("GrenadePin", Recorded({"weapons/grenade-pin.ogg"}));
     add("GrenadeBounce", Recorded({"weapons/grenade-bounce.ogg"}));
     add("Explosion", Recorded({"weapons/explosion.ogg", "weapons/explosion-grenade.ogg",
                                "weapons/explosion-rocket.ogg"}));
@@ -160,13 +154,15 @@ platform::SoundTable MakeTable(std::span<const EnemyKind> kinds) {
     return table;
 }
 
-}  // namespace
-
 const platform::SoundTable& GameSounds() {
-    static const platform::SoundTable table = MakeTable(EnemyKinds());
+    static const platform::SoundTable table = GameSounds(EnemyKinds(), weapons::kWeapons);
     return table;
 }
 
-platform::SoundTable GameSounds(std::span<const EnemyKind> kinds) { return MakeTable(kinds); }
+platform::SoundTable GameSounds(std::span<const EnemyKind> kinds) {
+    return GameSounds(kinds, weapons::kWeapons);
+}
+
+platform::SoundTable GameSounds(weapons::Table rows) { return GameSounds(EnemyKinds(), rows); }
 
 }  // namespace content

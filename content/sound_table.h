@@ -3,6 +3,7 @@
 #include <span>
 
 #include "platform/sound/library.h"
+#include "state/weapon_table.h"
 
 namespace content {
 
@@ -13,7 +14,12 @@ struct EnemyKind;
 /// (the dog's bark and growl: the archive has no dog) play the sound made from their name, as
 /// does every clip when the archive is missing.
 const platform::SoundTable& GameSounds();
-/// The same table with the voices of `kinds` in place of the shipped enemy kinds'.
+/// The same table with the voices of `kinds` in place of the shipped enemy kinds', and the
+/// weapons' clips those of `rows` in place of the weapon table's.
+platform::SoundTable GameSounds(std::span<const EnemyKind> kinds, weapons::Table rows);
+/// The same with only the enemy kinds changed.
 platform::SoundTable GameSounds(std::span<const EnemyKind> kinds);
+/// The same with only the weapons changed.
+platform::SoundTable GameSounds(weapons::Table rows);
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "content/store_weapons.h"
 
 #include <cstddef>
+#include <vector>
 
 #include "frontend/gun_selection.h"
 #include "platform/core/engine.h"
@@ -9,13 +10,14 @@
 
 namespace content {
 
-int CarriedStoreEntry() {
+int CarriedStoreEntry(weapons::Table table) {
     // Never played from the store: nothing was brought from it, not even the free weapon.
     if (!platform::Prefs().HasKey(keys::Gun)) return -1;
-    const int weapon = platform::Prefs().GetInt(keys::Gun, 0);
-    if (weapon < 0 || weapon >= static_cast<int>(kStoreWeapons.size())) return -1;
-    if (platform::Prefs().GetInt(GunSelection::KeyOf(weapon), 0) != 1) return -1;
-    return kStoreWeapons[static_cast<std::size_t>(weapon)].orderEntry;
+    const int slot = platform::Prefs().GetInt(keys::Gun, 0);
+    const std::vector<int> entries = weapons::StoreEntries(table);
+    if (slot < 0 || slot >= static_cast<int>(entries.size())) return -1;
+    if (platform::Prefs().GetInt(GunSelection::KeyOf(slot), 0) != 1) return -1;
+    return entries[static_cast<std::size_t>(slot)];
 }
 
 }  // namespace content

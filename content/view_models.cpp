@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <optional>
 
 #include "content/art.h"
 #include "content/pieces.h"
@@ -82,6 +83,15 @@ const std::array<Shape, 12>& Shapes() {
     return shapes;
 }
 
+/// What a weapon without a shape of its own is drawn with under its art.
+const Shape& PlainRifle() {
+    using P = PrimitiveShape;
+    static const Shape shape{"", {{P::Box, {0.0f, 0.04f, 0.12f}, {0.05f, 0.07f, 0.4f}, kSteel},
+                                  {P::Box, {0.0f, 0.05f, 0.42f}, {0.02f, 0.02f, 0.2f}, kBlack},
+                                  {P::Box, {0.0f, 0.02f, -0.16f}, {0.045f, 0.08f, 0.22f}, kBlack}}};
+    return shape;
+}
+
 void DrawOnTop(platform::GameObject& object) {
     for (platform::MeshRenderer* part : object.GetComponents<platform::MeshRenderer>()) part->drawOnTop = true;
     for (const auto& child : object.Children()) DrawOnTop(*child);
@@ -89,11 +99,10 @@ void DrawOnTop(platform::GameObject& object) {
 
 }  // namespace
 
-void ViewModel(platform::GameObject* weapon, std::string_view name, platform::WeaponUnit& unit) {
-    const Shape* shape = nullptr;
+void ViewModel(platform::GameObject* weapon, const weapons::Weapon& row, platform::WeaponUnit& unit) {
+    const Shape* shape = &PlainRifle();
     for (const Shape& candidate : Shapes())
-        if (candidate.name == name) shape = &candidate;
-    if (!shape) return;
+        if (candidate.name == row.name) shape = &candidate;
     // Low and to the right of the eye, far enough out that the camera's near plane keeps it.
     platform::GameObject* model = platform::GameObject::Create("Model", weapon);
     model->GetTransform().SetLocalPosition({0.22f, -0.22f, 0.6f});
@@ -106,7 +115,7 @@ void ViewModel(platform::GameObject* weapon, std::string_view name, platform::We
     Look(arm, PrimitiveShape::Box, {0.08f, 0.08f, 0.34f}, kSleeve, {0.04f, -0.07f, -0.16f});
     Look(platform::GameObject::Create("RightHand", model), PrimitiveShape::Sphere,
          {0.07f, 0.08f, 0.09f}, kSkin, {0.0f, -0.03f, 0.0f});
-    if (name != "Unarmed" && name != "Knife" && name != "M1991" && name != "Grenades") {
+    if (row.behaviour.twoHanded) {
         // Long guns take the other hand under the fore end.
         platform::GameObject* left = platform::GameObject::Create("LeftArm", model);
         Look(left, PrimitiveShape::Box, {0.08f, 0.08f, 0.36f}, kSleeve, {-0.12f, -0.08f, 0.08f});
@@ -129,7 +138,9 @@ void ViewModel(platform::GameObject* weapon, std::string_view name, platform::We
     }
     // The art's weapon over the shapes of the gun (the arms and the flash stay), its middle a
     // little ahead of the grip.
-    if (platform::KeyframeRenderer* art = Dress(platform::GameObject::Create("Art", model), name)) {
+    platform::GameObject* artObject = platform::GameObject::Create("Art", model);
+    const std::optional<ArtEntry> look = WeaponArt(row);
+    if (platform::KeyframeRenderer* art = look ? Dress(artObject, *look) : nullptr) {
         for (const auto& child : model->Children())
             if (child->Name() == "Part") art->AddStandIns(*child);
         const float length = art->fitSize;

@@ -97,7 +97,8 @@ void GunSelection::ShowDialogs() {
     // The buy button follows the lock a frame or two late; a press on it for a weapon already
     // owned is a second press of one purchase, not a wish to buy with coins that are gone.
     if (Prefs().GetInt(KeyOf(k), 0) == 1) return;
-    const bool forSale = k >= 1 && k <= 9 && Holds(GunsPrice, k);
+    // Weapon 0 is every player's and never sold.
+    const bool forSale = k >= 1 && Holds(GunsPrice, k);
     if (forSale) {
         const int price = GunsPrice[static_cast<std::size_t>(k)];
         if (Prefs().GetInt(KeyOf(k), 0) == 0 && Coins().Spend(price, KeyOf(k))) {

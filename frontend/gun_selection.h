@@ -6,10 +6,12 @@
 #include "platform/core/script.h"
 #include "platform/ui/ui.h"
 
-/// The second weapon store: ten weapons with their own ownership keys "Gun1" ... "Gun10", a price
-/// list, a lock overlay whose buy and play buttons follow the lock every frame, and a play step
-/// that remembers the weapon in "Gun" and goes on to the level screen. Levels carry the weapon
-/// remembered there, while owned, beside the weapon shop's gun (content/store_weapons.h).
+/// The second weapon store: its weapons (ten in the shipped lobby) with their own ownership keys
+/// "Gun1", "Gun2" ... by store slot, a price list, a lock overlay whose buy and play buttons
+/// follow the lock every frame, and a play step that remembers the weapon in "Gun" and goes on
+/// to the level screen. Levels carry the weapon remembered there, while owned, beside the weapon
+/// shop's gun (content/store_weapons.h); the weapons are the weapon table's rows with a store
+/// slot (state/weapon_table.h).
 class GunSelection : public platform::Script<GunSelection> {
 public:
     static constexpr std::string_view kTypeName = "GunSelection";
@@ -26,7 +28,7 @@ public:
     /// Game seconds the loading panel shows before that scene loads.
     static constexpr float kLoadingSeconds = 10.0f;
 
-    /// The weapon models, index 0 ... 9.
+    /// The weapon models by store slot (0 ... 9 in the shipped lobby), from the weapon table.
     std::vector<platform::Handle<platform::GameObject>> GunsList;
     /// The price of each weapon, same indices.
     std::vector<int> GunsPrice;

@@ -1,6 +1,5 @@
 #include "frontend/gun_selection_script.h"
 
-#include <array>
 #include <cstddef>
 #include <string>
 
@@ -16,33 +15,6 @@ using platform::Image;
 using platform::Prefs;
 
 namespace {
-
-using Store = GunSelectionScript;
-
-/// One weapon of the store by shop index; the M1991 every player owns has no key and no price.
-struct StoreRow {
-    std::string_view key;
-    int Store::*price;
-    Handle<Image> Store::*image;
-};
-
-constexpr std::array<StoreRow, 9> kStoreRows = {{
-    {{}, nullptr, &Store::M1991_img},
-    {keys::ShopWeapons[0], &Store::priceofmachinegun, &Store::Machinegun_img},
-    {keys::ShopWeapons[1], &Store::priceofAk47, &Store::Ak47_img},
-    {keys::ShopWeapons[2], &Store::priceofSniper, &Store::Sniper_img},
-    {keys::ShopWeapons[3], &Store::priceofShotGun, &Store::ShotGun_img},
-    {keys::ShopWeapons[4], &Store::priceofMP5, &Store::MP5_img},
-    {keys::ShopWeapons[5], &Store::priceofSmg, &Store::SMG_img},
-    {keys::ShopWeapons[6], &Store::priceofScRifle, &Store::SCRifle_img},
-    {keys::ShopWeapons[7], &Store::priceofHmg, &Store::HMG_img},
-}};
-
-/// The row of a shop index, or null past the table (a scene with more models than weapons).
-const StoreRow* RowOf(int index) {
-    if (index < 0 || index >= static_cast<int>(kStoreRows.size())) return nullptr;
-    return &kStoreRows[static_cast<std::size_t>(index)];
-}
 
 void Show(const Handle<Image>& image, bool shown) {
     if (image) image->GetGameObject().SetActive(shown);
@@ -72,7 +44,7 @@ void GunSelectionScript::Start() {
 }
 
 void GunSelectionScript::ChangeWeapon(int Index) {
-    for (const StoreRow& row : kStoreRows) Show(this->*row.image, false);
+    for (const WeaponOffer& offer : offers) Show(offer.image, false);
     const int count = static_cast<int>(Guns.size());
     if (count == 0) return;
     const int wanted = index + Index;
@@ -86,10 +58,10 @@ void GunSelectionScript::ChangeWeapon(int Index) {
     platform::SetActive(NextBtn, index != count - 1);
     platform::SetActive(Guns[static_cast<std::size_t>(index)], true);
 
-    const StoreRow* row = RowOf(index);
-    if (!row) return;
-    Show(this->*row->image, true);
-    if (row->key.empty()) {
+    const WeaponOffer* offer = OfferAt(offers, index);
+    if (!offer) return;
+    Show(offer->image, true);
+    if (offer->Free()) {
         platform::SetActive(PreviousBtn, false);
         Write(PriceofGun, "0");
         platform::SetActive(Buy, false);
@@ -97,19 +69,19 @@ void GunSelectionScript::ChangeWeapon(int Index) {
         return;
     }
     platform::SetActive(PreviousBtn, true);
-    const bool owned = Prefs().GetInt(row->key, 0) == 1;
+    const bool owned = Prefs().GetInt(offer->weapon.shop.key, 0) == 1;
     // An owned weapon costs nothing more; left alone, the label would show the price of the
     // weapon paged away from.
-    Write(PriceofGun, owned ? "0" : std::to_string(this->*row->price));
+    Write(PriceofGun, owned ? "0" : std::to_string(offer->weapon.shop.price));
     platform::SetActive(Buy, !owned);
     platform::SetActive(select, owned);
 }
 
 void GunSelectionScript::Buy_Weapon() {
-    const StoreRow* row = RowOf(index);
-    const bool forSale = row && !row->key.empty() && Prefs().GetInt(row->key, 0) == 0;
-    if (forSale && Coins().Spend(this->*row->price, row->key)) {
-        Prefs().SetInt(row->key, 1);
+    const WeaponOffer* offer = OfferAt(offers, index);
+    const bool forSale = offer && !offer->Free() && Prefs().GetInt(offer->weapon.shop.key, 0) == 0;
+    if (forSale && Coins().Spend(offer->weapon.shop.price, offer->weapon.shop.key)) {
+        Prefs().SetInt(offer->weapon.shop.key, 1);
         TotalEarningM = Coins().Balance();
         SetMetSet();
     } else {

@@ -5,6 +5,7 @@
 
 #include "platform/core/routine.h"
 #include "platform/core/script.h"
+#include "frontend/weapon_offer.h"
 #include "platform/ui/ui.h"
 
 namespace platform {
@@ -12,7 +13,7 @@ class AdsFacade;
 struct VideoCompleteArgs;
 }  // namespace platform
 
-/// The lobby's weapon store: the nine weapons of the in-game shop with the same keys and prices,
+/// The lobby's weapon store: the weapons of the in-game shop with the same keys and prices,
 /// paged without wrapping (the arrows hide at the ends), one price label, the coin count mirrored
 /// to the lobby's top bar, and the weapon remembered only when the player presses select.
 class GunSelectionScript : public platform::Script<GunSelectionScript> {
@@ -49,26 +50,9 @@ public:
     platform::Handle<platform::GameObject> MainLoading;
     platform::Handle<platform::GameObject> GunsObject;
 
-    // The weapon pictures, in shop order.
-    platform::Handle<platform::Image> M1991_img;
-    platform::Handle<platform::Image> Machinegun_img;
-    platform::Handle<platform::Image> Ak47_img;
-    platform::Handle<platform::Image> Sniper_img;
-    platform::Handle<platform::Image> ShotGun_img;
-    platform::Handle<platform::Image> MP5_img;
-    platform::Handle<platform::Image> SMG_img;
-    platform::Handle<platform::Image> SCRifle_img;
-    platform::Handle<platform::Image> HMG_img;
-
-    // Prices, in shop order from the machine gun on; the same as the in-game shop's.
-    int priceofmachinegun = 1099;
-    int priceofAk47 = 1200;
-    int priceofSniper = 1500;
-    int priceofShotGun = 1800;
-    int priceofMP5 = 2100;
-    int priceofSmg = 1900;
-    int priceofScRifle = 1099;
-    int priceofHmg = 2500;
+    /// The weapons by shop index with their pictures, from the weapon table; the price label
+    /// above is shared.
+    std::vector<WeaponOffer> offers;
 
     void Start() override;
 

@@ -1,6 +1,5 @@
 #include "frontend/gun_selection_script1.h"
 
-#include <array>
 #include <cstddef>
 #include <string>
 
@@ -15,47 +14,8 @@
 using platform::Handle;
 using platform::Image;
 using platform::Prefs;
-using platform::Text;
 
 namespace {
-
-using Shop = GunSelectionScript1;
-
-/// One weapon of the shop, by shop index. The M1991 every player owns has no key, no price and
-/// no price label.
-struct ShopRow {
-    std::string_view key;
-    int Shop::*price;
-    Handle<Text> Shop::*priceText;
-    Handle<Image> Shop::*image;
-    std::string_view purchaseLine;
-};
-
-constexpr std::array<ShopRow, 9> kShopRows = {{
-    {{}, nullptr, nullptr, &Shop::M1991_img, {}},
-    {keys::ShopWeapons[0], &Shop::priceofmachinegun, &Shop::PriceOfMachingun, &Shop::Machinegun_img,
-     "TotalEarning >= priceofmachinegun"},
-    {keys::ShopWeapons[1], &Shop::priceofAk47, &Shop::PriceOfAk47, &Shop::Ak47_img,
-     "TotalEarning >= priceofAk47"},
-    {keys::ShopWeapons[2], &Shop::priceofSniper, &Shop::PriceOfSniper, &Shop::Sniper_img,
-     "TotalEarning >= priceofSniper"},
-    {keys::ShopWeapons[3], &Shop::priceofShotGun, &Shop::PriceOfShotGun, &Shop::ShotGun_img,
-     "TotalEarning >= priceofShotGun"},
-    {keys::ShopWeapons[4], &Shop::priceofMP5, &Shop::PriceOfMP5, &Shop::MP5_img,
-     "TotalEarning >= priceofMP5"},
-    {keys::ShopWeapons[5], &Shop::priceofSmg, &Shop::PriceOfSMG, &Shop::SMG_img,
-     "TotalEarning >= priceofSmg"},
-    {keys::ShopWeapons[6], &Shop::priceofScRifle, &Shop::PriceOfSCRifle, &Shop::SCRifle_img,
-     "TotalEarning >= priceofScRifle"},
-    {keys::ShopWeapons[7], &Shop::priceofHmg, &Shop::PriceOfHMG, &Shop::HMG_img,
-     "TotalEarning >= priceofHmg"},
-}};
-
-/// The row of a shop index, or null past the table (a scene with more models than weapons).
-const ShopRow* RowOf(int index) {
-    if (index < 0 || index >= static_cast<int>(kShopRows.size())) return nullptr;
-    return &kShopRows[static_cast<std::size_t>(index)];
-}
 
 template <typename Widget>
 void Show(const Handle<Widget>& widget, bool shown) {
@@ -104,9 +64,9 @@ void GunSelectionScript1::Next() {
 
 void GunSelectionScript1::Page(int step) {
     Click();
-    for (const ShopRow& row : kShopRows) {
-        if (row.priceText) Show(this->*row.priceText, false);
-        Show(this->*row.image, false);
+    for (const WeaponOffer& offer : offers) {
+        Show(offer.price, false);
+        Show(offer.image, false);
     }
     const int count = static_cast<int>(Guns.size());
     // Without models there is nothing to page through; the weapon on show stays.
@@ -122,32 +82,32 @@ void GunSelectionScript1::Page(int step) {
 }
 
 void GunSelectionScript1::ShowWeapon() {
-    const ShopRow* row = RowOf(index);
-    if (!row) {
+    const WeaponOffer* offer = OfferAt(offers, index);
+    if (!offer) {
         // A model with no weapon behind it can be neither bought nor chosen.
         platform::SetActive(Buy, false);
         platform::SetActive(select, false);
         return;
     }
-    Show(this->*row->image, true);
-    if (row->key.empty()) {
+    Show(offer->image, true);
+    if (offer->Free()) {
         platform::SetActive(Buy, false);
         platform::SetActive(select, true);
         return;
     }
-    const bool owned = Prefs().GetInt(row->key, 0) == 1;
-    Show(this->*row->priceText, !owned);
+    const bool owned = Prefs().GetInt(offer->weapon.shop.key, 0) == 1;
+    Show(offer->price, !owned);
     platform::SetActive(Buy, !owned);
     platform::SetActive(select, owned);
 }
 
 void GunSelectionScript1::Buy_Weapon() {
     Click();
-    const ShopRow* row = RowOf(index);
+    const WeaponOffer* offer = OfferAt(offers, index);
     // A key another writer set to something other than 0 or 1 shows as for sale, yet is not
     // sold: only a weapon whose key reads 0 can be bought.
-    const bool sold = row && !row->key.empty() && Prefs().GetInt(row->key, 0) == 0 &&
-                      Coins().Spend(this->*row->price, row->key);
+    const bool sold = offer && !offer->Free() && Prefs().GetInt(offer->weapon.shop.key, 0) == 0 &&
+                      Coins().Spend(offer->weapon.shop.price, offer->weapon.shop.key);
     // A fresh notice stays its full second, not what was left of an earlier press's.
     StopCoroutine("LessCoins");
     if (!sold) {
@@ -155,11 +115,11 @@ void GunSelectionScript1::Buy_Weapon() {
         StartCoroutine("LessCoins");
         return;
     }
-    platform::Logger().Info(row->purchaseLine);
+    platform::Logger().Info("TotalEarning >= " + std::string(offer->weapon.shop.priceName));
     platform::SetActive(select, true);
     platform::SetActive(Buy, false);
-    Show(this->*row->priceText, false);
-    Prefs().SetInt(row->key, 1);
+    Show(offer->price, false);
+    Prefs().SetInt(offer->weapon.shop.key, 1);
     TotalEarningM = Coins().Balance();
     StartCoroutine("LessCoins");
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/weapon_offer.h"
 #include "platform/audio/audio.h"
 #include "platform/core/routine.h"
 #include "platform/core/script.h"
@@ -13,7 +14,7 @@ class AdsFacade;
 struct VideoCompleteArgs;
 }  // namespace platform
 
-/// The weapon shop: pages through the nine weapons, buys the one on show with coins, pays 100
+/// The weapon shop: pages through its weapons, buys the one on show with coins, pays 100
 /// coins for a watched video and remembers the weapon on show when the player leaves. Ownership
 /// and coins are read from the save at every step, so what another screen grants shows at the
 /// next page turn.
@@ -49,36 +50,9 @@ public:
     platform::Handle<platform::GameObject> select;
     platform::Handle<platform::Text> TotalEarning;
 
-    // Prices, in shop order from the machine gun on.
-    int priceofmachinegun = 1099;
-    int priceofAk47 = 1200;
-    int priceofSniper = 1500;
-    int priceofShotGun = 1800;
-    int priceofMP5 = 2100;
-    int priceofSmg = 1900;
-    int priceofScRifle = 1099;
-    int priceofHmg = 2500;
-
-    // The price labels; the scene writes their wording, the shop only shows or hides them.
-    platform::Handle<platform::Text> PriceOfMachingun;
-    platform::Handle<platform::Text> PriceOfAk47;
-    platform::Handle<platform::Text> PriceOfSniper;
-    platform::Handle<platform::Text> PriceOfShotGun;
-    platform::Handle<platform::Text> PriceOfMP5;
-    platform::Handle<platform::Text> PriceOfSMG;
-    platform::Handle<platform::Text> PriceOfSCRifle;
-    platform::Handle<platform::Text> PriceOfHMG;
-
-    // The weapon pictures, in shop order.
-    platform::Handle<platform::Image> M1991_img;
-    platform::Handle<platform::Image> Machinegun_img;
-    platform::Handle<platform::Image> Ak47_img;
-    platform::Handle<platform::Image> Sniper_img;
-    platform::Handle<platform::Image> ShotGun_img;
-    platform::Handle<platform::Image> MP5_img;
-    platform::Handle<platform::Image> SMG_img;
-    platform::Handle<platform::Image> SCRifle_img;
-    platform::Handle<platform::Image> HMG_img;
+    /// The weapons by shop index with their pictures and price labels, from the weapon table.
+    /// The scene writes the labels' wording; the shop only shows or hides them.
+    std::vector<WeaponOffer> offers;
 
     /// The notice that the coins do not suffice.
     platform::Handle<platform::Image> NoEnoughCoins;

@@ -1,7 +1,5 @@
 #include "frontend/selected_weapons.h"
 
-#include <algorithm>
-#include <cstddef>
 #include <string>
 
 #include "mission/game_manager.h"
@@ -10,7 +8,6 @@
 #include "platform/store/prefs_store.h"
 #include "platform/ui/ui.h"
 #include "platform/kits/shooter/weapon_inventory.h"
-#include "state/saved_keys.h"
 
 namespace {
 
@@ -33,17 +30,14 @@ void SelectedWeapons::DeclareOperations(platform::OperationTable& table) {
 }
 
 void SelectedWeapons::Start() {
-    for (const auto& slot : weaponorder) SetOpen(slot.Get(), false);
+    for (const Slot& slot : weaponorder) SetOpen(slot.button.Get(), false);
     UnlockWeapons();
 }
 
 void SelectedWeapons::UnlockWeapons() {
-    // Slots past the shop's eight weapons have no ownership key and stay as they are.
-    const std::size_t slots = std::min(weaponorder.size(), keys::ShopWeapons.size());
-    for (std::size_t i = 0; i < slots; ++i) {
-        if (platform::Prefs().GetInt(keys::ShopWeapons[i], 0) == 1) {
-            SetOpen(weaponorder[i].Get(), true);
-        }
+    for (const Slot& slot : weaponorder) {
+        // A slot without a key has nothing to open it and stays as it is.
+        if (!slot.key.empty() && platform::Prefs().GetInt(slot.key, 0) == 1) SetOpen(slot.button.Get(), true);
     }
 }
 

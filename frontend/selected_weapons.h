@@ -17,9 +17,14 @@ public:
     static constexpr std::string_view kTypeName = "SelectedWeapons";
     static void DeclareOperations(platform::OperationTable& table);
 
-    /// The overlay's weapon buttons, slot 0 the machine gun to slot 7 the HMG (shop indices
-    /// 1 ... 8); each has a child "GunLock", the lock marker.
-    std::vector<platform::Handle<platform::GameObject>> weaponorder;
+    /// One weapon button of the overlay and the ownership flag that opens it.
+    struct Slot {
+        platform::Handle<platform::GameObject> button;
+        std::string_view key;
+    };
+    /// The overlay's buttons of the weapons for sale, in shop order (the free weapon's button is
+    /// always open and not among them); each has a child "GunLock", the lock marker.
+    std::vector<Slot> weaponorder;
 
     void Start() override;
 

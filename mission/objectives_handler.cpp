@@ -12,6 +12,7 @@
 #include "presentation/map_marker.h"
 #include "presentation/typing.h"
 #include "state/level_manegs.h"
+#include "state/weapon_table.h"
 
 namespace {
 
@@ -31,8 +32,11 @@ struct StartRow {
     int waypoint;
     std::string_view text;  // empty: no text
     bool typed;
-    int weapon;  // -1: keep the weapon
+    int weapon;  // the entry of the weapon order handed out; -1: keep the weapon
 };
+
+/// The rooftop missions' weapon.
+constexpr int kSniper = weapons::EntryOf("Sniper").value();
 
 // Rows 15 and above belong to scenes with a longer mission list than the fifteen story missions.
 constexpr std::array<StartRow, 23> kStartRows{{
@@ -42,7 +46,7 @@ constexpr std::array<StartRow, 23> kStartRows{{
     {StartPoint::Waypoint, 2, "Alert!..Bomber's wave is Coming... Tip:- Use Grenade...", true, -1},
     {StartPoint::Waypoint, 0, "Mission 4:\tKill Six Enemies..,Try Shooting HeadShot..", true, -1},
     {StartPoint::ObjectiveObject1, 0, "Mission 2:\t Use Sniper..\nTarget   :\t Six Enemies..", true,
-     5},
+     kSniper},
     {StartPoint::Waypoint, 3, "Mission 6:\tNo Escape now..\nTarget   :\tEight Enemies..", true, -1},
     {StartPoint::Waypoint, 0, "Mission 7:\t Welcome back Solider!", true, -1},
     {StartPoint::Waypoint, 5,
@@ -52,7 +56,7 @@ constexpr std::array<StartRow, 23> kStartRows{{
     {StartPoint::Waypoint, 3,
      "Mission 11:\tSolider..!Show No mercy,Kill them All..\nTarget    :\t12 Enemies..", true, -1},
     {StartPoint::ObjectiveObject1, 0,
-     "Mission 12:\t Dont leave the Roof top,..Use Sniper..\nTarget   :\t 14 Enemies..", true, 5},
+     "Mission 12:\t Dont leave the Roof top,..Use Sniper..\nTarget   :\t 14 Enemies..", true, kSniper},
     {StartPoint::Waypoint, 3, "Mission 13:\tWelcome back Solider!..\nTarget    :\t13 Enemies..",
      true, -1},
     {StartPoint::Waypoint, 5,

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "state/weapon_table.h"
+
 /// The names of every saved key: the game's save format. Values are ints unless noted; flags
 /// are 1 = yes, 0 = no. Composite keys append a decimal number with no separator
 /// (platform::PrefsStore::Key("AvailMissions", 3) == "AvailMissions3").
@@ -27,9 +29,10 @@ inline constexpr std::string_view Rewards = "Rewards";  // float
 
 // Weapons.
 inline constexpr std::string_view GunIndex = "GunIndex";
-/// Ownership flags of the shop's weapons, in shop order (shop indices 1 ... 8).
-inline constexpr std::array<std::string_view, 8> ShopWeapons = {
-    "machinegun", "ak47", "SNIPER", "SHOTGUN", "MP5", "SMG", "SCRIFLE", "HMG"};
+/// Ownership flags of the shop's weapons, in shop order from shop index 1 ("machinegun", "ak47",
+/// "SNIPER", "SHOTGUN", "MP5", "SMG", "SCRIFLE", "HMG"): the weapon table's offers.
+inline constexpr auto ShopWeapons =
+    weapons::OfferKeys<weapons::KeyedOffers(weapons::kWeapons)>(weapons::kWeapons);
 /// Ownership flags of three more weapons that only the reward calendar grants.
 inline constexpr std::array<std::string_view, 3> ExtraWeapons = {"UZI", "M16", "UMP45"};
 inline constexpr std::string_view Gun = "Gun";  // + 1 ... 10 for the second store's flags
