@@ -266,6 +266,8 @@ const std::vector<BehaviourClass>& BehaviourClasses() {
         Class<platform::Image>("platform/ui/ui.h"),
         Class<platform::RawImage>("platform/ui/ui.h"),
         Class<platform::Button>("platform/ui/ui.h"),
+        Class<platform::HoldButton>("platform/ui/ui.h"),
+        Class<platform::Panel>("platform/ui/ui.h"),
         Class<platform::Slider>("platform/ui/ui.h"),
         Class<platform::ScrollRect>("platform/ui/ui.h"),
         Class<platform::Dropdown>("platform/ui/ui.h"),
