@@ -42,10 +42,10 @@ struct UiEvent {
 ///
 /// Whether a widget takes the event is decided at delivery, as it would be by a press at that
 /// moment: an inactive, disabled or non-interactable widget refuses it, and a destroyed one is
-/// skipped. An event queued by a handler while the queue is delivered waits for the next frame,
-/// so one tap can never run twice in a frame nor a handler chase its own events. A scene
-/// loaded by a handler switches at the end of the frame, as from any script: the rest of the
-/// batch still reaches the scene as it stands.
+/// skipped. An event queued by a handler while the queue is delivered waits for the next frame:
+/// the batch being walked never grows, and a handler that queues in turn cannot keep its frame
+/// from ending. A scene loaded by a handler switches at the end of the frame, as from any
+/// script: the rest of the batch still reaches the scene as it stands.
 class UiEvents : public EngineService {
 public:
     explicit UiEvents(Engine& engine);
