@@ -18,6 +18,11 @@ namespace app {
 /// lines between N times (and may nest). A scenario starts as the app does (splash loaded, no
 /// frame run yet). The first failed expectation or error ends it with "FILE:LINE: ..." on the
 /// error stream; a quote left open or a repeat without its end is found before anything runs.
+///
+/// `click` and `slide` queue their press for the next frame, as a touch does, and a line after
+/// them that is no input runs that frame first. Whether the widget takes the press is decided
+/// then, as it is for a finger: a press it refuses is noted on the output ("click PATH: the
+/// button is not pressable now") and the run goes on.
 class ScenarioRunner {
 public:
     ScenarioRunner(Session& session, std::ostream& out, std::ostream& err);
