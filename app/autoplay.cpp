@@ -590,11 +590,9 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
     }
     Autoplayer player(session, paced, out);
     if (window) {
-        player.afterFrame = [&window] {
-            const bool open = window->PumpEvents();
-            window->Present();
-            return open;
-        };
+        // Each frame draws itself at its Render stage; between frames the window's events come.
+        window->PresentEachFrame();
+        player.afterFrame = [&window] { return window->PumpEvents(); };
     }
     std::string problem;
     if (options.goal != AutoplayOptions::Goal::Sweep) {

@@ -6,6 +6,7 @@
 #include "app/tree.h"
 #include "platform/input/touch_input.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_events.h"
 
 namespace app::autoplay {
 
@@ -64,7 +65,11 @@ bool Screen::Pressable(std::string_view path) const {
 bool Screen::Click(std::string_view path) {
     platform::GameObject* object = Find(path);
     auto* button = object ? object->GetComponent<platform::Button>() : nullptr;
-    return button && button->Press();
+    // What a press would find now, as the player sees the screen: the frame's own press can
+    // still be refused if something earlier in it takes the button away.
+    if (!button || !button->IsActiveAndEnabled() || !button->interactable) return false;
+    engine_.Get<platform::UiEvents>().Click(*button);
+    return true;
 }
 
 const std::string& Screen::SceneName() const { return engine_.scenes.ActiveScene().Name(); }

@@ -28,8 +28,8 @@ public:
     std::optional<std::string> Text(std::string_view path) const;
     /// The first whole number a label shows ("12 / 48" gives 12), when it shows one.
     std::optional<int> Number(std::string_view path, int which = 0) const;
-    /// A finger on the button at PATH: true when the button took the press (shown and
-    /// interactable).
+    /// A finger on the button at PATH, when it is shown and interactable (else false): the
+    /// tap is queued, and the next frame presses it at its UiEvents stage.
     bool Click(std::string_view path);
     /// A shown, interactable button.
     bool Pressable(std::string_view path) const;

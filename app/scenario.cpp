@@ -15,6 +15,7 @@
 #include "platform/input/input.h"
 #include "platform/input/touch_input.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_events.h"
 #include "platform/view/camera.h"
 #include "state/control_names.h"
 #include "state/level_manegs.h"
@@ -159,7 +160,14 @@ std::string VecText(platform::Vec3 v) {
 }  // namespace
 
 ScenarioRunner::ScenarioRunner(Session& session, std::ostream& out, std::ostream& err)
-    : session_(session), out_(out), err_(err) {}
+    : session_(session), out_(out), err_(err) {
+    session_.Engine().Get<platform::UiEvents>().refused = [this](const platform::UiEvent& event) {
+        for (const auto& [sequence, line] : refusals_)
+            if (sequence == event.sequence) out_ << line << "\n";
+    };
+}
+
+ScenarioRunner::~ScenarioRunner() { session_.Engine().Get<platform::UiEvents>().refused = nullptr; }
 
 std::optional<std::vector<ScenarioRunner::Word>> ScenarioRunner::Split(std::string_view line) {
     std::vector<Word> words;
@@ -299,6 +307,8 @@ bool ScenarioRunner::RunText(std::string_view text, std::string_view fileName) {
         err_ << fileName << ":" << failure->line << ": " << failure->text << "\n";
         return false;
     }
+    // A press on the last line takes effect before the run is over, as on any other line.
+    Deliver();
     out_ << "PASS " << fileName << " (" << lines.size() << " commands)\n";
     return true;
 }
@@ -348,10 +358,10 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunLines(const std::vecto
 const std::vector<ScenarioRunner::Command>& ScenarioRunner::Commands() {
     static const std::vector<Command> commands = {
         {"frames", "N", "run N frames of 1/60 s (at most a simulated day, 5184000)",
-         &ScenarioRunner::Frames},
+         &ScenarioRunner::Frames, Queued::Leave},
         {"wait", "SECONDS",
          "run that many real seconds as frames of 1/60 s (at most a simulated day, 86400)",
-         &ScenarioRunner::Wait},
+         &ScenarioRunner::Wait, Queued::Leave},
         {"load", "SCENE", "load a scene by name or build index, at once", &ScenarioRunner::Load},
         {"mode", "career [INDEX]|story [INDEX]|survival",
          "what the level and story screens set before a game scene loads: the mode flags and "
@@ -368,24 +378,25 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::Commands() {
          &ScenarioRunner::Set},
         {"clock", "+DURATION", "move the device clock: +24h, +90m, -1h, +2d", &ScenarioRunner::Clock},
         {"click", "PATH",
-         "press a button the way a touch does (an inactive or non-interactable button does "
-         "nothing)",
-         &ScenarioRunner::Click},
+         "press a button the way a touch does, in the next frame (an inactive or "
+         "non-interactable button does nothing); a line after it that is no input runs that "
+         "frame first",
+         &ScenarioRunner::Click, Queued::Leave},
         {"slide", "PATH VALUE",
-         "move a slider to VALUE the way a touch drags it, so its change bindings run (an "
-         "inactive or non-interactable slider does nothing)",
-         &ScenarioRunner::Slide},
+         "move a slider to VALUE the way a touch drags it, in the next frame as click does, "
+         "so its change bindings run (an inactive or non-interactable slider does nothing)",
+         &ScenarioRunner::Slide, Queued::Leave},
         {"press", "NAME",
          "hold a virtual button of the touch layer down; NAME is one the game reads (Fire, "
          "Forward, Jump, ...; a name it does not read is an error that lists them)",
-         &ScenarioRunner::Press},
+         &ScenarioRunner::Press, Queued::Leave},
         {"release", "NAME", "let a virtual button of the touch layer go",
-         &ScenarioRunner::Release},
+         &ScenarioRunner::Release, Queued::Leave},
         {"axis", "NAME VALUE",
          "set a virtual axis of the touch layer that the game reads (\"Joystick Move X\", "
          "\"Mouse X\", ...; an unknown one is an error)",
-         &ScenarioRunner::Axis},
-        {"key", "NAME", "a key went down this frame (Escape is the back key)", &ScenarioRunner::Key},
+         &ScenarioRunner::Axis, Queued::Leave},
+        {"key", "NAME", "a key went down this frame (Escape is the back key)", &ScenarioRunner::Key, Queued::Leave},
         {"ads", "fill|nofill|watch|skip|player|close",
          "how the advert network behaves from now on: adverts filled or not, videos watched to "
          "the end or skipped; player: each advert stays on screen until the player closes it, "
@@ -504,9 +515,31 @@ std::string ScenarioRunner::Run(const std::vector<Word>& w) {
     for (const Command& c : Commands()) {
         if (c.name != w[0].text) continue;
         if (!c.handler) return "error: end without a repeat";
+        if (c.queued == Queued::DeliverFirst) Deliver();
         return (this->*c.handler)(w);
     }
     return "error: unknown command " + Quote(w[0].text);
+}
+
+void ScenarioRunner::Deliver() {
+    if (session_.Engine().Get<platform::UiEvents>().Pending()) session_.Engine().Frame();
+}
+
+template <typename T>
+std::string ScenarioRunner::QueuedTarget(const std::string& path, std::string_view what, T*& found) {
+    platform::UiEvents& events = session_.Engine().Get<platform::UiEvents>();
+    // Every earlier line's events are delivered by now: their refusal lines are said.
+    if (!events.Pending()) refusals_.clear();
+    GameObject* object = FindByPath(session_.Engine().scenes, path);
+    if ((!object || !object->GetComponent<T>()) && events.Pending()) {
+        Deliver();
+        refusals_.clear();
+        object = FindByPath(session_.Engine().scenes, path);
+    }
+    if (!object) return "error: no object at " + path;
+    found = object->GetComponent<T>();
+    if (!found) return "error: " + path + " has no " + std::string(what);
+    return {};
 }
 
 std::string ScenarioRunner::Frames(const std::vector<Word>& w) {
@@ -633,12 +666,12 @@ std::string ScenarioRunner::Until(const std::vector<Word>& w) {
 
 std::string ScenarioRunner::Click(const std::vector<Word>& w) {
     if (w.size() != 2) return "error: click takes the path of a button";
-    GameObject* object = FindByPath(session_.Engine().scenes, w[1].text);
-    if (!object) return "error: no object at " + w[1].text;
-    auto* button = object->GetComponent<platform::Button>();
-    if (!button) return "error: " + w[1].text + " has no button";
-    // The same path a touch takes: an inactive or disabled button does nothing.
-    if (!button->Press()) out_ << "click " << w[1].text << ": the button is not pressable now\n";
+    platform::Button* button = nullptr;
+    if (std::string e = QueuedTarget(w[1].text, "button", button); !e.empty()) return e;
+    // The same path a touch takes: queued, and refused at delivery by an inactive or disabled
+    // button, which the run notes and goes on.
+    const std::uint64_t sequence = session_.Engine().Get<platform::UiEvents>().Click(*button);
+    refusals_.emplace_back(sequence, "click " + w[1].text + ": the button is not pressable now");
     return {};
 }
 
@@ -962,14 +995,12 @@ std::string ScenarioRunner::Set(const std::vector<Word>& w) {
 std::string ScenarioRunner::Slide(const std::vector<Word>& w) {
     const auto value = w.size() == 3 ? ParseNumber(w[2].text) : std::nullopt;
     if (!value) return "error: slide takes the path of a slider and a number";
-    GameObject* object = FindByPath(session_.Engine().scenes, w[1].text);
-    if (!object) return "error: no object at " + w[1].text;
-    auto* slider = object->GetComponent<platform::Slider>();
-    if (!slider) return "error: " + w[1].text + " has no slider";
+    platform::Slider* slider = nullptr;
+    if (std::string e = QueuedTarget(w[1].text, "slider", slider); !e.empty()) return e;
     // As with click: a slider a touch cannot move stays where it is, and the run goes on.
-    if (!slider->Slide(static_cast<float>(*value))) {
-        out_ << "slide " << w[1].text << ": the slider is not movable now\n";
-    }
+    const std::uint64_t sequence =
+        session_.Engine().Get<platform::UiEvents>().Slide(*slider, static_cast<float>(*value));
+    refusals_.emplace_back(sequence, "slide " + w[1].text + ": the slider is not movable now");
     return {};
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/session.h"
@@ -16,9 +18,17 @@ namespace app {
 /// lines between N times (and may nest). A scenario starts as the app does (splash loaded, no
 /// frame run yet). The first failed expectation or error ends it with "FILE:LINE: ..." on the
 /// error stream; a quote left open or a repeat without its end is found before anything runs.
+///
+/// `click` and `slide` queue their press for the next frame, as a touch does, and a line after
+/// them that is no input runs that frame first. Whether the widget takes the press is decided
+/// then, as it is for a finger: a press it refuses is noted on the output ("click PATH: the
+/// button is not pressable now") and the run goes on.
 class ScenarioRunner {
 public:
     ScenarioRunner(Session& session, std::ostream& out, std::ostream& err);
+    ~ScenarioRunner();
+    ScenarioRunner(const ScenarioRunner&) = delete;
+    ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
     /// True when every command ran and every expectation held.
     bool RunText(std::string_view text, std::string_view fileName);
@@ -61,6 +71,16 @@ private:
     /// Where the `end` of the repeat at `repeat` is; lines.size() when it has none.
     static std::size_t MatchingEnd(const std::vector<Line>& lines, std::size_t repeat);
 
+    /// What a line does with the interface events (`click`, `slide`) queued by the lines
+    /// before it, which the next frame delivers at its UiEvents stage.
+    enum class Queued : std::uint8_t {
+        /// Runs that frame first, so the line sees what the presses did, as a player who
+        /// tapped and then looked would.
+        DeliverFirst,
+        /// Leaves them queued: an input line queues beside them for the same frame, and a line
+        /// that runs frames delivers them in its first.
+        Leave,
+    };
     /// A command (or, after `expect`, what it checks): its word, what follows it, the line of
     /// help, and what runs it. Each handler gets the whole line and returns empty when it
     /// passed, otherwise the failure text. `repeat` and `end` have no handler: they shape
@@ -70,12 +90,20 @@ private:
         std::string_view arguments;
         std::string_view help;
         std::string (ScenarioRunner::*handler)(const std::vector<Word>& words);
+        Queued queued = Queued::DeliverFirst;
     };
     static const std::vector<Command>& Commands();
     static const std::vector<Command>& Expectations();
 
     /// Runs one command through the table; a word not in it is an error.
     std::string Run(const std::vector<Word>& words);
+    /// Runs the frame that delivers the queued interface events, when there are any.
+    void Deliver();
+    /// The widget of type T at `path`, or the error. A line may name a widget that the events
+    /// queued before it are about to make: one not there yet is looked for again after they
+    /// have been delivered.
+    template <typename T>
+    std::string QueuedTarget(const std::string& path, std::string_view what, T*& found);
     std::string Frames(const std::vector<Word>& words);
     std::string Wait(const std::vector<Word>& words);
     std::string Load(const std::vector<Word>& words);
@@ -113,6 +141,8 @@ private:
 
     Session& session_;
     std::ostream& out_;
+    /// The runner's queued events by sequence, with the line to print if their widget refuses.
+    std::vector<std::pair<std::uint64_t, std::string>> refusals_;
     /// How many log lines "print log" has shown so far.
     std::size_t printedLogLines_ = 0;
     std::ostream& err_;

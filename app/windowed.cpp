@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include "app/scenario.h"
 #include "content/scenes.h"
@@ -126,6 +127,12 @@ int PlayInWindow(const SessionOptions& given, const WindowedOptions& windowOptio
     Clock::time_point last = Clock::now();
     double owed = 0.0;
     constexpr double kStep = 1.0 / 60.0;
+    // Each frame draws itself at its Render stage; between frames the window keeps showing the
+    // last one, and the loop waits rather than spin on events.
+    window.PresentEachFrame();
+    const auto rest = [](double seconds) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    };
     while (window.PumpEvents() && !engine.application.QuitRequested()) {
         const Clock::time_point now = Clock::now();
         // A stall (a dragged window, a debugger) counts as a tenth of a second, no more.
@@ -133,6 +140,7 @@ int PlayInWindow(const SessionOptions& given, const WindowedOptions& windowOptio
         last = now;
         if (engine.application.Paused()) {
             owed = 0.0;
+            rest(kStep);
         } else if (record) {
             // Fixed steps, as a replay runs them; a slow machine plays slower, never otherwise.
             owed = std::min(owed + elapsed, 4 * kStep);
@@ -141,12 +149,13 @@ int PlayInWindow(const SessionOptions& given, const WindowedOptions& windowOptio
                 engine.Frame();
                 recording.Frame();
                 sound(kStep);
+            } else {
+                rest(kStep - owed);
             }
         } else {
             engine.Frame(elapsed);
             sound(elapsed);
         }
-        window.Present();
     }
     if (record) {
         recording.Close();

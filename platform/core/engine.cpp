@@ -62,6 +62,7 @@ void Engine::AddFrameHook(FrameStage stage, std::function<void()> hook) {
 }
 
 void Engine::RunHooks(FrameStage stage) {
+    stage_ = stage;
     // By index, reading the size each time: a hook may add hooks to this very list.
     auto& hooks = hooks_[static_cast<std::size_t>(stage)];
     for (std::size_t i = 0; i < hooks.size(); ++i) {
@@ -90,6 +91,7 @@ void Engine::Frame(std::optional<double> realDelta) {
     if (auto* manual = dynamic_cast<ManualClock*>(clock.get())) {
         manual->AdvanceFrame(real);
     }
+    stage_ = FrameStage::FrameStart;
     FlushStarts();
     RunHooks(FrameStage::FrameStart);
 
@@ -99,6 +101,7 @@ void Engine::Frame(std::optional<double> realDelta) {
     time.deltaTime = time.FixedDeltaTime();
     while (Reached(time.time, time.fixedTime + step)) {
         time.fixedTime += step;
+        stage_ = FrameStage::FixedUpdate;
         fixedUpdates_.Walk([](Behaviour& b) {
             if (b.live_ && b.started_) b.FixedUpdate();
         });
@@ -114,13 +117,16 @@ void Engine::Frame(std::optional<double> realDelta) {
     RunHooks(FrameStage::UiEvents);
     RunHooks(FrameStage::PhysicsSync);
 
+    stage_ = FrameStage::Update;
     FlushStarts();
     updates_.Walk([](Behaviour& b) {
         if (b.live_ && b.started_) b.Update();
     });
     RunHooks(FrameStage::Update);
+    stage_ = FrameStage::DelayedCalls;
     RunDelayedCalls();
     RunHooks(FrameStage::DelayedCalls);
+    stage_ = FrameStage::Routines;
     RunRoutines();
     RunHooks(FrameStage::Routines);
 
@@ -130,14 +136,17 @@ void Engine::Frame(std::optional<double> realDelta) {
     RunHooks(FrameStage::Particles);
     RunHooks(FrameStage::Audio);
 
+    stage_ = FrameStage::LateUpdate;
     lateUpdates_.Walk([](Behaviour& b) {
         if (b.live_ && b.started_) b.LateUpdate();
     });
     RunHooks(FrameStage::LateUpdate);
+    stage_ = FrameStage::EndOfFrame;
     RunDestroyQueue();
     scenes.EndOfFrame();
     RunHooks(FrameStage::EndOfFrame);
     RunHooks(FrameStage::Render);
+    stage_.reset();
 }
 
 // ---------------------------------------------------------------- per-frame lists

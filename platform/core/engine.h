@@ -71,7 +71,10 @@ enum class FrameStage : std::uint8_t {
     /// Advert results that are due (loaded, shown, closed, rewarded) reach their handlers,
     /// after input so a handler reads this frame's controls like any script.
     AdDelivery,
-    /// UI events reach their handlers (from a window, later).
+    /// Interface events reach their handlers: the taps, drags and held controls that the window,
+    /// a scenario or the bot queued on `UiEvents` (platform/ui/ui_events.h) since the last
+    /// frame, in the order queued. After both input stages, so a handler reads this frame's
+    /// controls; one queued by a handler waits for the next frame.
     UiEvents,
     /// In a frame with no fixed step, transforms moved since physics last looked are synced
     /// into its world (a fixed step syncs them itself), so scripts cast rays in their update
@@ -102,7 +105,9 @@ enum class FrameStage : std::uint8_t {
     /// Engine: objects and components whose destruction is due go, then a pending scene switch
     /// takes place.
     EndOfFrame,
-    /// Drawing (window builds only; nothing is drawn headless).
+    /// Drawing: a window draws the frame and shows it here, after everything above has had its
+    /// say, so a picture is always of a finished frame (window builds only; nothing is drawn
+    /// headless).
     Render,
 };
 
@@ -136,6 +141,9 @@ public:
     /// Runs `hook` at `stage` of every frame from now on (see `FrameStage` for when a hook
     /// added during a frame first runs).
     void AddFrameHook(FrameStage stage, std::function<void()> hook);
+    /// The stage the running frame is at (the engine's work for it or its hooks); none between
+    /// frames.
+    std::optional<FrameStage> RunningStage() const { return stage_; }
 
     /// The engine's instance of service T, made on first use.
     template <typename T>
@@ -256,6 +264,7 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
     std::vector<Handle<GameObject>> wakeWithScene_;  // kept across loads from inside a builder
     void RunHooks(FrameStage stage);
+    std::optional<FrameStage> stage_;
     // Held by pointer: a service made inside a hook adds its own hooks while a list is walked.
     std::array<std::vector<std::unique_ptr<std::function<void()>>>, kFrameStageCount> hooks_;
     Engine* previous_ = nullptr;

@@ -141,8 +141,9 @@ class Button : public Script<Button> {
 public:
     static constexpr std::string_view kTypeName = "Button";
 
-    /// What a touch on the button does. Only a button that is enabled, on an object active in
-    /// the hierarchy and interactable is pressed; then each click binding runs in order. A
+    /// What a touch on the button does; touches reach it through `UiEvents` (ui_events.h), at
+    /// the frame's UiEvents stage. Only a button that is enabled, on an object active in the
+    /// hierarchy and interactable is pressed; then each click binding runs in order. A
     /// binding that cannot run (its target gone, no component of its type there, no such
     /// operation) logs an error and the others still run. Returns whether it was pressed.
     bool Press();

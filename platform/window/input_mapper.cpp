@@ -8,6 +8,7 @@
 #include "platform/ads/ads.h"
 #include "platform/input/touch_input.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_events.h"
 
 namespace platform {
 namespace {
@@ -36,7 +37,7 @@ std::string Number(float value) {
 }  // namespace
 
 InputMapper::InputMapper(Engine& engine, VirtualControls names)
-    : engine_(engine), names_(names) {
+    : engine_(engine), events_(engine.Get<UiEvents>()), names_(names) {
     touches_.reserve(10);
     heldKeys_.reserve(16);
 }
@@ -66,10 +67,10 @@ void InputMapper::Begin(std::int64_t id, Vec2 at, const UiLayout& layout) {
     Slider* slider = nullptr;
     bool covered = false;
     if (Button* button = layout.ButtonAt(at, &slider, &covered)) {
-        if (const HoldButton* hold = HoldOf(*button); hold && hold->press) {
+        if (HeldPart(*button, true)) {
             touch.role = Role::Hold;
-            touch.button = hold->release;
-            PressButton(*hold->press);
+            touch.button = button;
+            Hold(*button, true);
         } else {
             touch.role = Role::Button;
             touch.button = button;
@@ -117,7 +118,7 @@ void InputMapper::End(std::int64_t id, Vec2 at, const UiLayout& layout) {
                 PressButton(*button);
             break;
         case Role::Hold:
-            if (Button* up = touch->button.Get()) PressButton(*up);
+            if (Button* held = touch->button.Get()) Hold(*held, false);
             break;
         case Role::Move:
             SetAxis(names_.moveX, 0.0f);
@@ -139,10 +140,15 @@ void InputMapper::Record(const std::string& line) const {
 }
 
 void InputMapper::PressButton(Button& button) {
-    const std::string path = button.GetGameObject().Path();
-    // Recorded before it runs: what the press does may load a scene and take the button away.
-    if (button.interactable && button.IsActiveAndEnabled()) Record("click " + Quoted(path));
-    button.Press();
+    // Recorded as it is queued, in the order the player touched: the replay queues the same.
+    Record("click " + Quoted(button.GetGameObject().Path()));
+    events_.Click(button);
+}
+
+void InputMapper::Hold(Button& touched, bool down) {
+    // A replay clicks the part that a held control going down or up presses.
+    if (const Button* part = HeldPart(touched, down)) Record("click " + Quoted(part->GetGameObject().Path()));
+    events_.Hold(touched, down);
 }
 
 void InputMapper::SetButton(std::string_view name, bool down) {
@@ -164,7 +170,8 @@ void InputMapper::SlideTo(Slider& slider, Vec2 at, const UiLayout& layout) {
     if (!rect || rect->width <= 0.0f) return;
     const float t = std::clamp((at.x - rect->x) / rect->width, 0.0f, 1.0f);
     const float value = slider.minValue + (slider.maxValue - slider.minValue) * t;
-    if (slider.Slide(value)) Record("slide " + Quoted(slider.GetGameObject().Path()) + " " + Number(value));
+    Record("slide " + Quoted(slider.GetGameObject().Path()) + " " + Number(value));
+    events_.Slide(slider, value);
 }
 
 void InputMapper::MouseButton(int button, bool down, Vec2 at, const UiLayout& layout) {

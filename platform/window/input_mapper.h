@@ -16,6 +16,7 @@ namespace platform {
 
 class Button;
 class Slider;
+class UiEvents;
 
 /// The names of the virtual controls a window feeds, so that the game sees the same inputs
 /// from a desktop as from a phone's on-screen controls.
@@ -45,7 +46,9 @@ struct VirtualControls {
 /// Fingers and the mouse's left button hit the interface first, topmost first: a button under
 /// the press is pressed when the touch ends on it (a held control, a `HoldButton`, presses its
 /// press button as the touch lands and its release button as it ends, wherever); a slider follows
-/// the touch. A touch that starts on no control drives a stick: on the left half of the screen
+/// the touch. None of these runs here: each goes on the engine's `UiEvents` queue, which the
+/// next frame delivers at its UiEvents stage, after the inputs below are in effect. A touch that
+/// starts on no control drives a stick: on the left half of the screen
 /// the move stick (its offset from where the touch began, a fifth of the screen's height for a
 /// full push), on the right half the look pad (its movement each frame). Each finger is its own
 /// touch, so one can move while another looks. A press on a control never also fires.
@@ -111,11 +114,13 @@ private:
     void SlideTo(Slider& slider, Vec2 at, const UiLayout& layout);
     // The engine's inputs, each told to the recorder.
     void PressButton(Button& button);
+    void Hold(Button& touched, bool down);
     void SetButton(std::string_view name, bool down);
     void SetAxis(std::string_view name, float value);
     void Record(const std::string& line) const;
 
     Engine& engine_;
+    UiEvents& events_;
     VirtualControls names_;
     std::vector<Touch> touches_;
     bool captured_ = false;

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/application.h"
@@ -214,6 +215,14 @@ void GameWindow::Present() {
     if (!ready_) return;
     renderer_->Draw(width_, height_);
     SDL_GL_SwapWindow(sdl_->window);
+}
+
+void GameWindow::PresentEachFrame() {
+    if (self_) return;
+    self_ = std::make_shared<GameWindow*>(this);
+    engine_.AddFrameHook(FrameStage::Render, [window = std::weak_ptr<GameWindow*>(self_)] {
+        if (const std::shared_ptr<GameWindow*> alive = window.lock()) (*alive)->Present();
+    });
 }
 
 void GameWindow::Capture(std::vector<std::uint8_t>& rgba) {

@@ -45,6 +45,11 @@ public:
     bool PumpEvents();
     /// Draws the frame the engine has reached and shows it.
     void Present();
+    /// From now on every frame is drawn and shown at its Render stage, the last of the frame,
+    /// as a played window runs: a picture is always of a finished frame, and no frame means
+    /// nothing new to draw. Scenario screenshots and the tests that look at pictures draw on
+    /// demand instead and leave this off.
+    void PresentEachFrame();
 
     /// What a click of the left mouse button at `at` (pixels from the top-left) does, exactly as
     /// when it comes from the window: an advert on screen takes it first, then the interface
@@ -79,6 +84,9 @@ private:
     std::unique_ptr<Sdl> sdl_;
     bool ready_ = false;
     bool released_ = false;
+    /// What the Render hook reaches the window through; it goes with the window, and the hook
+    /// (which stays with the engine) then draws nothing.
+    std::shared_ptr<GameWindow*> self_;
     std::string error_;
     int width_ = 0;
     int height_ = 0;

@@ -1,6 +1,7 @@
 // A steady frame of a career level draws without allocating: the renderer keeps its storage
-// from frame to frame. Its own program, since it replaces the global allocation functions to
-// count every allocation made while a frame is drawn and shown.
+// from frame to frame; and the interface's queue, walked every frame, keeps its own. Its own
+// program, since it replaces the global allocation functions to count every allocation made
+// while a frame is drawn and shown.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +12,8 @@
 #include "app/scenario.h"
 #include "app/session.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_events.h"
 #include "platform/window/window.h"
 #include "player/fps_player.h"
 
@@ -98,6 +101,31 @@ TEST(SteadyWindowedFrame, DrawsAndShowsWithoutAllocating) {
     for (int i = 0; i < 300; ++i) frame(true);
     EXPECT_EQ(allocations.load(), 0) << "allocations over 300 frames drawn and shown";
     EXPECT_GT(window.GetRenderer()->Stats().instances, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The interface's queue is walked every frame: idle it costs nothing, and once its lists have
+// grown a tap a frame takes no new storage either.
+TEST(SteadyFrame, TheInterfaceQueueTakesNoStorageIdleOrTappedEachFrame) {
+    platform::Engine engine;
+    engine.scenes.CreateEmptyScene("Menu");
+    // A press with no bindings: what the queue costs, not what a handler does.
+    platform::Button* button = platform::GameObject::Create("Tap")->AddComponent<platform::Button>();
+    platform::UiEvents& events = engine.Get<platform::UiEvents>();
+    for (int i = 0; i < 4; ++i) events.Click(*button);
+    engine.Frames(2);
+    allocations = 0;
+    counting = true;
+    engine.Frames(100);
+    for (int i = 0; i < 100; ++i) {
+        events.Click(*button);
+        engine.Frame();
+    }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0) << "allocations over 200 frames, half of them with a tap";
 }
 
 }  // namespace

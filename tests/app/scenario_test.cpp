@@ -2,10 +2,12 @@
 // always a failure with its file and line.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "app/scenario.h"
 #include "app/session.h"
+#include "platform/core/engine.h"
 
 namespace {
 
@@ -292,6 +294,39 @@ end
     EXPECT_FALSE(o.passed);
     EXPECT_EQ(o.err, "t.scn:4: expected scene \"Splash\", got \"LobbyScene\" (pass 1 of 4 of the "
                      "repeat at line 3)\n");
+}
+
+// A click is no call between frames: the frame after it presses the button at its UiEvents
+// stage, after the frame's input, and the next line sees what the press did. Watched through
+// the notice's real button by a hook at every stage, added after the queue's own.
+TEST(ScenarioRunner, AClickIsPressedAtTheNextFramesUiEventsStage) {
+    app::SessionOptions options;
+    options.manualClock = true;
+    app::Session session(options);
+    std::ostringstream out, err;
+    app::ScenarioRunner runner(session, out, err);
+    ASSERT_TRUE(runner.RunText("wait 2\nframes 1\nexpect active /LobbyCanvas/Panels/PrivacyPolicyPanel true\n",
+                               "lobby.scn"))
+        << err.str();
+    platform::Engine& engine = session.Engine();
+    std::optional<platform::FrameStage> accepted;
+    long long frame = 0;
+    for (std::size_t i = 0; i < platform::kFrameStageCount; ++i) {
+        const auto stage = static_cast<platform::FrameStage>(i);
+        engine.AddFrameHook(stage, [&, stage] {
+            if (accepted || engine.prefs->GetInt("privacypolicy") != 1) return;
+            accepted = stage;
+            frame = engine.time.frameCount;
+        });
+    }
+    const long long before = engine.time.frameCount;
+    ASSERT_TRUE(runner.RunText("click /LobbyCanvas/Panels/PrivacyPolicyPanel/AcceptButton\n"
+                               "expect pref privacypolicy 1\n",
+                               "accept.scn"))
+        << err.str();
+    EXPECT_EQ(accepted, platform::FrameStage::UiEvents);
+    EXPECT_EQ(frame, before + 1);
+    EXPECT_EQ(engine.time.frameCount, before + 1) << "one frame delivered the click, no more";
 }
 
 // The volume slider of the lobby's settings is moved as a touch moves it: not while its panel

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -16,12 +17,19 @@
 namespace platform::test {
 namespace {
 
-/// Notes every press it is bound to, with the name of what was pressed.
+/// Notes every press it is bound to, with the name of what was pressed, and keeps where in the
+/// frame the last one ran.
 class PressLog : public Script<PressLog> {
 public:
     static constexpr std::string_view kTypeName = "PressLog";
     static void DeclareOperations(OperationTable& t) { t.Add("Pressed", &PressLog::Pressed); }
-    void Pressed(std::string what) { Note(std::move(what)); }
+    void Pressed(std::string what) {
+        const std::optional<FrameStage> stage = Engine::Current().RunningStage();
+        where = std::string(stage ? StageName(*stage) : "between frames") +
+                (Engine::Current().Get<TouchInput>().GetButton("Forward") ? ", walking" : "");
+        Note(std::move(what));
+    }
+    std::string where;
 };
 
 class InputMapperTest : public EngineTest {
@@ -279,8 +287,9 @@ TEST_F(InputMapperTest, TapPressesAButtonWhenLetGoOverItAndNeverFires) {
         SCOPED_TRACE(c.what);
         TakeEvents();
         c.touch(mapper, layout);
-        EXPECT_EQ(TakeEvents(), c.pressed ? Events{"Play"} : Events{});
+        EXPECT_TRUE(TakeEvents().empty()) << "a press waits for the frame";
         Frame();
+        EXPECT_EQ(TakeEvents(), c.pressed ? Events{"Play"} : Events{});
         EXPECT_FALSE(Touch().GetButtonDown("Fire"));
         EXPECT_FALSE(Held("Fire"));
         EXPECT_FLOAT_EQ(Axis("Joystick Look X"), 0.0f);
@@ -292,12 +301,25 @@ TEST_F(InputMapperTest, TapPressesAButtonWhenLetGoOverItAndNeverFires) {
     EXPECT_TRUE(TakeEvents().empty());
     EXPECT_FALSE(Held("Fire"));
     mapper.FingerUp(5, kOnPlay, layout);
+    Frame();
     EXPECT_EQ(TakeEvents(), Events{"Play"});
+}
+
+// A tap and a key in one batch of the window's events: by the time the tap's handler runs, at
+// the frame's UiEvents stage, the key already holds its control.
+TEST_F(InputMapperTest, APressRunsAtTheUiEventsStageAfterTheFramesInput) {
+    mapper.Key(Key::W, true);
+    mapper.FingerDown(4, kOnPlay, layout);
+    mapper.FingerUp(4, kOnPlay, layout);
+    Frame();
+    EXPECT_EQ(TakeEvents(), Events{"Play"});
+    EXPECT_EQ(log->GetComponent<PressLog>()->where, "UiEvents, walking");
 }
 
 TEST_F(InputMapperTest, HeldControlGoesDownWithTheTouchAndUpWhenItLifts) {
     TakeEvents();
     mapper.FingerDown(6, kOnZoom, layout);
+    Frame();
     EXPECT_EQ(TakeEvents(), Events{"Press"});
     // Wherever the finger goes, lifting it lets go.
     mapper.FingerMove(6, {200, 200}, layout);
@@ -305,24 +327,36 @@ TEST_F(InputMapperTest, HeldControlGoesDownWithTheTouchAndUpWhenItLifts) {
     EXPECT_TRUE(TakeEvents().empty());
     EXPECT_FLOAT_EQ(Axis("Joystick Move X"), 0.0f) << "the held control is no stick";
     mapper.FingerUp(6, {200, 200}, layout);
-    EXPECT_EQ(TakeEvents(), Events{"Release"});
     Frame();
+    EXPECT_EQ(TakeEvents(), Events{"Release"});
     EXPECT_FALSE(Held("Fire"));
+    // A tap quicker than a frame still goes down and up, in that order, in the next frame.
+    mapper.FingerDown(6, kOnZoom, layout);
+    mapper.FingerUp(6, kOnZoom, layout);
+    Frame();
+    EXPECT_EQ(TakeEvents(), (Events{"Press", "Release"}));
 }
 
 TEST_F(InputMapperTest, SliderFollowsTheTouch) {
     mapper.FingerDown(9, {540, 580}, layout);
+    EXPECT_FLOAT_EQ(volume->Value(), 0.0f) << "the slider moves in the frame";
+    Frame();
     EXPECT_FLOAT_EQ(volume->Value(), 2.5f);
     mapper.FingerMove(9, {740, 700}, layout);  // below it, still dragging
+    Frame();
     EXPECT_FLOAT_EQ(volume->Value(), 7.5f);
     mapper.FingerMove(9, {1200, 580}, layout);
+    Frame();
     EXPECT_FLOAT_EQ(volume->Value(), 10.0f);
     mapper.FingerMove(9, {0, 580}, layout);
+    Frame();
     EXPECT_FLOAT_EQ(volume->Value(), 0.0f);
+    // Several moves in one frame: the last is where it stays.
+    mapper.FingerMove(9, {1000, 580}, layout);
     mapper.FingerMove(9, {640, 580}, layout);
     mapper.FingerUp(9, {640, 580}, layout);
-    EXPECT_FLOAT_EQ(volume->Value(), 5.0f);
     Frame();
+    EXPECT_FLOAT_EQ(volume->Value(), 5.0f);
     EXPECT_FLOAT_EQ(Axis("Joystick Move X"), 0.0f);
     EXPECT_FALSE(Held("Fire"));
 }
