@@ -12,8 +12,8 @@
 #include "content/sound_table.h"
 #include "platform/ads/ads.h"
 #include "platform/view/camera.h"
-#include "platform/sound/library.h"
-#include "platform/sound/mixer.h"
+#include "platform/mixer/library.h"
+#include "platform/mixer/mixer.h"
 #include "platform/window/speaker.h"
 #include "platform/window/window.h"
 

@@ -14,8 +14,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#include "platform/sound/library.h"
-#include "platform/sound/mixer.h"
+#include "platform/mixer/library.h"
+#include "platform/mixer/mixer.h"
 #include "platform/view/camera.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <type_traits>
 
-#include "ads/network_ad_loader.h"
-#include "audio/sound_controller_l1.h"
-#include "audio/sound_manager.h"
-#include "audio/sound_manger.h"
+#include "ad_loading/network_ad_loader.h"
+#include "sound_cues/sound_controller_l1.h"
+#include "sound_cues/sound_manager.h"
+#include "sound_cues/sound_manger.h"
 #include "companion/aggrasive_dog_pet.h"
 #include "companion/damage_giver.h"
 #include "companion/dog_pet.h"
@@ -132,11 +132,11 @@ const std::vector<BehaviourClass>& BehaviourClasses() {
         Class<LevelManegs>("state/level_manegs.h"),
         Class<Splash>("state/splash.h"),
         // ads
-        Class<NetworkAdLoader>("ads/network_ad_loader.h"),
+        Class<NetworkAdLoader>("ad_loading/network_ad_loader.h"),
         // audio
-        Class<SOundControllerL1>("audio/sound_controller_l1.h"),
-        Class<SoundManager>("audio/sound_manager.h"),
-        Class<SoundManger>("audio/sound_manger.h"),
+        Class<SOundControllerL1>("sound_cues/sound_controller_l1.h"),
+        Class<SoundManager>("sound_cues/sound_manager.h"),
+        Class<SoundManger>("sound_cues/sound_manger.h"),
         // presentation
         Class<bubbleEffect>("presentation/bubble_effect.h"),
         Class<bubbleEffectBig>("presentation/bubble_effect_big.h"),

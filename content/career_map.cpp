@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/pickups.h"
+#include "content/pickup_pieces.h"
 #include "content/pieces.h"
 #include "mission/environmented.h"
 #include "mission/game_controller_map.h"

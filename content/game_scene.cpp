@@ -6,7 +6,7 @@
 #include "content/career_map.h"
 #include "content/companions.h"
 #include "content/hud_layout.h"
-#include "content/mini_map.h"
+#include "content/mini_map_piece.h"
 #include "content/pieces.h"
 #include "content/player_rig.h"
 #include "content/scenes.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <utility>
 
-#include "audio/sound_manager.h"
+#include "sound_cues/sound_manager.h"
 #include "content/lobby_layout.h"
 #include "content/lobby_panels.h"
 #include "content/pieces.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/pickups.h"
+#include "content/pickup_pieces.h"
 #include "content/pieces.h"
 #include "content/store_weapons.h"
 #include "content/view_models.h"

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "platform/sound/library.h"
+#include "platform/mixer/library.h"
 #include "state/weapon_table.h"
 
 namespace content {

@@ -1,4 +1,4 @@
-#include "ads/network_ad_loader.h"
+#include "ad_loading/network_ad_loader.h"
 #include "content/pieces.h"
 #include "content/scenes.h"
 #include "state/splash.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "content/enemy_kinds.h"
-#include "content/pickups.h"
+#include "content/pickup_pieces.h"
 #include "content/pieces.h"
 #include "content/scenes.h"
 #include "mission/animation_camera.h"

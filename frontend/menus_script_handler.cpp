@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "audio/sound_manager.h"
+#include "sound_cues/sound_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"

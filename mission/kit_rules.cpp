@@ -5,7 +5,7 @@
 #include "mission/mission_player.h"
 #include "mission/objectives_handler.h"
 #include "platform/kits/combat/damage.h"
-#include "platform/kits/combat/kit_rules.h"
+#include "platform/kits/combat/combat_hooks.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/kits/npc/npc_brain.h"

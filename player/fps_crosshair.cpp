@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/kits/combat/damage.h"
-#include "platform/kits/combat/kit_rules.h"
+#include "platform/kits/combat/combat_hooks.h"
 #include "platform/kits/shooter/body_mover.h"
 #include "platform/view/camera.h"
 #include "platform/kits/shooter/camera_rig.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/kits/combat/kit_rules.h"
+#include "platform/kits/combat/combat_hooks.h"
 
 /// The names of the player's controls on the touch layer (and a gamepad's, where one is
 /// mapped): what the on-screen sticks and buttons, the scenarios' `press`/`axis` commands and

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/kits/combat/kit_rules.h"
+#include "platform/kits/combat/combat_hooks.h"
 
 /// The game's physics layers. FPSPlayer's start-up keeps the player's body out of contact with
 /// the enemy bodies and the weapon layers (its ignore list); the kits are told theirs through

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/sound/synth.h"
+#include "platform/mixer/synth.h"
 
 namespace platform {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/sound_manager.h"
+#include "sound_cues/sound_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"

@@ -10,7 +10,7 @@
 #include "mission/game_manager.h"
 #include "mission/kit_rules.h"
 #include "mission/objectives_handler.h"
-#include "platform/kits/combat/kit_rules.h"
+#include "platform/kits/combat/combat_hooks.h"
 #include "platform/kits/npc/npc_brain.h"
 #include "platform/kits/npc/npc_damage.h"
 #include "platform/kits/tactical/tactical_ai.h"

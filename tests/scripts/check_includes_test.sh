@@ -19,7 +19,7 @@ cases=(
     'mission/a.cpp|state/level_manegs.h|'
     'player/a.cpp|mission/game_manager.h|'
     'mission/a.cpp|player/fps_player.h|mission includes player, which is not below it'
-    'audio/a.cpp|ads/network_ad_loader.h|audio includes ads, which is not below it'
+    'sound_cues/a.cpp|ad_loading/network_ad_loader.h|sound_cues includes ad_loading, which is not below it'
     'state/a.h|content/scenes.h|state includes content, which sits above the game'
     'content/a.cpp|app/session.h|nothing includes app'
     'platform/tween/a.cpp|platform/base/math.h|'

@@ -2,7 +2,7 @@
 
 // The combat kit, under the other kits: one hit as every damage path sees it and what takes hits
 // (here), the marks enemies may attack (ai_target.h), and the rules and control names the game
-// tells the kits (kit_rules.h). It includes only the engine, never a game header: the game's
+// tells the kits (combat_hooks.h). It includes only the engine, never a game header: the game's
 // rules come in through KitRules.
 
 #include "platform/core/game_object.h"

@@ -9,7 +9,7 @@
 #include "platform/animation/animation.h"
 #include "platform/physics/collider.h"
 #include "platform/kits/combat/damage.h"
-#include "platform/kits/combat/kit_rules.h"
+#include "platform/kits/combat/combat_hooks.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/navigation/navigation.h"

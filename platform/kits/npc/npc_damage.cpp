@@ -4,7 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/kits/combat/kit_rules.h"
+#include "platform/kits/combat/combat_hooks.h"
 #include "platform/kits/npc/npc_brain.h"
 #include "platform/physics/rigidbody.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
-#include "platform/kits/combat/kit_rules.h"
+#include "platform/kits/combat/combat_hooks.h"
 #include "platform/kits/npc/npc_brain.h"
 #include "platform/kits/npc/npc_damage.h"
 #include "platform/physics/rigidbody.h"

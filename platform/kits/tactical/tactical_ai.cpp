@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/kits/combat/ai_target.h"
-#include "platform/kits/combat/kit_rules.h"
+#include "platform/kits/combat/combat_hooks.h"
 #include "platform/physics/collider.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"

@@ -4,7 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
-#include "platform/kits/combat/kit_rules.h"
+#include "platform/kits/combat/combat_hooks.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/kits/combat/kit_rules.h"
+#include "platform/kits/combat/combat_hooks.h"
 
 namespace platform::test {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/physics/collider.h"
-#include "platform/kits/combat/kit_rules.h"
+#include "platform/kits/combat/combat_hooks.h"
 #include "platform/kits/combat/damage.h"
 #include "platform/navigation/navigation.h"
 #include "platform/kits/npc/npc_brain.h"

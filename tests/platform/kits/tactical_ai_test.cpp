@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/kits/combat/kit_rules.h"
+#include "platform/kits/combat/combat_hooks.h"
 #include "platform/kits/combat/ai_target.h"
 #include "platform/physics/collider.h"
 #include "platform/kits/combat/damage.h"

@@ -1,6 +1,6 @@
-#include "audio/sound_controller_l1.h"
+#include "sound_cues/sound_controller_l1.h"
 
-#include "audio/sound_manager.h"
+#include "sound_cues/sound_manager.h"
 #include "platform/core/engine.h"
 
 namespace {

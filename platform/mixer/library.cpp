@@ -1,4 +1,4 @@
-#include "platform/sound/library.h"
+#include "platform/mixer/library.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -11,7 +11,7 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/sound/synth.h"
+#include "platform/mixer/synth.h"
 
 namespace platform {
 namespace {

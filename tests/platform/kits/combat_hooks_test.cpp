@@ -7,7 +7,7 @@
 
 #include "platform/input/touch_input.h"
 #include "platform/kits/combat/damage.h"
-#include "platform/kits/combat/kit_rules.h"
+#include "platform/kits/combat/combat_hooks.h"
 #include "platform/kits/kit_test_names.h"
 #include "platform/kits/npc/npc_damage.h"
 #include "platform/kits/npc/npc_hit_zone.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/network_ad_loader.h"
+#include "ad_loading/network_ad_loader.h"
 #include "platform/ads/ads.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"

@@ -1,4 +1,4 @@
-#include "audio/sound_manager.h"
+#include "sound_cues/sound_manager.h"
 
 #include <array>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // sound, or damaged in the archive each leave the clip its made sound, with one log line; a
 // recording in the archive plays decoded and is kept once; a spoken line fits its clip.
 
-#include "platform/sound/library.h"
+#include "platform/mixer/library.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sound/bank.h"
-#include "platform/sound/synth.h"
+#include "platform/mixer/bank.h"
+#include "platform/mixer/synth.h"
 
 namespace platform::test {
 namespace {

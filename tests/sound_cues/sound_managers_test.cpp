@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "audio/sound_controller_l1.h"
-#include "audio/sound_manager.h"
-#include "audio/sound_manger.h"
+#include "sound_cues/sound_controller_l1.h"
+#include "sound_cues/sound_manager.h"
+#include "sound_cues/sound_manger.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/collider.h"
 #include "platform/test_fixture.h"

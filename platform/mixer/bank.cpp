@@ -1,4 +1,4 @@
-#include "platform/sound/bank.h"
+#include "platform/mixer/bank.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/sound/synth.h"
+#include "platform/mixer/synth.h"
 
 #include <algorithm>
 #include <cmath>

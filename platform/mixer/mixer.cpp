@@ -1,4 +1,4 @@
-#include "platform/sound/mixer.h"
+#include "platform/mixer/mixer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "audio/sound_manger.h"
+#include "sound_cues/sound_manger.h"
 
 #include "platform/audio/audio.h"
 #include "platform/core/game_object.h"

@@ -1,7 +1,7 @@
 // The pickups and hazards of the shipped game scenes: the suicide bombers of the bomber
 // missions, the first-aid boxes behind the story cover, and the edge climbs of the sniper
 // towers.
-#include "content/pickups.h"
+#include "content/pickup_pieces.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
-#include "platform/sound/library.h"
-#include "platform/sound/synth.h"
+#include "platform/mixer/library.h"
+#include "platform/mixer/synth.h"
 
 namespace platform {
 

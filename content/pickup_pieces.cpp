@@ -1,4 +1,4 @@
-#include "content/pickups.h"
+#include "content/pickup_pieces.h"
 
 #include <string>
 

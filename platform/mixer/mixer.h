@@ -1,6 +1,6 @@
 #pragma once
 
-// The sound module: what the audio sources play turned into stereo samples (here), from recordings
+// The mixer module: what the audio sources play turned into stereo samples (here), from recordings
 // in the sound archive, lines spoken by the voice synthesiser or sounds made from a clip's name. It
 // owns the decoding, the made sounds and the mix. It never opens a sound device: the window's
 // speaker plays what it mixes, and tests read the samples.
@@ -13,7 +13,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/view/camera.h"
-#include "platform/sound/bank.h"
+#include "platform/mixer/bank.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "content/mini_map.h"
+#include "content/mini_map_piece.h"
 
 #include "content/pieces.h"
 #include "mission/game_manager.h"

@@ -2,7 +2,7 @@
 // silence where the source or the listener says so, one-shots to their end, the voice limit and
 // the limiter. A frame is 1/60 s, 800 stereo frames at the mixer's rate.
 
-#include "platform/sound/mixer.h"
+#include "platform/mixer/mixer.h"
 
 #include <algorithm>
 #include <cmath>

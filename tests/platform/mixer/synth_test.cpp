@@ -1,7 +1,7 @@
 // The sounds made from clip names: each kind of clip gets its own character, at the clip's
 // length, the same every run, never silent and never clipping.
 
-#include "platform/sound/bank.h"
+#include "platform/mixer/bank.h"
 
 #include <gtest/gtest.h>
 
