@@ -353,8 +353,8 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunLines(const std::vecto
     return std::nullopt;
 }
 
-// The commands in the order `soldier run --help` lists them. The README's table of scenario
-// commands follows this one.
+// The commands in the order `soldier run --help` lists them. The table of scenario
+// commands in docs/SCENARIOS.md follows this one.
 const std::vector<ScenarioRunner::Command>& ScenarioRunner::Commands() {
     static const std::vector<Command> commands = {
         {"frames", "N", "run N frames of 1/60 s (at most a simulated day, 5184000)",
