@@ -536,6 +536,17 @@ std::string SweepTable(const std::vector<Played>& played) {
     return table.str();
 }
 
+}  // namespace
+
+std::string SweepPage(const std::string& page, const std::string& table) {
+    const std::string header = table.substr(0, table.find('\n') + 1);
+    if (page.starts_with(header)) return table;
+    const std::size_t at = page.find("\n" + header);
+    return at == std::string::npos ? table : page.substr(0, at + 1) + table;
+}
+
+namespace {
+
 void PrintSummary(std::ostream& out, const Autoplayer& player, double wall) {
     int kills = 0;
     int wins = 0;
@@ -618,8 +629,14 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
         const std::string table = SweepTable(player.Record());
         out << table;
         if (options.tableFile) {
+            std::string page;
+            if (std::ifstream old(*options.tableFile); old) {
+                std::ostringstream text;
+                text << old.rdbuf();
+                page = text.str();
+            }
             std::ofstream file(*options.tableFile);
-            file << table;
+            file << SweepPage(page, table);
             if (!file) problem = "cannot write " + options.tableFile->string();
         }
         int notWon = 0;

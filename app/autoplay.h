@@ -40,4 +40,9 @@ struct AutoplayOptions {
 /// reached (0), or it cannot be (1, with the reason on `err`).
 int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err);
 
+/// The page a sweep writes to `tableFile`: `table` in place of the table `page` (the file as it
+/// was) already holds and all below it, so the words written above it stay; just `table` when
+/// it holds none.
+std::string SweepPage(const std::string& page, const std::string& table);
+
 }  // namespace app

@@ -99,4 +99,23 @@ TEST(Autoplay, ReadsTheNumbersALabelShows) {
     for (const auto& c : cases) EXPECT_EQ(app::autoplay::NumbersIn(c.text), c.numbers) << c.text;
 }
 
+// A sweep written again over its page keeps the words above the table and only the table
+// changes; a page without a table (or a file not there yet) becomes the table alone.
+TEST(SweepPage, KeepsThePrefaceAndReplacesTheTable) {
+    const std::string table = "| level | result |\n|---|---|\n| career level 0 | won |\n";
+    const std::string old = "| level | result |\n|---|---|\n| career level 0 | lost |\n";
+    const struct {
+        std::string page;
+        std::string written;
+    } cases[] = {
+        {"", table},
+        {"# Notes without a table\n", table},
+        {old, table},
+        {"# A playthrough\n\nThe last run: all won.\n\n" + old,
+         "# A playthrough\n\nThe last run: all won.\n\n" + table},
+        {"# A playthrough\n" + old + "| story mission 0 | won |\n", "# A playthrough\n" + table},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::SweepPage(c.page, table), c.written) << c.page;
+}
+
 }  // namespace
