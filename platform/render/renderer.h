@@ -3,7 +3,8 @@
 // The render module: draws the loaded scenes and the interface into the OpenGL context, and writes
 // screenshots. It owns what lives on the graphics card, the glyph atlas and the particles in
 // flight, its internals sitting in internal/. It only reads the scene, never changes it, and no
-// header of it shows OpenGL, the font or the picture library.
+// header of it shows OpenGL, the font or the picture library. What it dims, how it draws a held
+// control or an emitter comes from typed fields the content set, never from an object's name.
 
 #include <cstdint>
 #include <filesystem>

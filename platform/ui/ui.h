@@ -3,7 +3,10 @@
 // The ui module: the interface's widgets (canvas, rectangles, text, images, buttons, sliders,
 // scroll views, drop-downs), their layout, and the bindings that run an operation by name when one
 // is touched or changed. It owns the widgets' state as a player would see it. It never draws and
-// never reads a device: the window feeds it touches and the render module draws it.
+// never reads a device: the window feeds it touches and the render module draws it. Touches and
+// clicks reach the widgets only through its event queue (ui_events.h), at the frame's UiEvents
+// stage, and what a widget is (a window that blocks touches, a held control) is a typed field,
+// never read from an object's name.
 
 #include <string>
 #include <string_view>

@@ -3,7 +3,8 @@
 // The window module: the game's window and its OpenGL context, the events that come to it turned
 // into input and touches (input_mapper.h), and the speaker that plays the mix (speaker.h). It owns
 // the device side of a run and is the only module that talks to the device. It holds no game rule,
-// and no header of it shows SDL.
+// runs no handler between frames (a touch goes on the interface queue, the drawing runs at the
+// Render stage) and no header of it shows SDL.
 
 #include <filesystem>
 #include <functional>
