@@ -439,7 +439,18 @@ void FPSPlayer::KickCamera(float damage) {
     if (zoomed && !(weapon && weapon->zoomIsBlock)) strength /= 3.0f;
     if (blockState) strength = 0.025f;
     strength = mathf::Clamp(strength, 0.0f, 0.02f);
-    cam.SetLocalRotation(Quat::Slerp(cam.LocalRotation(), target, strength));
+    // The step towards an unrolled rotation still leaves a little roll, and hit after hit it
+    // would add up to a leaning horizon. The jolt keeps only its pitch and yaw, and goes to the
+    // look, which owns them, so the aim stays where the view points.
+    const Vec3 from = cam.LocalEulerAngles();
+    const Vec3 to = Quat::Slerp(cam.LocalRotation(), target, strength).EulerAngles();
+    const float pitchStep = mathf::DeltaAngle(from.x, to.x);
+    const float yawStep = mathf::DeltaAngle(from.y, to.y);
+    if (LookControl* look = LookControlComponent.Get()) {
+        look->Jolt(yawStep, pitchStep);
+    } else {
+        cam.SetLocalRotation(Quat::Euler(from.x + pitchStep, from.y + yawStep, from.z));
+    }
 }
 
 void FPSPlayer::RefreshHealthDisplay() {

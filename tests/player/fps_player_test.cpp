@@ -348,6 +348,21 @@ TEST(FPSPlayerDamage, InvulnerableTakesEffectsButKeepsHealth) {
     EXPECT_FLOAT_EQ(GameTime().TimeScale(), 1.0f);
 }
 
+/// A kick from the camera's `before` towards `target` by `strength`: the view turns by the pitch
+/// and yaw of that spherical step, through the look on the pivot (which started level ahead), and
+/// the camera under it keeps its rotation, so no roll is left anywhere.
+void ExpectKicked(Rig& r, Quat before, Quat target, float strength) {
+    const Vec3 from = before.EulerAngles();
+    const Vec3 to = Quat::Slerp(before, target, strength).EulerAngles();
+    const GameObject& pivot = *r.cameraObj->Parent();
+    const LookControl& look = *pivot.GetComponent<LookControl>();
+    EXPECT_NEAR(look.pitch, mathf::DeltaAngle(from.x, to.x), 1e-3f);
+    EXPECT_NEAR(look.yaw, mathf::DeltaAngle(from.y, to.y), 1e-3f);
+    EXPECT_NEAR(std::fabs(pivot.GetTransform().Right().y), 0.0f, 1e-6f) << "the view rolls";
+    EXPECT_NEAR(std::abs(Quat::Dot(r.cameraObj->GetTransform().LocalRotation(), before)), 1.0f,
+                1e-6f);
+}
+
 TEST(FPSPlayerDamage, BlockedMeleeHitTakesAQuarterAndKicksAtTheCap) {
     Rig r;
     GameObject* blade = GameObject::Create("Blade");
@@ -385,8 +400,7 @@ TEST(FPSPlayerDamage, BlockedMeleeHitTakesAQuarterAndKicksAtTheCap) {
     EXPECT_GT(r.player->blockAngle, 0.99f);
     EXPECT_FALSE(r.player->blockState);  // cleared after the hit: the block holds for the next
     EXPECT_TRUE(r.player->zoomed);
-    const Quat expected = Quat::Slerp(before, target, 0.02f);
-    EXPECT_NEAR(std::abs(Quat::Dot(cam.LocalRotation(), expected)), 1.0f, 1e-6f);
+    ExpectKicked(r, before, target, 0.02f);
 
     // From behind nothing is blocked.
     enemy->GetTransform().SetPosition(r.playerObj->GetTransform().Position() -
@@ -427,10 +441,10 @@ TEST(FPSPlayerDamage, CameraKickStrength) {
 
         r.player->ApplyDamage(c.damage, nullptr, false);
         SCOPED_TRACE("damage " + std::to_string(c.damage));
-        const Quat expected = Quat::Slerp(before, target, c.strength);
-        EXPECT_NEAR(std::abs(Quat::Dot(cam.LocalRotation(), expected)), 1.0f, 1e-7f);
+        ExpectKicked(r, before, target, c.strength);
         if (c.strength > 0.0f) {
-            EXPECT_LT(std::abs(Quat::Dot(cam.LocalRotation(), before)), 1.0f);
+            const LookControl& look = *r.cameraObj->Parent()->GetComponent<LookControl>();
+            EXPECT_GT(std::fabs(look.yaw) + std::fabs(look.pitch), 0.1f) << "no jolt";
         }
     }
 }

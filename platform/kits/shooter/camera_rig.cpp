@@ -120,6 +120,10 @@ void LookControl::Turn(float yawDegrees, float pitchDegrees) {
         yawDegrees = y - aimYaw;
         pitchDegrees = p - aimPitch;
     }
+    Jolt(yawDegrees, pitchDegrees);
+}
+
+void LookControl::Jolt(float yawDegrees, float pitchDegrees) {
     yaw = SignedAngle(yaw + yawDegrees);
     pitch = std::clamp(pitch + pitchDegrees, minPitch, maxPitch);
     GetTransform().SetRotation(Quat::Euler(pitch, yaw, 0.0f));

@@ -105,6 +105,9 @@ public:
     Vec3 AimDirection() const;
     /// Turns by degrees of yaw and pitch as the look input would.
     void Turn(float yawDegrees, float pitchDegrees);
+    /// Turns the view itself by degrees of yaw and pitch, never only the aim inside the dead
+    /// zone: a jolt the player sees, such as a hit's kick.
+    void Jolt(float yawDegrees, float pitchDegrees);
 };
 
 /// The weapon pivot's lag behind the look input. Its first child (`swayChild`) points where
