@@ -7,7 +7,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/touch_input.h"
+#include "platform/store/prefs_store.h"
 #include "state/control_names.h"
+#include "state/saved_keys.h"
 #include "player/fps_player.h"
 
 using namespace platform;
@@ -19,6 +21,9 @@ namespace {
 constexpr float kTriggerThreshold = 0.1f;
 constexpr float kJumpPressSeconds = 1.0f;
 constexpr float kReloadPressSeconds = 0.9f;
+/// The look sensitivity before the pause slider first saves one. The slider itself shows 0.8
+/// then; the look turns at the full factor until the player moves it.
+constexpr float kUnsetSensitivity = 1.0f;
 
 TouchInput& Touch() {
     return Engine::Current().Get<TouchInput>();
@@ -122,7 +127,11 @@ void InputControl::Update() {
 
     moveInput = ApplyDeadzone({touch.GetAxis(names::MoveX), touch.GetAxis(names::MoveY)},
                               deadzone);
-    lookInput = ApplyDeadzone({touch.GetAxis(names::LookX), touch.GetAxis(names::LookY)},
+    // The look pad's drag and the mouse are scaled by the saved look sensitivity, read every
+    // frame so a change on the pause panel holds as soon as play goes on.
+    const float sensitivity = Prefs().GetFloat(keys::slidervalue, kUnsetSensitivity);
+    lookInput = ApplyDeadzone({touch.GetAxis(names::LookX) * sensitivity,
+                               touch.GetAxis(names::LookY) * sensitivity},
                               deadzone);
 
     moveX = moveXButton + moveInput.x;
@@ -131,8 +140,8 @@ void InputControl::Update() {
     if (buttonMoveY_ != 0.0f) moveY = buttonMoveY_;
 
     const float smoothDelta = GameTime().smoothDeltaTime;
-    lookX = touch.GetAxisRaw(names::MouseX) + Accelerate(lookInput.x, smoothDelta);
-    lookY = touch.GetAxisRaw(names::MouseY) + Accelerate(lookInput.y, smoothDelta);
+    lookX = touch.GetAxisRaw(names::MouseX) * sensitivity + Accelerate(lookInput.x, smoothDelta);
+    lookY = touch.GetAxisRaw(names::MouseY) * sensitivity + Accelerate(lookInput.y, smoothDelta);
 
     if (touch.GetAxisRaw(names::RightTrigger) > kTriggerThreshold || touch.GetButton(names::Fire)) {
         fireHold = true;
