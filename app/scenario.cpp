@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/tree.h"
@@ -636,9 +637,21 @@ std::string ScenarioRunner::Key(const std::vector<Word>& w) {
 }
 
 std::string ScenarioRunner::Ads(const std::vector<Word>& w) {
-    if (w.size() != 2 || !session_.Engine().Get<platform::AdNetwork>().ApplyCommand(w[1].text)) {
-        return "error: ads takes fill, nofill, watch or skip";
+    constexpr const char* kUsage = "error: ads takes fill, nofill, watch, skip, player or close";
+    if (w.size() != 2) return kUsage;
+    platform::AdNetwork& network = session_.Engine().Get<platform::AdNetwork>();
+    if (w[1].text == "close") {
+        // A refused close says why, so the script knows whether to wait or to show one first.
+        const std::optional<platform::AdNetwork::Showing> showing = network.OnScreen();
+        if (!showing) return "error: ads close: no advert is on screen";
+        if (!showing->closable) {
+            return "error: ads close: the advert " + Quote(showing->placementId) +
+                   " cannot be closed yet: on screen " + FloatText(showing->seconds) +
+                   " s of the " + FloatText(network.Settings().interstitialSeconds) +
+                   " s before its close control shows";
+        }
     }
+    if (!network.ApplyCommand(w[1].text)) return kUsage;
     return {};
 }
 

@@ -404,4 +404,28 @@ TEST(ScenarioRunner, PrintShowsTreeAndObjects) {
     EXPECT_NE(o.out.find("/Splash  active=true  tag=Untagged  layer=0  [Splash]"), std::string::npos);
 }
 
+// "ads close" is the player's tap on the advert's close control; refused, it says why: nothing
+// on screen, or an interstitial still within the seconds before its close control shows.
+TEST(ScenarioRunner, AdsCloseRefusedSaysWhatIsWrong) {
+    constexpr const char* kPaused =
+        "ads player\nads fill\nload DesertOutpost\nframes 2\nclick /UiCanvas/PauseButton\nframes 2\n";
+    const struct {
+        std::string script;
+        const char* error;
+    } cases[] = {
+        {"ads close\n", "t.scn:1: error: ads close: no advert is on screen\n"},
+        {std::string(kPaused) + "ads close\n",
+         "t.scn:7: error: ads close: the advert \"soldier-interstitial-1\" cannot be closed yet: on screen "
+         "0.0166667 s of the 2 s before its close control shows\n"},
+        {std::string(kPaused) + "wait 2\nads close\n", nullptr},
+        {"ads shut\n", "t.scn:1: error: ads takes fill, nofill, watch, skip, player or close\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const Outcome o = RunScenario(c.script);
+        EXPECT_EQ(o.passed, c.error == nullptr) << o.err;
+        EXPECT_EQ(o.err, c.error ? c.error : "");
+    }
+}
+
 }  // namespace
