@@ -430,9 +430,13 @@ void FPSPlayer::KickCamera(float damage) {
     GameObject* camera = mainCamTransform.Get();
     if (!camera) return;
     Transform& cam = camera->GetTransform();
+    // The kick is a turn of the view away from the aim; with a look on the pivot it keeps that
+    // turn, since the camera's own rotation under a pitched pivot is not the view's angles.
+    LookControl* look = LookControlComponent.Get();
+    const Vec3 from = look ? Vec3{look->kickPitch, look->kickYaw, 0.0f} : cam.LocalEulerAngles();
     const float pitch = KickAngle(Rng().Range(-100, 101));
     const float yaw = KickAngle(Rng().Range(-100, 101));
-    const Quat target = Quat::Euler(cam.LocalEulerAngles() - Vec3{pitch, yaw, 0.0f});
+    const Quat target = Quat::Euler(from - Vec3{pitch, yaw, 0.0f});
 
     WeaponUnit* weapon = WeaponUnitComponent.Get();
     float strength = damage / (painScreenKickAmt * 10.0f);
@@ -440,16 +444,14 @@ void FPSPlayer::KickCamera(float damage) {
     if (blockState) strength = 0.025f;
     strength = mathf::Clamp(strength, 0.0f, 0.02f);
     // The step towards an unrolled rotation still leaves a little roll, and hit after hit it
-    // would add up to a leaning horizon. The jolt keeps only its pitch and yaw, and goes to the
-    // look, which owns them, so the aim stays where the view points.
-    const Vec3 from = cam.LocalEulerAngles();
-    const Vec3 to = Quat::Slerp(cam.LocalRotation(), target, strength).EulerAngles();
+    // would add up to a leaning horizon: only its pitch and yaw are kept.
+    const Vec3 to = Quat::Slerp(Quat::Euler(from), target, strength).EulerAngles();
     const float pitchStep = mathf::DeltaAngle(from.x, to.x);
     const float yawStep = mathf::DeltaAngle(from.y, to.y);
-    if (LookControl* look = LookControlComponent.Get()) {
-        look->Jolt(yawStep, pitchStep);
+    if (look) {
+        look->Kick(yawStep, pitchStep);
     } else {
-        cam.SetLocalRotation(Quat::Euler(from.x + pitchStep, from.y + yawStep, from.z));
+        cam.SetLocalRotation(Quat::Euler(from.x + pitchStep, from.y + yawStep, 0.0f));
     }
 }
 

@@ -64,7 +64,11 @@ private:
 
 TEST(LookPlay, AMinuteOfHitsJoltsTheViewButNeverTiltsTheHorizon) {
     LevelPlay play;
-    ASSERT_TRUE(play.Run("mode career 0\nload DesertOutpost\nframes 2\n")) << play.Error();
+    // He looks a little down first: under a pitched look a sideways kick is where a roll comes
+    // from most readily.
+    ASSERT_TRUE(play.Run("mode career 0\nload DesertOutpost\nframes 2\n"
+                         "axis \"Mouse Y\" -1\nframes 6\naxis \"Mouse Y\" 0\nframes 1\n"))
+        << play.Error();
     ASSERT_NE(play.Camera(), nullptr);
     // The soldier stands still and lets the enemies shoot; he lives through the minute.
     GameManager::instance->Fpsplayer->GetComponent<FPSPlayer>()->invulnerable = true;

@@ -348,19 +348,21 @@ TEST(FPSPlayerDamage, InvulnerableTakesEffectsButKeepsHealth) {
     EXPECT_FLOAT_EQ(GameTime().TimeScale(), 1.0f);
 }
 
-/// A kick from the camera's `before` towards `target` by `strength`: the view turns by the pitch
-/// and yaw of that spherical step, through the look on the pivot (which started level ahead), and
-/// the camera under it keeps its rotation, so no roll is left anywhere.
-void ExpectKicked(Rig& r, Quat before, Quat target, float strength) {
-    const Vec3 from = before.EulerAngles();
-    const Vec3 to = Quat::Slerp(before, target, strength).EulerAngles();
-    const GameObject& pivot = *r.cameraObj->Parent();
-    const LookControl& look = *pivot.GetComponent<LookControl>();
-    EXPECT_NEAR(look.pitch, mathf::DeltaAngle(from.x, to.x), 1e-3f);
-    EXPECT_NEAR(look.yaw, mathf::DeltaAngle(from.y, to.y), 1e-3f);
-    EXPECT_NEAR(std::fabs(pivot.GetTransform().Right().y), 0.0f, 1e-6f) << "the view rolls";
-    EXPECT_NEAR(std::abs(Quat::Dot(r.cameraObj->GetTransform().LocalRotation(), before)), 1.0f,
-                1e-6f);
+/// A kick from the view's earlier turn away from the aim, `from`, towards `target` by `strength`:
+/// the look on the pivot keeps the pitch and yaw of that spherical step, the aim stays where it
+/// was, and the camera shows the aim plus the kick with a level horizon.
+void ExpectKicked(Rig& r, Vec3 from, Quat target, float strength) {
+    const Vec3 to = Quat::Slerp(Quat::Euler(from), target, strength).EulerAngles();
+    const LookControl& look = *r.cameraObj->Parent()->GetComponent<LookControl>();
+    EXPECT_NEAR(look.kickPitch, from.x + mathf::DeltaAngle(from.x, to.x), 1e-3f);
+    EXPECT_NEAR(look.kickYaw, from.y + mathf::DeltaAngle(from.y, to.y), 1e-3f);
+    EXPECT_FLOAT_EQ(look.pitch, 0.0f);
+    EXPECT_FLOAT_EQ(look.yaw, 0.0f);
+    const Transform& cam = r.cameraObj->GetTransform();
+    EXPECT_NEAR(cam.Right().y, 0.0f, 1e-6f) << "the view rolls";
+    const Vec3 seen = cam.EulerAngles();
+    EXPECT_NEAR(mathf::DeltaAngle(look.kickPitch, seen.x), 0.0f, 1e-3f);
+    EXPECT_NEAR(mathf::DeltaAngle(look.kickYaw, seen.y), 0.0f, 1e-3f);
 }
 
 TEST(FPSPlayerDamage, BlockedMeleeHitTakesAQuarterAndKicksAtTheCap) {
@@ -379,8 +381,6 @@ TEST(FPSPlayerDamage, BlockedMeleeHitTakesAQuarterAndKicksAtTheCap) {
     enemy->GetTransform().SetPosition(r.playerObj->GetTransform().Position() +
                                       r.playerObj->GetTransform().Forward() * 3.0f);
 
-    Transform& cam = r.cameraObj->GetTransform();
-    const Quat before = cam.LocalRotation();
     Random draws = r.engine.random;  // the kick's two draws, seen in advance
     const auto kick = [](int v) {
         if (v >= 1 && v <= 49) return 50.0f;
@@ -389,7 +389,7 @@ TEST(FPSPlayerDamage, BlockedMeleeHitTakesAQuarterAndKicksAtTheCap) {
     };
     const float pitch = kick(draws.Range(-100, 101));
     const float yaw = kick(draws.Range(-100, 101));
-    const Quat target = Quat::Euler(cam.LocalEulerAngles() - Vec3{pitch, yaw, 0.0f});
+    const Quat target = Quat::Euler(-pitch, -yaw, 0.0f);
 
     r.player->ApplyDamage(20.0f, &enemy->GetTransform(), true);
 
@@ -400,7 +400,7 @@ TEST(FPSPlayerDamage, BlockedMeleeHitTakesAQuarterAndKicksAtTheCap) {
     EXPECT_GT(r.player->blockAngle, 0.99f);
     EXPECT_FALSE(r.player->blockState);  // cleared after the hit: the block holds for the next
     EXPECT_TRUE(r.player->zoomed);
-    ExpectKicked(r, before, target, 0.02f);
+    ExpectKicked(r, Vec3::Zero(), target, 0.02f);
 
     // From behind nothing is blocked.
     enemy->GetTransform().SetPosition(r.playerObj->GetTransform().Position() -
@@ -424,11 +424,12 @@ TEST(FPSPlayerDamage, CameraKickStrength) {
         Rig r;
         r.player->painBig = nullptr;  // no pain sound, so the kick makes the only draws
         r.Begin();
-        r.cameraObj->GetTransform().SetLocalEulerAngles(Vec3{5.0f, 20.0f, 0.0f});
+        // Earlier hits have already turned the view from the aim.
+        const Vec3 from{5.0f, 20.0f, 0.0f};
+        auto& look = *r.cameraObj->Parent()->GetComponent<LookControl>();
+        look.Kick(from.y, from.x);
         r.player->zoomed = c.zoomed;
         r.rig->thirdPersonActive = c.thirdPerson;
-        Transform& cam = r.cameraObj->GetTransform();
-        const Quat before = cam.LocalRotation();
         Random draws = r.engine.random;
         const auto kick = [](int v) {
             if (v >= 1 && v <= 49) return 50.0f;
@@ -437,14 +438,14 @@ TEST(FPSPlayerDamage, CameraKickStrength) {
         };
         const float pitch = kick(draws.Range(-100, 101));
         const float yaw = kick(draws.Range(-100, 101));
-        const Quat target = Quat::Euler(cam.LocalEulerAngles() - Vec3{pitch, yaw, 0.0f});
+        const Quat target = Quat::Euler(from - Vec3{pitch, yaw, 0.0f});
 
         r.player->ApplyDamage(c.damage, nullptr, false);
         SCOPED_TRACE("damage " + std::to_string(c.damage));
-        ExpectKicked(r, before, target, c.strength);
+        ExpectKicked(r, from, target, c.strength);
         if (c.strength > 0.0f) {
-            const LookControl& look = *r.cameraObj->Parent()->GetComponent<LookControl>();
-            EXPECT_GT(std::fabs(look.yaw) + std::fabs(look.pitch), 0.1f) << "no jolt";
+            EXPECT_GT(std::fabs(look.kickYaw - from.y) + std::fabs(look.kickPitch - from.x), 0.1f)
+                << "no jolt";
         }
     }
 }

@@ -120,15 +120,27 @@ void LookControl::Turn(float yawDegrees, float pitchDegrees) {
         yawDegrees = y - aimYaw;
         pitchDegrees = p - aimPitch;
     }
-    Jolt(yawDegrees, pitchDegrees);
-}
-
-void LookControl::Jolt(float yawDegrees, float pitchDegrees) {
     yaw = SignedAngle(yaw + yawDegrees);
     pitch = std::clamp(pitch + pitchDegrees, minPitch, maxPitch);
     GetTransform().SetRotation(Quat::Euler(pitch, yaw, 0.0f));
     if (GameObject* player = playerObj.Get()) {
         player->GetTransform().SetRotation(Quat::Euler(0.0f, yaw, 0.0f));
+    }
+    if (kickPitch != 0.0f || kickYaw != 0.0f) PlaceView();
+}
+
+void LookControl::Kick(float yawDegrees, float pitchDegrees) {
+    kickYaw = SignedAngle(kickYaw + yawDegrees);
+    kickPitch = SignedAngle(kickPitch + pitchDegrees);
+    PlaceView();
+}
+
+void LookControl::PlaceView() {
+    const Quat view = Quat::Euler(pitch + kickPitch, yaw + kickYaw, 0.0f);
+    GameObject& self = GetGameObject();
+    for (int i = 0; i < self.ChildCount(); ++i) {
+        GameObject* child = self.Child(i);
+        if (child && child->GetComponent<CameraRig>()) child->GetTransform().SetRotation(view);
     }
 }
 

@@ -97,6 +97,9 @@ public:
     /// The aim's offset from the camera's view inside the dead zone.
     float aimYaw = 0.0f;
     float aimPitch = 0.0f;
+    /// How far the hits' kicks have turned the view from the aim, in degrees.
+    float kickPitch = 0.0f;
+    float kickYaw = 0.0f;
 
     void Awake() override;
     void Update() override;
@@ -105,9 +108,14 @@ public:
     Vec3 AimDirection() const;
     /// Turns by degrees of yaw and pitch as the look input would.
     void Turn(float yawDegrees, float pitchDegrees);
-    /// Turns the view itself by degrees of yaw and pitch, never only the aim inside the dead
-    /// zone: a jolt the player sees, such as a hit's kick.
-    void Jolt(float yawDegrees, float pitchDegrees);
+    /// Turns the view, not the aim, by degrees of yaw and pitch: a hit's kick. The camera under
+    /// the pivot then looks `kickPitch` and `kickYaw` away from the aim, and never rolled.
+    void Kick(float yawDegrees, float pitchDegrees);
+
+private:
+    /// Turns the camera under the pivot to the aim plus the kick. A child rotation composed
+    /// under a pitched pivot would roll the horizon, so it is set from the angles themselves.
+    void PlaceView();
 };
 
 /// The weapon pivot's lag behind the look input. Its first child (`swayChild`) points where
