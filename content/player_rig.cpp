@@ -45,6 +45,9 @@ using platform::WeaponKind;
 
 /// Eyes level with the enemy soldiers' eyes, so a level shot meets a chest.
 constexpr float kEyeHeight = 1.6f;
+/// Below the cameras' usual depth: a view the game switches on for a while (the flight over a
+/// story level, the dog's) is shown over the player's own and hands back when it goes off.
+constexpr float kPlayerViewDepth = -1.0f;
 
 /// The weapon a level starts with: the one last chosen in the weapon shop. A stored index the
 /// shop never writes falls back to the free weapon rather than to some other entry of the
@@ -246,7 +249,7 @@ GameObject* BuildCamera(GameObject* root, GameObject* player, GameObject*& weapo
 
     GameObject* camera = GameObject::Create("MainCamera", pivot);
     camera->SetTag("MainCamera");
-    camera->AddComponent<platform::Camera>();
+    camera->AddComponent<platform::Camera>()->depth = kPlayerViewDepth;
     auto* rig = camera->AddComponent<platform::CameraRig>();
     rig->playerObj = player;
     rig->eyeHeight = kEyeHeight;
