@@ -282,7 +282,7 @@ GameObject* BuildCamera(GameObject* root, GameObject* player, GameObject*& weapo
 GameObject* BuildCanvas(GameObject* root, FPSPlayer& fps, GameObject* player) {
     GameObject* canvas = GameObject::Create("PlayerCanvas", root);
     canvas->SetLayer(game_layers::Ui);
-    canvas->AddComponent<platform::Canvas>()->sortingOrder = 1;
+    CanvasAt(*canvas, CanvasLayer::PlayerDisplay);
     fps.canvasObj = canvas;
 
     fps.healthUiObj = Readout("Health", canvas);
@@ -316,6 +316,9 @@ GameObject* BuildCanvas(GameObject* root, FPSPlayer& fps, GameObject* player) {
     pop->playOnEnable = false;
     fps.hitmarkerUiObj = marker;
 
+    fps.TotalKits = Label("KitCount", canvas, "0")->GetComponent<Text>();
+
+    // The flash and the fade come last: they cover the whole display, the windows excepted.
     // Its own colour is the pain flash's; the start-up reads it from here.
     GameObject* pain = ImageNode("PainFlash", canvas, "Blood", false);
     pain->GetComponent<Image>()->color = Color{0.6f, 0.0f, 0.0f, 0.5f};
@@ -328,12 +331,12 @@ GameObject* BuildCanvas(GameObject* root, FPSPlayer& fps, GameObject* player) {
     fps.levelLoadFadeObj = fade;
 
     GameObject* revival = Node("Revival", canvas, false);
+    CanvasAt(*revival, CanvasLayer::Windows);
     ImageNode("Ring", revival, "RevivalRing")->GetComponent<Image>()->SetFillAmount(0.0f);
     Label("ReviveText", revival, "Revive?");
     ButtonNode("ReviveButton", revival, player, FPSPlayer::kTypeName, "Do_revival");
     fps.RevivalObj = revival;
 
-    fps.TotalKits = Label("KitCount", canvas, "0")->GetComponent<Text>();
     return canvas;
 }
 
@@ -364,6 +367,7 @@ void BuildHeadsUp(GameManager& manager, GameObject* gameplay, GameObject* player
 
     // The weapon raises it when it runs dry; its close button pulses ("CrossAnim").
     GameObject* bullets = Node("BuyMoreBulets", gameplay, false);
+    CanvasAt(*bullets, CanvasLayer::Windows);
     GameObject* window = ImageNode("Window", bullets, "AmmoOffer");
     GameObject* buttons = Node("Buttons", window);
     GameObject* cross =
