@@ -453,9 +453,13 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::Expectations() {
          "the two objects' world positions are within TOLERANCE of each other",
          &ScenarioRunner::ExpectNearObject},
         {"main-camera", "PATH",
-         "the camera the player's view is drawn from (the enabled camera on the active object "
-         "tagged MainCamera) is the one at PATH",
-         &ScenarioRunner::ExpectMainCamera},
+         "the player's eyes, which aim and hear (the enabled camera on the active object "
+         "tagged MainCamera), are the camera at PATH",
+         &ScenarioRunner::ExpectCamera},
+        {"shown-camera", "PATH",
+         "the screen shows the camera at PATH (of the cameras on, the deepest, between equals "
+         "the one switched on last)",
+         &ScenarioRunner::ExpectCamera},
         {"count", "PATTERN N",
          "N objects, active or not, have a path matching PATTERN: a path where * stands for "
          "any characters of one name and a ** segment for any number of names "
@@ -918,13 +922,14 @@ std::string ScenarioRunner::ExpectNearObject(const std::vector<Word>& w) {
            ", got " + VecText(at) + " and " + VecText(there) + ", " + FloatText(distance) + " apart";
 }
 
-std::string ScenarioRunner::ExpectMainCamera(const std::vector<Word>& w) {
-    if (w.size() != 3) return "error: expect main-camera PATH";
+std::string ScenarioRunner::ExpectCamera(const std::vector<Word>& w) {
+    const bool shown = w[1].text == "shown-camera";
+    if (w.size() != 3) return "error: expect " + w[1].text + " PATH";
     if (!FindByPath(session_.Engine().scenes, w[2].text)) return "error: no object at " + w[2].text;
-    const platform::Camera* main = platform::Camera::Main();
-    const std::string actual = main ? main->GetGameObject().Path() : std::string("none");
+    const platform::Camera* camera = shown ? platform::Camera::Shown() : platform::Camera::Main();
+    const std::string actual = camera ? camera->GetGameObject().Path() : std::string("none");
     if (actual == w[2].text) return {};
-    return "expected main-camera " + w[2].text + ", got " + actual;
+    return "expected " + w[1].text + " " + w[2].text + ", got " + actual;
 }
 
 std::string ScenarioRunner::ExpectCount(const std::vector<Word>& w) {

@@ -134,7 +134,8 @@ private:
     std::string ExpectExists(const std::vector<Word>& words);
     std::string ExpectNear(const std::vector<Word>& words);
     std::string ExpectNearObject(const std::vector<Word>& words);
-    std::string ExpectMainCamera(const std::vector<Word>& words);
+    /// `main-camera` or `shown-camera`, by the word that names it.
+    std::string ExpectCamera(const std::vector<Word>& words);
     std::string ExpectCount(const std::vector<Word>& words);
     std::string ExpectNoLog(const std::vector<Word>& words);
     std::string ExpectField(const std::vector<Word>& words);

@@ -179,8 +179,8 @@ void Companions(std::string_view, GameManager& manager, GameObject*) {
 
     DogBehaviour<DogPet>(dog, player, sendButton, bite);
     auto* attacker = DogBehaviour<AggrasiveDogPet>(dog, player, attackerButton, bite);
-    // The view from behind the dog, shown only while it goes for an enemy; untagged, so the
-    // player's own camera stays the main one.
+    // The view from behind the dog, on only while it goes for an enemy: the screen shows it
+    // over the player's own view; untagged, so the player's camera still aims and hears.
     GameObject* view = Node("DogCamera", dog, false);
     view->GetTransform().SetLocalPosition({0.0f, 1.5f, -2.0f});
     view->AddComponent<platform::Camera>();

@@ -220,7 +220,7 @@ void BuildGameScene(platform::Scene& scene, weapons::Table table) {
 
     GameObject* canvas = Node("UiCanvas");
     canvas->SetLayer(game_layers::Ui);
-    canvas->AddComponent<platform::Canvas>();
+    CanvasAt(*canvas, CanvasLayer::Display);
     GameObject* pauseButton = press("PauseButton", canvas, "OnPause");
     GameObject* gameplay = Node("Gameplay", canvas);
     GameObject* controls = Node("GameControl", canvas);
@@ -245,7 +245,7 @@ void BuildGameScene(platform::Scene& scene, weapons::Table table) {
 
     GameObject* panels = Node("Panels");
     panels->SetLayer(game_layers::Ui);
-    panels->AddComponent<platform::Canvas>();
+    CanvasAt(*panels, CanvasLayer::Windows);
 
     // Pause: its rows, the three buttons and the look-sensitivity slider.
     GameObject* paused = PanelNode("PausedPanel", panels, false);
@@ -300,11 +300,14 @@ void BuildGameScene(platform::Scene& scene, weapons::Table table) {
     GameObject* loading = PanelNode("LoadingPanel", panels, false);
     Label("LoadingText", loading, "Loading...");
 
-    // The banners wait above the screen and slide down at the end of a mission.
+    // The banners wait above the screen and slide down at the end of a mission, over the fade
+    // to black that follows a death.
     GameObject* victory = Label("VictorySign", canvas, "Mission Complete");
     victory->GetTransform().SetLocalPosition({0.0f, 1000.0f, 0.0f});
+    CanvasAt(*victory, CanvasLayer::Windows);
     GameObject* defeat = Label("DefeatSign", canvas, "Mission Failed");
     defeat->GetTransform().SetLocalPosition({0.0f, 1000.0f, 0.0f});
+    CanvasAt(*defeat, CanvasLayer::Windows);
 
     GameObject* music = Node("Music");
     auto* musicSource = music->AddComponent<platform::AudioSource>();

@@ -34,6 +34,13 @@ platform::GameObject* PanelNode(std::string_view name, platform::GameObject* par
     return object;
 }
 
+platform::Canvas* CanvasAt(platform::GameObject& object, CanvasLayer layer) {
+    auto* canvas = object.AddComponent<platform::Canvas>();
+    canvas->sortingOrder = static_cast<int>(layer);
+    canvas->overrideSorting = true;
+    return canvas;
+}
+
 platform::GameObject* ButtonNode(std::string_view name, platform::GameObject* parent,
                                  platform::GameObject* target, std::string_view typeName,
                                  std::string_view operation, platform::Arg argument) {

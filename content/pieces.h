@@ -10,6 +10,10 @@
 #include "platform/kits/spline/spline_mover.h"
 #include "platform/view/mesh_renderer.h"
 
+namespace platform {
+class Canvas;
+}
+
 /// Small reusable pieces the scene builders are made of.
 namespace content {
 
@@ -21,6 +25,16 @@ platform::GameObject* Node(std::string_view name, platform::GameObject* parent =
 /// dims what lies under it and takes the touches on its empty parts while it shows.
 platform::GameObject* PanelNode(std::string_view name, platform::GameObject* parent,
                                 bool active = true);
+
+/// The game scene's canvases from the bottom up. The fades lie on the player's display, so they
+/// cover the world and both displays and nothing more: every window that asks something of the
+/// player (pause, results, revival, time up, briefing, offers) and the banners that end a
+/// mission stand over them.
+enum class CanvasLayer { Display, PlayerDisplay, Shop, Windows };
+
+/// Makes `object` a canvas drawn at `layer`. Inside another canvas it keeps its place in that
+/// canvas's layout but is drawn, and touched, at its own layer.
+platform::Canvas* CanvasAt(platform::GameObject& object, CanvasLayer layer);
 
 /// A button that runs `operation` of the `typeName` component on `target` when pressed.
 platform::GameObject* ButtonNode(std::string_view name, platform::GameObject* parent,

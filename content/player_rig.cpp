@@ -45,6 +45,9 @@ using platform::WeaponKind;
 
 /// Eyes level with the enemy soldiers' eyes, so a level shot meets a chest.
 constexpr float kEyeHeight = 1.6f;
+/// Below the cameras' usual depth: a view the game switches on for a while (the flight over a
+/// story level, the dog's) is shown over the player's own and hands back when it goes off.
+constexpr float kPlayerViewDepth = -1.0f;
 
 /// The weapon a level starts with: the one last chosen in the weapon shop. A stored index the
 /// shop never writes falls back to the free weapon rather than to some other entry of the
@@ -246,7 +249,7 @@ GameObject* BuildCamera(GameObject* root, GameObject* player, GameObject*& weapo
 
     GameObject* camera = GameObject::Create("MainCamera", pivot);
     camera->SetTag("MainCamera");
-    camera->AddComponent<platform::Camera>();
+    camera->AddComponent<platform::Camera>()->depth = kPlayerViewDepth;
     auto* rig = camera->AddComponent<platform::CameraRig>();
     rig->playerObj = player;
     rig->eyeHeight = kEyeHeight;
@@ -279,7 +282,7 @@ GameObject* BuildCamera(GameObject* root, GameObject* player, GameObject*& weapo
 GameObject* BuildCanvas(GameObject* root, FPSPlayer& fps, GameObject* player) {
     GameObject* canvas = GameObject::Create("PlayerCanvas", root);
     canvas->SetLayer(game_layers::Ui);
-    canvas->AddComponent<platform::Canvas>()->sortingOrder = 1;
+    CanvasAt(*canvas, CanvasLayer::PlayerDisplay);
     fps.canvasObj = canvas;
 
     fps.healthUiObj = Readout("Health", canvas);
@@ -313,6 +316,9 @@ GameObject* BuildCanvas(GameObject* root, FPSPlayer& fps, GameObject* player) {
     pop->playOnEnable = false;
     fps.hitmarkerUiObj = marker;
 
+    fps.TotalKits = Label("KitCount", canvas, "0")->GetComponent<Text>();
+
+    // The flash and the fade come last: they cover the whole display, the windows excepted.
     // Its own colour is the pain flash's; the start-up reads it from here.
     GameObject* pain = ImageNode("PainFlash", canvas, "Blood", false);
     pain->GetComponent<Image>()->color = Color{0.6f, 0.0f, 0.0f, 0.5f};
@@ -325,12 +331,12 @@ GameObject* BuildCanvas(GameObject* root, FPSPlayer& fps, GameObject* player) {
     fps.levelLoadFadeObj = fade;
 
     GameObject* revival = Node("Revival", canvas, false);
+    CanvasAt(*revival, CanvasLayer::Windows);
     ImageNode("Ring", revival, "RevivalRing")->GetComponent<Image>()->SetFillAmount(0.0f);
     Label("ReviveText", revival, "Revive?");
     ButtonNode("ReviveButton", revival, player, FPSPlayer::kTypeName, "Do_revival");
     fps.RevivalObj = revival;
 
-    fps.TotalKits = Label("KitCount", canvas, "0")->GetComponent<Text>();
     return canvas;
 }
 
@@ -361,6 +367,7 @@ void BuildHeadsUp(GameManager& manager, GameObject* gameplay, GameObject* player
 
     // The weapon raises it when it runs dry; its close button pulses ("CrossAnim").
     GameObject* bullets = Node("BuyMoreBulets", gameplay, false);
+    CanvasAt(*bullets, CanvasLayer::Windows);
     GameObject* window = ImageNode("Window", bullets, "AmmoOffer");
     GameObject* buttons = Node("Buttons", window);
     GameObject* cross =

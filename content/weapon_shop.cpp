@@ -20,9 +20,6 @@ using platform::Image;
 using platform::Text;
 using Shop = GunSelectionScript1;
 
-/// Over the in-game canvas, which stays up behind the overlay.
-constexpr int kOverlayOrder = 2;
-
 GameObject* ImageNode(std::string_view name, GameObject* parent, std::string_view sprite,
                       bool active = true) {
     GameObject* object = Node(name, parent, active);
@@ -93,7 +90,7 @@ void BuildWeaponRow(GameObject* overlay, GameObject* scripts, SelectedWeapons& r
 void WeaponShop(GameManager& manager, GameObject* gameplay, weapons::Table table) {
     GameObject* overlay = Node("GunsCanvas", nullptr, false);
     overlay->SetLayer(game_layers::Ui);
-    overlay->AddComponent<platform::Canvas>()->sortingOrder = kOverlayOrder;
+    CanvasAt(*overlay, CanvasLayer::Shop);
 
     // The scripts sit outside the overlay so that the notice's timer outlives closing it: the
     // notice then still goes away once play resumes instead of waiting on the next visit.

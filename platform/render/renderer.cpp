@@ -414,7 +414,7 @@ struct Renderer::Impl {
         glClearColor(settings.skyColor.r, settings.skyColor.g, settings.skyColor.b, 1.0f);
         glClearDepth(1.0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        const Camera* camera = Camera::Main();
+        const Camera* camera = Camera::Shown();
         const double now = engine.time.realtimeSinceStartup;
         // Specks age by the time that really passed since the last drawing, however long (a
         // screenshot now and then), so none outlives its second or so.
@@ -441,7 +441,10 @@ struct Renderer::Impl {
         onTop.clear();
         // The art's models first: the shapes standing in for the ones that draw are left out.
         hidden.clear();
-        models.Collect(hidden);
+        // The first-person arms and weapon stand over the world only in the player's own eyes;
+        // from a flight or a companion's view they are where they are in it.
+        const bool firstPerson = camera == Camera::Main();
+        models.Collect(hidden, firstPerson);
         if (RenderWorld* world = engine.Find<RenderWorld>()) {
             for (const Handle<MeshRenderer>& handle : world->Renderers()) {
                 const MeshRenderer* renderer = handle.Get();
@@ -450,7 +453,7 @@ struct Renderer::Impl {
                 const GpuMesh* gpu = Upload(renderer->mesh ? renderer->mesh : PrimitiveMesh(renderer->shape));
                 if (!gpu) continue;
                 DrawItem item{gpu, {renderer->LocalToWorld().m, renderer->color}, 0.0f};
-                if (renderer->drawOnTop) {
+                if (renderer->drawOnTop && firstPerson) {
                     onTop.push_back(item);
                 } else if (renderer->Transparent()) {
                     const Vec3 at{item.instance.model[12], item.instance.model[13], item.instance.model[14]};

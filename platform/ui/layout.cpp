@@ -20,7 +20,7 @@ void CollectCanvases(const GameObject& object, std::vector<std::pair<int, GameOb
     if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->Enabled()) {
         if (!HasCanvasAbove(object))
             into.emplace_back(canvas->sortingOrder, const_cast<GameObject*>(&object));
-        return;  // a canvas inside a canvas is drawn with it
+        return;  // a canvas inside a canvas is laid out with it
     }
     for (const auto& child : object.Children()) CollectCanvases(*child, into);
 }
@@ -52,16 +52,38 @@ void UiLayout::Update(const SceneManager& scenes, float screenWidth, float scree
         for (std::size_t j = i; j > 0 && canvases_[j].first < canvases_[j - 1].first; --j)
             std::swap(canvases_[j], canvases_[j - 1]);
     const UiRect screen{0.0f, 0.0f, width_, height_};
+    groups_.clear();
+    ranks_ = static_cast<int>(canvases_.size());
     for (std::size_t i = 0; i < canvases_.size(); ++i)
-        Place(*canvases_[i].second, screen, static_cast<int>(i));
+        Place(*canvases_[i].second, screen, {canvases_[i].first, static_cast<int>(i)});
+    SortByCanvas();
 }
 
-void UiLayout::Place(GameObject& object, const UiRect& rect, int canvas) {
-    elements_.push_back({&object, rect, canvas});
-    PlaceChildren(object, rect, canvas);
+void UiLayout::Place(GameObject& object, const UiRect& rect, Group group) {
+    if (const Canvas* own = object.GetComponent<Canvas>();
+        own && own->Enabled() && own->overrideSorting && HasCanvasAbove(object))
+        group = {own->sortingOrder, ranks_++};
+    elements_.push_back({&object, rect, 0});
+    groups_.push_back(group);
+    PlaceChildren(object, rect, group);
 }
 
-void UiLayout::PlaceChildren(GameObject& parent, const UiRect& parentRect, int canvas) {
+void UiLayout::SortByCanvas() {
+    // An insertion sort, stable and without a buffer: only the elements of a canvas that
+    // overrides the sorting stand out of place.
+    for (std::size_t i = 1; i < elements_.size(); ++i)
+        for (std::size_t j = i; j > 0 && groups_[j] < groups_[j - 1]; --j) {
+            std::swap(groups_[j], groups_[j - 1]);
+            std::swap(elements_[j], elements_[j - 1]);
+        }
+    int canvas = 0;
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        if (i > 0 && groups_[i].rank != groups_[i - 1].rank) ++canvas;
+        elements_[i].canvas = canvas;
+    }
+}
+
+void UiLayout::PlaceChildren(GameObject& parent, const UiRect& parentRect, Group group) {
     const bool insideWidget = IsWidget(parent);
     // Inside a widget, its texts share it in bands from the top (a title over its value);
     // everything else covers it. In a container, the widgets without a rectangle of their own
@@ -117,7 +139,7 @@ void UiLayout::PlaceChildren(GameObject& parent, const UiRect& parentRect, int c
             rect = Moved(*child, {left + column * columnWidth + columnWidth * 0.05f,
                                   top + row * step, columnWidth * 0.9f, rowHeight});
         }
-        Place(*child, rect, canvas);
+        Place(*child, rect, group);
     }
 }
 

@@ -39,7 +39,9 @@ struct UiElement {
 
 /// Where every active object under every active canvas sits on a screen of a given size, in
 /// the order they are drawn: canvases by their sorting order (ties in the order the scenes hold
-/// them), each canvas's objects parents before children, children in their order.
+/// them), each canvas's objects parents before children, children in their order. A canvas
+/// inside another is drawn with it, unless it overrides the sorting: then it is a canvas of its
+/// own in that order (after the others of its order), placed where its parent lays it out.
 ///
 /// An object with a RectTransform hangs from its anchors in its parent's rectangle. One without
 /// is placed by what it is, so that every screen of the game is usable before it is laid out by
@@ -82,13 +84,28 @@ public:
     static constexpr float kColumnWidth = 360.0f;
 
 private:
-    void Place(GameObject& object, const UiRect& rect, int canvas);
-    void PlaceChildren(GameObject& parent, const UiRect& parentRect, int canvas);
+    /// The canvas an element is drawn with: its sorting order, and which canvas it is in the
+    /// order the canvases were met.
+    struct Group {
+        int order = 0;
+        int rank = 0;
+        bool operator<(const Group& other) const {
+            return order != other.order ? order < other.order : rank < other.rank;
+        }
+    };
+
+    void Place(GameObject& object, const UiRect& rect, Group group);
+    void PlaceChildren(GameObject& parent, const UiRect& parentRect, Group group);
+    /// Brings the elements of each canvas together in draw order, keeping their own order.
+    void SortByCanvas();
     UiRect Anchored(const GameObject& object, const UiRect& parent) const;
     UiRect Moved(const GameObject& object, UiRect rect) const;
 
     std::vector<UiElement> elements_;
     std::vector<std::pair<int, GameObject*>> canvases_;
+    /// Alongside `elements_`, each one's canvas.
+    std::vector<Group> groups_;
+    int ranks_ = 0;
     float scale_ = 1.0f;
     float width_ = 0.0f;
     float height_ = 0.0f;

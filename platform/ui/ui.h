@@ -29,6 +29,10 @@ public:
 
     /// Higher draws on top of lower.
     int sortingOrder = 0;
+    /// Inside another canvas: drawn (and touched) at its own sorting order among the canvases
+    /// rather than with the one around it, while still laid out in its parent's place. A window
+    /// that must stand over other canvases can so keep its place in the scene.
+    bool overrideSorting = false;
 };
 
 /// The screen rectangle of a widget. The anchored position is the object's local position: one

@@ -10,7 +10,7 @@
 namespace platform {
 namespace {
 
-/// Every camera that is on, so that finding the main one (asked many times a frame, by the
+/// Every camera that is on, in the order they were switched on, so that finding the main one (asked many times a frame, by the
 /// player's rig, the renderer and more) looks at a handful of cameras, never the whole scene.
 class LiveCameras : public EngineService {
 public:
@@ -28,6 +28,11 @@ std::vector<int> WalkOrder(const GameObject& object, const SceneManager& scenes)
     order.push_back(object.GetScene() == &scenes.ActiveScene() ? 0 : 1);
     std::reverse(order.begin(), order.end());
     return order;
+}
+
+bool InLoadedScene(const Camera& camera, const SceneManager& scenes) {
+    const Scene* scene = camera.GetGameObject().GetScene();
+    return scene == &scenes.ActiveScene() || scene == &scenes.PersistentScene();
 }
 
 }  // namespace
@@ -59,8 +64,7 @@ Camera* Camera::Main() {
         if (!camera || !camera->IsActiveAndEnabled()) continue;
         const GameObject& object = camera->GetGameObject();
         if (!object.CompareTag("MainCamera")) continue;
-        const Scene* scene = object.GetScene();
-        if (scene != &scenes.ActiveScene() && scene != &scenes.PersistentScene()) continue;
+        if (!InLoadedScene(*camera, scenes)) continue;
         if (!best) {
             best = camera;
             continue;
@@ -83,6 +87,20 @@ Camera* Camera::Main() {
         }
     }
     return best;
+}
+
+Camera* Camera::Shown() {
+    LiveCameras* list = Engine::Current().Find<LiveCameras>();
+    if (!list) return nullptr;
+    const SceneManager& scenes = Scenes();
+    Camera* shown = nullptr;
+    for (const Handle<Camera>& handle : list->cameras) {
+        Camera* camera = handle.Get();
+        if (!camera || !camera->IsActiveAndEnabled() || !InLoadedScene(*camera, scenes)) continue;
+        // Later in the list is switched on later, so an equal depth takes over.
+        if (!shown || camera->depth >= shown->depth) shown = camera;
+    }
+    return shown;
 }
 
 }  // namespace platform

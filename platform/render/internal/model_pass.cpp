@@ -254,7 +254,7 @@ void ModelPass::Preload() {
     preloading_ = false;
 }
 
-void ModelPass::Collect(std::vector<const MeshRenderer*>& hidden) {
+void ModelPass::Collect(std::vector<const MeshRenderer*>& hidden, bool firstPerson) {
     items_.clear();
     RenderWorld* world = engine_.Find<RenderWorld>();
     if (!world) return;
@@ -268,7 +268,7 @@ void ModelPass::Collect(std::vector<const MeshRenderer*>& hidden) {
             const GpuModel* model = Model(*renderer);
             if (!model) continue;
             Item item{renderer, model, Texture(renderer->skin), {}, Pose(*renderer, *model), renderer->tint,
-                      renderer->drawOnTop};
+                      renderer->drawOnTop && firstPerson};
             if (holder) {
                 const auto found = std::find_if(items_.begin(), items_.end(),
                                                 [&](const Item& i) { return i.source == holder; });

@@ -41,7 +41,9 @@ public:
     bool Setup(std::string& error);
 
     /// Poses this frame's models and lists the stand-ins they hide (sorted, for a binary search).
-    void Collect(std::vector<const MeshRenderer*>& hidden);
+    /// Seen through another camera than the player's own (`firstPerson` false), the models made
+    /// to stand over the world take their place in it like any other.
+    void Collect(std::vector<const MeshRenderer*>& hidden, bool firstPerson);
     /// Draws the models collected, those over the world (`onTop`) or the others.
     int Draw(const SceneLighting& lighting, bool onTop);
     int Count() const { return static_cast<int>(items_.size()); }

@@ -252,6 +252,43 @@ TEST_F(LayoutTest, CanvasesAreDrawnBySortingOrderThenSceneOrderEachParentsFirst)
     (void)popup;
 }
 
+TEST_F(LayoutTest, ACanvasThatOverridesTheSortingIsDrawnAndTouchedAtItsOwnOrder) {
+    GameObject* hud = MakeCanvas("Hud", 0);
+    GameObject* display = MakeCanvas("Display", 1);
+    GameObject* windows = MakeCanvas("Windows", 3);
+    GameObject* offer = MakeRect("Offer", hud, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200}, {0, 0});
+    auto* own = offer->AddComponent<Canvas>();
+    own->sortingOrder = 3;
+    own->overrideSorting = true;
+    Button* take = MakeButton("Take", offer);
+    MakeButton("Fire", hud);
+    // The display's button lies over the offer's place, as the player's readouts do.
+    GameObject* cover = MakeRect("Cover", display, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    cover->AddComponent<Button>();
+    MakeButton("Resume", windows);
+    Lay();
+    std::vector<std::string> order;
+    std::vector<int> canvases;
+    for (const UiElement& element : layout.Elements()) {
+        order.push_back(element.object->Name());
+        canvases.push_back(element.canvas);
+    }
+    // Over the display, after the windows canvas of the same order that the scenes hold first,
+    // and laid out in its parent's place.
+    EXPECT_EQ(order, (std::vector<std::string>{"Hud", "Fire", "Display", "Cover", "Windows", "Resume",
+                                               "Offer", "Take"}));
+    EXPECT_EQ(canvases, (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3}));
+    const UiRect* place = layout.RectOf(*offer);
+    ASSERT_NE(place, nullptr);
+    EXPECT_FLOAT_EQ(place->width, 400.0f * layout.Scale());
+    EXPECT_EQ(layout.ButtonAt(place->Center()), take);
+
+    // Without the override it is drawn, and touched, with its canvas again: under the display.
+    own->overrideSorting = false;
+    Lay();
+    EXPECT_NE(layout.ButtonAt(place->Center()), take);
+}
+
 TEST_F(LayoutTest, ButtonAtPicksTheTopmostPressableButtonAndReportsSliders) {
     GameObject* canvas = MakeCanvas("Canvas");
     const auto at = [&](std::string_view name, Vec2 position) {
