@@ -8,6 +8,7 @@
 #include "platform/view/camera.h"
 #include "platform/core/engine.h"
 #include "platform/tween/tween.h"
+#include "platform/kits/npc/npc_brain.h"
 #include "platform/kits/shooter/weapon_inventory.h"
 #include "presentation/map_marker.h"
 #include "presentation/typing.h"
@@ -347,7 +348,18 @@ void ObjectivesHandler::InstantiateEnemy() {
             .AssociatedObject.Get();
     // A gone waypoint or template skips this spawn; the next kill tries again.
     if (!point || !original) return;
-    platform::Instantiate(*original, point->Position(), platform::Quat::Identity());
+    // A wave comes for the player: each soldier spawns facing them and hunts them from where
+    // they were, rather than standing about until it happens to look their way.
+    platform::GameObject* player = Player.Get();
+    const platform::Vec3 at = point->Position();
+    platform::Vec3 toPlayer = player ? player->GetTransform().Position() - at : platform::Vec3::Zero();
+    toPlayer.y = 0.0f;
+    const platform::Quat facing = toPlayer.SqrMagnitude() > 1e-6f
+                                      ? platform::Quat::LookRotation(toPlayer)
+                                      : platform::Quat::Identity();
+    platform::GameObject* copy = platform::Instantiate(*original, at, facing);
+    if (auto* brain = copy ? copy->GetComponent<platform::NpcBrain>() : nullptr; brain && player)
+        brain->Alert(player);
 }
 
 void ObjectivesHandler::setplayer_postion(int /*level*/) {
