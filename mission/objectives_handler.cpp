@@ -2,8 +2,10 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "mission/game_manager.h"
+#include "mission/player_facing.h"
 #include "mission/time_controller.h"
 #include "platform/view/camera.h"
 #include "platform/core/engine.h"
@@ -169,6 +171,19 @@ void ObjectivesHandler::Start() {
     }
     InitMission(row);
     if (enemycount) enemycount->text = "0 / " + std::to_string(TotalEnemies2);
+    FaceFirstObjective();
+}
+
+void ObjectivesHandler::FaceFirstObjective() {
+    if (!Player || CurrentMission < 0 || CurrentMission >= static_cast<int>(AllMissions.size()))
+        return;
+    const auto& objectives = AllMissions[static_cast<size_t>(CurrentMission)].Objectives;
+    if (CurrentObjective < 0 || CurrentObjective >= static_cast<int>(objectives.size())) return;
+    std::vector<platform::GameObject*> objects;
+    for (const AssociateObject& entry : objectives[static_cast<size_t>(CurrentObjective)].AssociatedObjects)
+        objects.push_back(entry.AssociatedObject.Get());
+    if (platform::GameObject* first = StartFacingTarget(objects, Player->GetTransform().Position()))
+        FacePlayerTowards(first->GetTransform().Position());
 }
 
 void ObjectivesHandler::Progressed() {

@@ -105,6 +105,8 @@ public:
     Vec3 AimDirection() const;
     /// Turns by degrees of yaw and pitch as the look input would.
     void Turn(float yawDegrees, float pitchDegrees);
+    /// Turns the view level and onto `point` at once (the body with it).
+    void FaceTowards(Vec3 point);
 };
 
 /// The weapon pivot's lag behind the look input. Its first child (`swayChild`) points where
