@@ -66,7 +66,8 @@ public:
     Autoplayer(Session& session, const AutoplayOptions& options, std::ostream& out)
         : engine_(session.Engine()),
           screen_(engine_),
-          brain_(screen_, options.ads != "skip" && options.ads != "nofill"),
+          brain_(screen_, options.ads != "skip" && options.ads != "nofill", options.skill,
+                 options.seed),
           options_(options),
           out_(out) {}
 
