@@ -29,6 +29,7 @@ constexpr float kCloseIn = 22.0f;
 /// Frames the hand's wobble holds before it drifts elsewhere.
 constexpr long long kWobbleEvery = 20;
 
+/// Each skill's hands, in the order the skills are declared.
 constexpr Hands kHands[] = {
     /* Expert */ {14.0f, 0, 0.0f, 360.0f, 0.0f},
     /* Novice */ {2.5f, 15, 1.2f, 100.0f, 1.5f},
