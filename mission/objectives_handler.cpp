@@ -160,7 +160,13 @@ void ObjectivesHandler::Start() {
     TotalEnemies2 = target + 1;
 
     if (CurrentGameMode() == GameMode::Survival) {
-        if (Player) Player->GetTransform().SetPosition(GetGameObject().GetTransform().Position());
+        if (Player) {
+            Player->GetTransform().SetPosition(GetGameObject().GetTransform().Position());
+            // The arena's first soldiers are already about: the player starts facing the nearest.
+            if (platform::GameObject* first = StartFacingTarget(
+                    platform::GameObject::FindGameObjectsWithTag("Enemy"), Player->GetTransform().Position()))
+                FacePlayerTowards(first->GetTransform().Position());
+        }
         if (enemycount) enemycount->text = " 0 ";
         if (TimeController* clock = TimeController::Instance.Get()) {
             if (clock->timecounterText) clock->timecounterText->text = " ";

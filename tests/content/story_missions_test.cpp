@@ -273,20 +273,20 @@ TEST_F(StoryMissionsTest, SurvivalArenaCountsEveryKillAndSendsAnotherSoldier) {
 }
 
 // A mission starts with the player looking, level, at the nearest soldier of its first
-// objective, wherever the mission put him.
+// objective, wherever the mission put him; the survival arena at the nearest of its soldiers.
 TEST_F(StoryMissionsTest, ThePlayerStartsFacingTheFirstObjectivesSoldiers) {
     const float deg = 180.0f / 3.14159265f;
     int checked = 0;
-    for (const int mission : {0, 1, 2, 5, 10}) {
-        SCOPED_TRACE("mission " + std::to_string(mission));
-        Play(mission);
+    for (const int mission : {0, 1, 2, 5, 10, -1}) {
+        const bool survival = mission < 0;
+        SCOPED_TRACE(survival ? std::string("survival") : "mission " + std::to_string(mission));
+        Play(survival ? 8 : mission, survival);
         GameObject* player = Manager().Fpsplayer.Get();
         ASSERT_NE(player, nullptr);
         const Vec3 at = player->GetTransform().Position();
-        std::vector<GameObject*> soldiers;
-        for (GameObject* enemy : ObjectiveEnemies(0)) {
-            if (enemy->ActiveInHierarchy()) soldiers.push_back(enemy);
-        }
+        std::vector<GameObject*> soldiers = survival ? LiveEnemies() : ObjectiveEnemies(0);
+        std::erase_if(soldiers, [](GameObject* enemy) { return !enemy->ActiveInHierarchy(); });
+        ASSERT_FALSE(survival && soldiers.empty());
         if (soldiers.empty()) continue;
         ++checked;
         const auto distance = [&](GameObject* e) { return Vec3::Distance(e->GetTransform().Position(), at); };
@@ -303,7 +303,7 @@ TEST_F(StoryMissionsTest, ThePlayerStartsFacingTheFirstObjectivesSoldiers) {
         }
         EXPECT_LT(off, 5.0f);
     }
-    EXPECT_GE(checked, 3);
+    EXPECT_GE(checked, 4);
 }
 
 // A survival wave's soldier comes for a player who stays where he is, however it was facing.
