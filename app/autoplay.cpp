@@ -66,7 +66,8 @@ public:
     Autoplayer(Session& session, const AutoplayOptions& options, std::ostream& out)
         : engine_(session.Engine()),
           screen_(engine_),
-          brain_(screen_, options.ads != "skip" && options.ads != "nofill"),
+          brain_(screen_, options.ads != "skip" && options.ads != "nofill", options.skill,
+                 options.seed),
           options_(options),
           out_(out) {}
 
@@ -174,10 +175,14 @@ bool Autoplayer::Tap(const std::string& path) {
 
 std::string Autoplayer::Label() const {
     switch (goal_) {
+        // Numbered as the screens number them: chapters and the levels in each from 1, and
+        // the story missions from 1.
         case AutoplayOptions::Goal::Career:
-            return next_ ? "career level " + std::to_string(*next_) : "career";
+            return next_ ? "career chapter " + std::to_string(*next_ / kLevelsPerChapter + 1) +
+                               " level " + std::to_string(*next_ % kLevelsPerChapter + 1)
+                         : "career";
         case AutoplayOptions::Goal::Story:
-            return next_ ? "story mission " + std::to_string(*next_) : "story";
+            return next_ ? "story mission " + std::to_string(*next_ + 1) : "story";
         case AutoplayOptions::Goal::Survival: return "survival";
         case AutoplayOptions::Goal::Sweep: return "sweep";
     }
@@ -216,7 +221,7 @@ void Autoplayer::Progress(bool force) {
     line << "autoplay " << Label();
     if (phase_ != Phase::Menus) {
         const std::string counter = screen_.Text("/UiCanvas/Gameplay/EnemyCounter").value_or("");
-        if (!counter.empty()) line << "  kills " << counter;
+        if (!counter.empty() && goal_ != AutoplayOptions::Goal::Survival) line << "  kills " << counter;
         std::string objective = screen_.Text("/UiCanvas/Gameplay/MissionStatement").value_or("");
         std::replace(objective.begin(), objective.end(), '\n', ' ');
         std::replace(objective.begin(), objective.end(), '\t', ' ');
@@ -226,7 +231,13 @@ void Autoplayer::Progress(bool force) {
     } else {
         line << "  menus";
     }
-    line << "  won " << won_ << "/" << wanted_ << "  t " << std::fixed << std::setprecision(0)
+    // The arena's goal is kills, not levels won.
+    if (goal_ == AutoplayOptions::Goal::Survival) {
+        line << "  kills " << kills_ << "/" << wanted_;
+    } else {
+        line << "  won " << won_ << "/" << wanted_;
+    }
+    line << "  t " << std::fixed << std::setprecision(0)
          << SimSeconds() << " s  coins " << coins_;
     const std::string text = line.str();
     if (options_.inPlace) {
@@ -547,15 +558,21 @@ std::string SweepPage(const std::string& page, const std::string& table) {
 
 namespace {
 
-void PrintSummary(std::ostream& out, const Autoplayer& player, double wall) {
+void PrintSummary(std::ostream& out, const Autoplayer& player, const AutoplayOptions& options,
+                  double wall) {
     int kills = 0;
     int wins = 0;
     for (const Played& p : player.Record()) {
         kills += p.kills;
-        if (p.result == "won" || p.result.starts_with("reached")) ++wins;
+        if (p.result == "won") ++wins;
     }
-    out << "summary: " << wins << " won of " << player.Record().size() << " played, " << kills
-        << " kills, " << player.Coins() << " coins from the success panels, " << std::fixed
+    out << "summary: ";
+    if (options.goal == AutoplayOptions::Goal::Survival) {
+        out << kills << " kills of the " << options.count << " wanted, ";
+    } else {
+        out << wins << " won of " << player.Record().size() << " played, " << kills << " kills, ";
+    }
+    out << player.Coins() << " coins from the success panels, " << std::fixed
         << std::setprecision(1) << player.SimSeconds() << " s simulated in " << wall
         << " s wall (" << std::setprecision(0)
         << (wall > 0.0 ? player.SimSeconds() / wall : 0.0) << "x)\n";
@@ -647,7 +664,7 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
         }
     }
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-    PrintSummary(out, player, wall);
+    PrintSummary(out, player, options, wall);
     if (!problem.empty()) {
         err << "soldier autoplay: " << problem << "\n";
         return 1;

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/autoplay_brain.h"
 #include "platform/base/date_time.h"
 
 namespace app {
@@ -16,6 +17,8 @@ struct AutoplayOptions {
     Goal goal = Goal::Career;
     /// Career levels or story missions to win, or kills to make in the arena.
     int count = 1;
+    /// How well the player plays; the sweep's table is the expert's.
+    autoplay::Skill skill = autoplay::Skill::Expert;
     /// How the advert network answers the videos the player accepts: "watch", "skip", "nofill".
     std::string ads = "watch";
     std::uint64_t seed = 1;

@@ -26,8 +26,14 @@ constexpr int kPlayerLayer = 8;
 constexpr int kMendBelow = 45;
 /// Farther than this an enemy in sight is walked towards while shot at.
 constexpr float kCloseIn = 22.0f;
-/// Degrees a frame the thumb turns the view at most.
-constexpr float kMaxTurn = 14.0f;
+/// Frames the hand's wobble holds before it drifts elsewhere.
+constexpr long long kWobbleEvery = 20;
+
+/// Each skill's hands, in the order the skills are declared.
+constexpr Hands kHands[] = {
+    /* Expert */ {14.0f, 0, 0.0f, 360.0f, 0.0f},
+    /* Novice */ {2.5f, 15, 1.2f, 100.0f, 1.5f},
+};
 /// A figure leaning back more than about 4 degrees is going down.
 constexpr float kUprightCos = 0.9976f;
 /// Frames between two looks over the whole scene for soldiers; in between the ones already
@@ -89,8 +95,29 @@ void Collect(const std::vector<std::unique_ptr<GameObject>>& objects, std::strin
 
 }  // namespace
 
-LevelBrain::LevelBrain(Screen& screen, bool acceptVideos)
-    : screen_(screen), acceptVideos_(acceptVideos) {}
+const Hands& HandsOf(Skill skill) { return kHands[static_cast<int>(skill)]; }
+
+LevelBrain::LevelBrain(Screen& screen, bool acceptVideos, Skill skill, std::uint64_t seed)
+    : screen_(screen),
+      acceptVideos_(acceptVideos),
+      hands_(HandsOf(skill)),
+      wobbleRng_(static_cast<std::mt19937::result_type>(seed)) {}
+
+Vec3 LevelBrain::AimAt(const Enemy& enemy, Vec3 eye) {
+    if (hands_.spread <= 0.0f) return enemy.aim;
+    if (frame_ >= nextWobble_) {
+        std::uniform_real_distribution<float> wander(-hands_.spread, hands_.spread);
+        wobbleYaw_ = wander(wobbleRng_);
+        wobblePitch_ = wander(wobbleRng_);
+        nextWobble_ = frame_ + kWobbleEvery;
+    }
+    const Vec3 to = enemy.aim - eye;
+    const Vec3 side = Flat(Vec3::Cross(Vec3::Up(), to)).Normalized();
+    const float reach = to.Magnitude();
+    const float toRad = platform::mathf::kDeg2Rad;
+    return enemy.aim + side * (reach * std::tan(wobbleYaw_ * toRad)) +
+           Vec3::Up() * (reach * std::tan(wobblePitch_ * toRad));
+}
 
 const char* LevelBrain::Name(Situation situation) {
     switch (situation) {
@@ -108,6 +135,7 @@ std::string LevelBrain::Describe() {
     const GameObject* player = FindPlayer();
     const platform::Camera* camera = platform::Camera::Main();
     if (!player || !camera) return "no soldier on screen";
+    camera_ = camera;
     const auto at = [](Vec3 v) {
         char text[64];
         std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", v.x, v.y, v.z);
@@ -140,6 +168,10 @@ void LevelBrain::Reset() {
     camera_ = nullptr;
     nextScan_ = nextFindPlayer_ = 0;
     route_.clear();
+    noticed_ = nullptr;
+    known_.clear();
+    lookedRound_ = 0;
+    reactFrom_ = nextWobble_ = 0;
     haveLastYaw_ = false;
     fireDown_ = false;
     triedAmmoVideo_ = false;
@@ -167,13 +199,31 @@ std::vector<LevelBrain::Enemy> LevelBrain::LookAround(Vec3 eye) {
         // One that has fallen is no more a threat: the body lies still.
         if (!Standing(*object)) continue;
         const Vec3 aim = AimPoint(*object);
-        seen.push_back({object, aim, Vec3::Distance(eye, aim), InSight(eye, aim, *object)});
+        const bool visible = InView(eye, aim) && InSight(eye, aim, *object);
+        const bool known = hands_.view >= 360.0f || ReadsMap() ||
+                           std::any_of(known_.begin(), known_.end(),
+                                       [object](const auto& k) { return k.Get() == object; });
+        if (visible && !known) known_.emplace_back(object);
+        if (!visible && !known) continue;
+        seen.push_back({object, aim, Vec3::Distance(eye, aim), visible});
     }
     std::sort(seen.begin(), seen.end(), [](const Enemy& a, const Enemy& b) {
         if (a.visible != b.visible) return a.visible;
         return a.distance < b.distance;
     });
     return seen;
+}
+
+bool LevelBrain::ReadsMap() const {
+    return hands_.lookRound <= 0.0f || static_cast<float>(lookedRound_) * hands_.lookRound >= 360.0f;
+}
+
+bool LevelBrain::InView(Vec3 eye, Vec3 point) const {
+    if (hands_.view >= 360.0f || !camera_) return true;
+    const Vec3 facing = Flat(camera_->GetGameObject().GetTransform().Forward());
+    const Vec3 to = Flat(point - eye);
+    if (to.SqrMagnitude() < 1e-6f || facing.SqrMagnitude() < 1e-6f) return true;
+    return std::fabs(Wrap(YawOf(to) - YawOf(facing))) <= hands_.view * 0.5f;
 }
 
 bool LevelBrain::InSight(Vec3 eye, Vec3 point, const GameObject& who) const {
@@ -263,9 +313,9 @@ float LevelBrain::TurnTowards(Vec3 eye, Vec3 point, bool level) {
     const Vec3 to = point - eye;
     const float yawError = Wrap(YawOf(to) - yaw);
     const float pitchError = (level ? 0.0f : PitchOf(to)) - pitch;
-    const float x = std::clamp(yawError, -kMaxTurn, kMaxTurn) / lookGain_;
+    const float x = std::clamp(yawError, -hands_.maxTurn, hands_.maxTurn) / lookGain_;
     // Up on the look axis raises the view, and a raised view has a smaller pitch.
-    const float y = -std::clamp(pitchError, -kMaxTurn, kMaxTurn) / lookGain_;
+    const float y = -std::clamp(pitchError, -hands_.maxTurn, hands_.maxTurn) / lookGain_;
     lookX_ = x;
     lookY_ = y;
     lastYawInput_ = x;
@@ -418,9 +468,18 @@ void LevelBrain::Tick() {
     const bool sniper = screen_.Shown("/CameraPivot/MainCamera/WeaponPivot/Weapons/Sniper");
     bool fire = false;
     bool zoom = false;
-    if (inSight) {
+    // A new enemy in sight takes the thumb a moment to take in.
+    if (inSight && target->object != noticed_.Get()) {
+        noticed_ = target->object;
+        reactFrom_ = frame_ + hands_.reactionFrames;
+    }
+    if (inSight && frame_ < reactFrom_) {
         situation_ = Situation::Fight;
-        const float error = TurnTowards(eye, target->aim, false);
+        Stand();
+    } else if (inSight) {
+        situation_ = Situation::Fight;
+        const Vec3 aim = AimAt(*target, eye);
+        const float error = TurnTowards(eye, aim, false);
         const float tolerance =
             std::max(0.8f, std::atan2(0.25f, target->distance) * platform::mathf::kRad2Deg);
         // A dry gun is still pressed: the empty click brings up the ammunition offer.
@@ -440,7 +499,7 @@ void LevelBrain::Tick() {
         if (target->distance > kCloseIn && !zoom) {
             WalkTo(target->object->GetTransform().Position(), kCloseIn * 0.8f);
             // Walking would turn the view to the path; the aim comes first.
-            TurnTowards(eye, target->aim, false);
+            TurnTowards(eye, aim, false);
         } else {
             Stand();
         }
@@ -471,7 +530,8 @@ void LevelBrain::Tick() {
         }
     } else if (const auto zone = ObjectiveZone(); zone && !target) {
         situation_ = Situation::Goal;
-        WalkTo(*zone, 0.5f);
+        // There and still waiting: whatever holds it up is somewhere round about.
+        if (!WalkTo(*zone, 0.5f)) LookRound();
     } else if (target) {
         situation_ = Situation::Hunt;
         WalkTo(target->object->GetTransform().Position(), 2.0f);
@@ -481,6 +541,7 @@ void LevelBrain::Tick() {
     } else {
         situation_ = Situation::Idle;
         Stand();
+        LookRound();
     }
 
     // The semi-automatic pistol fires once a press: the thumb taps.
@@ -488,6 +549,14 @@ void LevelBrain::Tick() {
     screen_.Hold(names::Fire, fireDown_);
     screen_.Hold(names::Zoom, zoom);
     Look();
+}
+
+void LevelBrain::LookRound() {
+    // Nobody seen yet: a new player turns on the spot looking for them; after a whole turn in
+    // vain he goes by the mini-map's dots instead.
+    if (hands_.lookRound <= 0.0f || ReadsMap()) return;
+    lookX_ = lastYawInput_ = hands_.lookRound / lookGain_;
+    ++lookedRound_;
 }
 
 void LevelBrain::Look() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,29 @@ class Camera;
 
 namespace app::autoplay {
 
+/// How good the thumb on the controls is.
+enum class Skill {
+    Expert,  ///< turns fast, fires the moment the sights are on, and never misses the chest
+    Novice,  ///< a new player: slower turns, a quarter-second reaction, a wobble in the aim
+};
+
+/// What a skill means for the hands, a row per skill.
+struct Hands {
+    /// Degrees a frame the thumb turns the view at most.
+    float maxTurn;
+    /// Frames between an enemy coming into sight and the thumb starting to turn onto him.
+    int reactionFrames;
+    /// Degrees the aim wanders off the chest, either way, drawn afresh now and then.
+    float spread;
+    /// Degrees across the view in which an enemy is noticed; 360 sees all round. Below that,
+    /// only enemies once noticed are hunted, and with none the view turns round looking.
+    float view;
+    /// Degrees a frame the view turns looking round for an enemy.
+    float lookRound;
+};
+
+const Hands& HandsOf(Skill skill);
+
 /// The soldier's head in a level: each frame it looks at the scene (where the enemies, the
 /// pickups and the zones are, what the heads-up display says) and moves the touch controls
 /// as a thumb would. One situation at a time, each a small rule set:
@@ -30,7 +55,8 @@ class LevelBrain {
 public:
     enum class Situation { Idle, Fight, Hunt, Goal, Mend, Cover };
 
-    explicit LevelBrain(Screen& screen, bool acceptVideos);
+    LevelBrain(Screen& screen, bool acceptVideos, Skill skill = Skill::Expert,
+               std::uint64_t seed = 1);
 
     /// Looks and acts for the coming frame.
     void Tick();
@@ -53,6 +79,10 @@ private:
 
     std::vector<Enemy> LookAround(platform::Vec3 eye);
     bool InSight(platform::Vec3 eye, platform::Vec3 point, const platform::GameObject& who) const;
+    /// Goes by the mini-map to find enemies it has not seen (having looked round in vain).
+    bool ReadsMap() const;
+    /// Within the part of the view the hands' skill takes in.
+    bool InView(platform::Vec3 eye, platform::Vec3 point) const;
     /// Things of a kind on the screen, by the start of their names, looked for now and then.
     struct Lookout {
         explicit Lookout(std::vector<std::string_view> names) : prefixes(std::move(names)) {}
@@ -76,11 +106,29 @@ private:
     bool WalkTo(platform::Vec3 target, float arrive);
     void Stand();
     void HandlePanels();
+    /// With nobody in sight: turns on the spot looking for them, as a new player does.
+    void LookRound();
     /// Puts the thumb's look push of this frame on the look axes.
     void Look();
 
+    /// Where the thumb aims at `enemy` this frame: his chest, off by the hand's wobble.
+    platform::Vec3 AimAt(const Enemy& enemy, platform::Vec3 eye);
+
     Screen& screen_;
     bool acceptVideos_;
+    const Hands& hands_;
+    std::mt19937 wobbleRng_;
+    /// The enemy last taken in, and the frame the thumb starts moving onto him.
+    platform::Handle<platform::GameObject> noticed_;
+    /// The enemies taken in so far in this level (all of them, for hands that see all round).
+    std::vector<platform::Handle<platform::GameObject>> known_;
+    /// Frames spent looking round with nobody known; after a whole turn the mini-map is read.
+    int lookedRound_ = 0;
+    long long reactFrom_ = 0;
+    /// The aim's wander off the chest now, in degrees (yaw, pitch), and when it is drawn again.
+    float wobbleYaw_ = 0.0f;
+    float wobblePitch_ = 0.0f;
+    long long nextWobble_ = 0;
     /// The soldiers on the scene at the last look round, followed between looks.
     std::vector<platform::Handle<platform::GameObject>> soldiers_;
     long long nextScan_ = 0;

@@ -73,6 +73,8 @@ autoplay goals (one of):
                    save with everything open, play each to its end and print a table
 autoplay options:
   --ads watch|skip|nofill  how the videos the player accepts go (default watch)
+  --skill expert|novice    how well it plays: novice turns slower, reacts a quarter of a
+                   second late and its aim wanders (default expert)
   --speed X        simulated seconds per wall second (default: as fast as it can)
   --table FILE     with --sweep, also write the table to FILE as Markdown
   --window         play it in the window, at real speed unless --speed says otherwise
@@ -303,6 +305,11 @@ int main(int argc, char** argv) {
             if (!v || (*v != "watch" && *v != "skip" && *v != "nofill"))
                 return Fail("--ads takes watch, skip or nofill");
             options.autoplay.ads = *v;
+        } else if (arg == "--skill") {
+            auto v = value();
+            if (!v || (*v != "expert" && *v != "novice")) return Fail("--skill takes expert or novice");
+            options.autoplay.skill =
+                *v == "novice" ? app::autoplay::Skill::Novice : app::autoplay::Skill::Expert;
         } else if (arg == "--speed") {
             auto v = value();
             double speed = 0.0;

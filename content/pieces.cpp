@@ -203,6 +203,9 @@ void SoldierFigure(platform::GameObject* hips, platform::GameObject* chest,
 }  // namespace
 
 namespace {
+/// Seconds a soldier who has just seen (or been shot by) the player takes before his first
+/// shot: about how long a person takes to aim at someone who appeared.
+constexpr float kEnemyReaction = 0.6f;
 
 /// What the soldier's body is doing, for its art's clips: the brain sets the speed, the attack
 /// and the death; standing, walking and running follow the speed.
@@ -354,6 +357,7 @@ platform::GameObject* EnemySoldier(std::string_view name, platform::GameObject* 
     brain->damage = kind.damage;
     brain->fireRate = kind.fireRate;
     brain->attackRange = kind.attackRange;
+    brain->reactionTime = kEnemyReaction;
     brain->sightRange = kind.sightRange;
     brain->runSpeed = kind.runSpeed;
     brain->walkSpeed = kind.runSpeed * 0.5f;

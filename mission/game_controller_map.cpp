@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "mission/game_manager.h"
+#include "mission/player_facing.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/navigation/navigation.h"
@@ -79,7 +81,18 @@ void GameControllerMap::Start() {
     kill_enemies = 0;
     current_enemies = 0;
     if (EnemyCounter) EnemyCounter->text = "0 / " + std::to_string(total_enemies);
-    if (env) Spawn_Manager();
+    if (env) {
+        Spawn_Manager();
+        FaceOpeningBatch();
+    }
+}
+
+void GameControllerMap::FaceOpeningBatch() {
+    const platform::Transform* player = PlayerTransform();
+    if (!player) return;
+    std::vector<platform::GameObject*> soldiers = platform::GameObject::FindGameObjectsWithTag("Enemy");
+    if (platform::GameObject* nearest = StartFacingTarget(soldiers, player->Position()))
+        FacePlayerTowards(nearest->GetTransform().Position());
 }
 
 void GameControllerMap::Set_playerPosition() {

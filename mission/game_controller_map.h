@@ -72,4 +72,7 @@ private:
     platform::Transform* PlayerTransform() const;
     void SpawnAt(const Environmented& env, const platform::Transform& point);
     bool FarEnough(const Environmented& env, const platform::Transform& point) const;
+    /// The player turns to face the nearest soldier of the opening batch, where the fight
+    /// comes from.
+    void FaceOpeningBatch();
 };

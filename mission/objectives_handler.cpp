@@ -2,12 +2,15 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "mission/game_manager.h"
+#include "mission/player_facing.h"
 #include "mission/time_controller.h"
 #include "platform/view/camera.h"
 #include "platform/core/engine.h"
 #include "platform/tween/tween.h"
+#include "platform/kits/npc/npc_brain.h"
 #include "platform/kits/shooter/weapon_inventory.h"
 #include "presentation/map_marker.h"
 #include "presentation/typing.h"
@@ -157,7 +160,13 @@ void ObjectivesHandler::Start() {
     TotalEnemies2 = target + 1;
 
     if (CurrentGameMode() == GameMode::Survival) {
-        if (Player) Player->GetTransform().SetPosition(GetGameObject().GetTransform().Position());
+        if (Player) {
+            Player->GetTransform().SetPosition(GetGameObject().GetTransform().Position());
+            // The arena's first soldiers are already about: the player starts facing the nearest.
+            if (platform::GameObject* first = StartFacingTarget(
+                    platform::GameObject::FindGameObjectsWithTag("Enemy"), Player->GetTransform().Position()))
+                FacePlayerTowards(first->GetTransform().Position());
+        }
         if (enemycount) enemycount->text = " 0 ";
         if (TimeController* clock = TimeController::Instance.Get()) {
             if (clock->timecounterText) clock->timecounterText->text = " ";
@@ -168,6 +177,19 @@ void ObjectivesHandler::Start() {
     }
     InitMission(row);
     if (enemycount) enemycount->text = "0 / " + std::to_string(TotalEnemies2);
+    FaceFirstObjective();
+}
+
+void ObjectivesHandler::FaceFirstObjective() {
+    if (!Player || CurrentMission < 0 || CurrentMission >= static_cast<int>(AllMissions.size()))
+        return;
+    const auto& objectives = AllMissions[static_cast<size_t>(CurrentMission)].Objectives;
+    if (CurrentObjective < 0 || CurrentObjective >= static_cast<int>(objectives.size())) return;
+    std::vector<platform::GameObject*> objects;
+    for (const AssociateObject& entry : objectives[static_cast<size_t>(CurrentObjective)].AssociatedObjects)
+        objects.push_back(entry.AssociatedObject.Get());
+    if (platform::GameObject* first = StartFacingTarget(objects, Player->GetTransform().Position()))
+        FacePlayerTowards(first->GetTransform().Position());
 }
 
 void ObjectivesHandler::Progressed() {
@@ -347,7 +369,18 @@ void ObjectivesHandler::InstantiateEnemy() {
             .AssociatedObject.Get();
     // A gone waypoint or template skips this spawn; the next kill tries again.
     if (!point || !original) return;
-    platform::Instantiate(*original, point->Position(), platform::Quat::Identity());
+    // A wave comes for the player: each soldier spawns facing them and hunts them from where
+    // they were, rather than standing about until it happens to look their way.
+    platform::GameObject* player = Player.Get();
+    const platform::Vec3 at = point->Position();
+    platform::Vec3 toPlayer = player ? player->GetTransform().Position() - at : platform::Vec3::Zero();
+    toPlayer.y = 0.0f;
+    const platform::Quat facing = toPlayer.SqrMagnitude() > 1e-6f
+                                      ? platform::Quat::LookRotation(toPlayer)
+                                      : platform::Quat::Identity();
+    platform::GameObject* copy = platform::Instantiate(*original, at, facing);
+    if (auto* brain = copy ? copy->GetComponent<platform::NpcBrain>() : nullptr; brain && player)
+        brain->Alert(player);
 }
 
 void ObjectivesHandler::setplayer_postion(int /*level*/) {

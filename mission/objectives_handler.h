@@ -65,6 +65,8 @@ public:
     void ClearObjective(int index);
     void mission_starter();
     void level_starter();
+    /// The player turns to face the first objective (its soldiers first) once put at the start.
+    void FaceFirstObjective();
     void InstantiateEnemy();
     void setplayer_postion(int level);
 

@@ -35,11 +35,13 @@ struct BotRun {
     std::string err;
 };
 
-BotRun Autoplay(app::AutoplayOptions::Goal goal, int count, const std::filesystem::path& dir) {
+BotRun Autoplay(app::AutoplayOptions::Goal goal, int count, const std::filesystem::path& dir,
+               app::autoplay::Skill skill = app::autoplay::Skill::Expert) {
     app::AutoplayOptions options;
     options.goal = goal;
     options.count = count;
     options.dataDir = dir;
+    options.skill = skill;
     std::ostringstream out, err;
     const int exit = app::RunAutoplay(options, out, err);
     return {exit, out.str(), err.str()};
@@ -47,7 +49,7 @@ BotRun Autoplay(app::AutoplayOptions::Goal goal, int count, const std::filesyste
 
 /// The coins each success panel showed, as the player's lines report them.
 int PanelCoins(const std::string& out) {
-    // "autoplay career level 0: won in 15.7 s simulated (0.1 s wall), 2 kills, 179 coins"
+    // "autoplay career chapter 1 level 1: won in 15.7 s simulated (0.1 s wall), 2 kills, 179 coins"
     int sum = 0;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
@@ -58,30 +60,63 @@ int PanelCoins(const std::string& out) {
     return sum;
 }
 
+// Both skills win the first three career levels and the first story mission; the novice turns
+// slowly, reacts late, aims loosely and knows only the soldiers it has seen, as a new player.
+// The lines number the levels and missions as the screens do, from 1.
 TEST(Autoplay, WinsCareerLevelsFromTheLevelScreenAndAStoryMission) {
+    for (const auto skill : {app::autoplay::Skill::Expert, app::autoplay::Skill::Novice}) {
+        SCOPED_TRACE(skill == app::autoplay::Skill::Novice ? "novice" : "expert");
+        SaveDir save;
+        ASSERT_FALSE(save.Path().empty());
+        const BotRun career = Autoplay(app::AutoplayOptions::Goal::Career, 3, save.Path(), skill);
+        ASSERT_EQ(career.exit, 0) << career.out << career.err;
+        for (int level = 1; level <= 3; ++level) {
+            EXPECT_NE(career.out.find("career chapter 1 level " + std::to_string(level) + ": won"),
+                      std::string::npos)
+                << career.out;
+        }
+        EXPECT_EQ(career.out.find("level 0"), std::string::npos) << career.out;
+        const BotRun story = Autoplay(app::AutoplayOptions::Goal::Story, 1, save.Path(), skill);
+        ASSERT_EQ(story.exit, 0) << story.out << story.err;
+        EXPECT_NE(story.out.find("story mission 1: won"), std::string::npos) << story.out;
+
+        // The save holds what the game itself wrote: the progress, and the coins the panels
+        // showed.
+        app::SessionOptions options;
+        options.storeFile = save.Path() / app::kStoreFileName;
+        options.manualClock = true;
+        app::Session session(options);
+        platform::PrefsStore& prefs = *session.Engine().prefs;
+        EXPECT_EQ(prefs.GetInt("LeveliNDEX", -1), 3);
+        EXPECT_EQ(prefs.GetInt("AvailMissions1", -1), 1);
+        EXPECT_EQ(prefs.GetInt("ObjectiveHandler", -1), 1);
+        EXPECT_EQ(prefs.GetInt("TotalEarning", -1), PanelCoins(career.out) + PanelCoins(story.out));
+    }
+}
+
+// The arena's goal is kills: the bot keeps fighting (ammunition keeps being offered, the waves
+// come for it) until it has them, and says so in kills, never in levels won.
+TEST(Autoplay, SurvivalReachesItsKillsAndReportsThem) {
     SaveDir save;
     ASSERT_FALSE(save.Path().empty());
-    const BotRun career = Autoplay(app::AutoplayOptions::Goal::Career, 3, save.Path());
-    ASSERT_EQ(career.exit, 0) << career.out << career.err;
-    for (int level = 0; level < 3; ++level) {
-        EXPECT_NE(career.out.find("career level " + std::to_string(level) + ": won"),
-                  std::string::npos)
-            << career.out;
-    }
-    const BotRun story = Autoplay(app::AutoplayOptions::Goal::Story, 1, save.Path());
-    ASSERT_EQ(story.exit, 0) << story.out << story.err;
-    EXPECT_NE(story.out.find("story mission 0: won"), std::string::npos) << story.out;
-
-    // The save holds what the game itself wrote: the progress, and the coins the panels showed.
-    app::SessionOptions options;
-    options.storeFile = save.Path() / app::kStoreFileName;
-    options.manualClock = true;
-    app::Session session(options);
-    platform::PrefsStore& prefs = *session.Engine().prefs;
-    EXPECT_EQ(prefs.GetInt("LeveliNDEX", -1), 3);
-    EXPECT_EQ(prefs.GetInt("AvailMissions1", -1), 1);
-    EXPECT_EQ(prefs.GetInt("ObjectiveHandler", -1), 1);
-    EXPECT_EQ(prefs.GetInt("TotalEarning", -1), PanelCoins(career.out) + PanelCoins(story.out));
+    const BotRun run = Autoplay(app::AutoplayOptions::Goal::Survival, 50, save.Path());
+    ASSERT_EQ(run.exit, 0) << run.out << run.err;
+    // The last line of the output that starts with `start`, or empty.
+    const auto lineOf = [&run](const std::string& start) {
+        const std::size_t at = run.out.rfind("\n" + start);
+        if (at == std::string::npos) return std::string();
+        const std::size_t end = run.out.find('\n', at + 1);
+        return run.out.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+    };
+    const std::string summary = lineOf("summary: ");
+    EXPECT_NE(summary.find(" kills of the 50 wanted, "), std::string::npos) << run.out;
+    EXPECT_GE(std::atoi(summary.c_str() + 9), 50) << run.out;
+    const std::string progress = lineOf("autoplay survival ");
+    const std::size_t kills = progress.find(" kills ");
+    ASSERT_NE(kills, std::string::npos) << run.out;
+    EXPECT_GE(std::atoi(progress.c_str() + kills + 7), 50) << run.out;
+    EXPECT_NE(progress.find("/50  t ", kills), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(" won"), std::string::npos) << run.out;
 }
 
 TEST(Autoplay, ReadsTheNumbersALabelShows) {

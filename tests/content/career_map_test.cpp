@@ -140,6 +140,36 @@ TEST_F(CareerMapTest, KillingEveryEnemyOfTheFirstLevelWinsIt) {
     EXPECT_TRUE(GameManager::instance->Sucesspanel->ActiveSelf());
 }
 
+// Whatever the arena, the player starts looking at the nearest soldier of the opening batch,
+// level, rather than at the scene's own +z with the fight behind him.
+TEST_F(CareerMapTest, ThePlayerStartsFacingTheNearestSoldier) {
+    const float deg = 180.0f / 3.14159265f;
+    for (const int level : {0, 1, 2, 24 + 5, 4 * 24 + 11, 8 * 24 + 23}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Play(level);
+        const Transform& eye = Camera::Main()->GetGameObject().GetTransform();
+        const Vec3 facing = eye.Forward();
+        const auto distance = [&](GameObject* enemy) {
+            return Vec3::Distance(enemy->GetTransform().Position(), eye.Position());
+        };
+        const std::vector<GameObject*> alive = LiveEnemies();
+        ASSERT_FALSE(alive.empty());
+        const float nearest = distance(*std::min_element(
+            alive.begin(), alive.end(), [&](auto* a, auto* b) { return distance(a) < distance(b); }));
+        // Of the soldiers as near as the nearest (spawn points tie), the one looked at.
+        float off = 180.0f;
+        for (GameObject* enemy : alive) {
+            if (distance(enemy) > nearest + 0.5f) continue;
+            const Vec3 to = enemy->GetTransform().Position() - eye.Position();
+            off = std::min(off, std::fabs(std::remainder(
+                                    (std::atan2(to.x, to.z) - std::atan2(facing.x, facing.z)) * deg,
+                                    360.0f)));
+        }
+        EXPECT_LT(off, 5.0f);
+        EXPECT_NEAR(facing.y, 0.0f, 0.02f);
+    }
+}
+
 TEST_F(CareerMapTest, AReplacementComesAfterEachKillUntilTheLevelsCountIsSpawned) {
     Play(4);  // six enemies, three at a time
     ASSERT_EQ(LiveEnemies().size(), 3u);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "mission/objectives_handler.h"
 #include "mission/time_controller.h"
 #include "platform/kits/combat/damage.h"
+#include "platform/kits/npc/npc_brain.h"
+#include "platform/view/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics.h"
@@ -267,6 +270,66 @@ TEST_F(StoryMissionsTest, SurvivalArenaCountsEveryKillAndSendsAnotherSoldier) {
     EXPECT_FALSE(Manager().Sucesspanel->ActiveSelf());
     EXPECT_FALSE(GameManager::instance->IsInvoking("OnSucess"));
     EXPECT_EQ(engine.log.ErrorCount(), 0u) << engine.log.Lines().back().text;
+}
+
+// A mission starts with the player looking, level, at the nearest soldier of its first
+// objective, wherever the mission put him; the survival arena at the nearest of its soldiers.
+TEST_F(StoryMissionsTest, ThePlayerStartsFacingTheFirstObjectivesSoldiers) {
+    const float deg = 180.0f / 3.14159265f;
+    int checked = 0;
+    for (const int mission : {0, 1, 2, 5, 10, -1}) {
+        const bool survival = mission < 0;
+        SCOPED_TRACE(survival ? std::string("survival") : "mission " + std::to_string(mission));
+        Play(survival ? 8 : mission, survival);
+        GameObject* player = Manager().Fpsplayer.Get();
+        ASSERT_NE(player, nullptr);
+        const Vec3 at = player->GetTransform().Position();
+        std::vector<GameObject*> soldiers = survival ? LiveEnemies() : ObjectiveEnemies(0);
+        std::erase_if(soldiers, [](GameObject* enemy) { return !enemy->ActiveInHierarchy(); });
+        ASSERT_FALSE(survival && soldiers.empty());
+        if (soldiers.empty()) continue;
+        ++checked;
+        const auto distance = [&](GameObject* e) { return Vec3::Distance(e->GetTransform().Position(), at); };
+        const float nearest = distance(*std::min_element(
+            soldiers.begin(), soldiers.end(), [&](auto* a, auto* b) { return distance(a) < distance(b); }));
+        const Vec3 facing = Camera::Main()->GetGameObject().GetTransform().Forward();
+        float off = 180.0f;
+        for (GameObject* enemy : soldiers) {
+            if (distance(enemy) > nearest + 0.5f) continue;
+            const Vec3 to = enemy->GetTransform().Position() - at;
+            off = std::min(off, std::fabs(std::remainder(
+                                    (std::atan2(to.x, to.z) - std::atan2(facing.x, facing.z)) * deg,
+                                    360.0f)));
+        }
+        EXPECT_LT(off, 5.0f);
+    }
+    EXPECT_GE(checked, 4);
+}
+
+// A survival wave's soldier comes for a player who stays where he is, however it was facing.
+TEST_F(StoryMissionsTest, ASurvivalWavesSoldierComesForAPlayerWhoStaysPut) {
+    Play(8, true);
+    GameObject* player = Manager().Fpsplayer.Get();
+    ASSERT_NE(player, nullptr);
+    const std::vector<GameObject*> before = LiveEnemies();
+    Kill(*before.front());
+    engine.Frame();
+    GameObject* fresh = nullptr;
+    for (GameObject* enemy : LiveEnemies()) {
+        if (std::find(before.begin(), before.end(), enemy) == before.end()) fresh = enemy;
+    }
+    ASSERT_NE(fresh, nullptr);
+    const auto gap = [&] {
+        return Vec3::Distance(fresh->GetTransform().Position(), player->GetTransform().Position());
+    };
+    const float start = gap();
+    auto* brain = fresh->GetComponent<NpcBrain>();
+    ASSERT_NE(brain, nullptr);
+    EXPECT_EQ(brain->Target(), player);
+    Seconds(4.0);
+    EXPECT_TRUE(brain->State() == NpcState::Chase || brain->State() == NpcState::Attack)
+        << NpcStateName(brain->State());
+    EXPECT_LT(gap(), start - 5.0f) << "from " << start;
 }
 
 TEST_F(StoryMissionsTest, ReachingTheCheckpointStartsTheNextObjective) {

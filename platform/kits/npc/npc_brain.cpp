@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -222,12 +223,25 @@ void NpcBrain::Search() {
         if (candidate == target_.Get() || !IsAlive(*candidate)) continue;
         if (Vec3::Distance(candidate->GetTransform().Position(), position) > sightRange) break;
         if (!CanSee(*candidate, true)) continue;
-        target_ = candidate;
-        targetVisible_ = true;
-        lastSeenPosition_ = candidate->GetTransform().Position();
-        lastSeenTime_ = GameTime().time;
+        Engage(*candidate, true);
         return;
     }
+}
+
+void NpcBrain::Engage(GameObject& candidate, bool seen) {
+    if (target_.Get() != &candidate) {
+        firstShotTime_ = GameTime().time + reactionTime;
+        if (reactionTime > 0.0f) {
+            char delay[32];
+            std::snprintf(delay, sizeof delay, "%.2f", static_cast<double>(reactionTime));
+            Logger().Info("NpcBrain " + GetGameObject().Path() + ": engages " + candidate.Path() +
+                          ", first shot in " + delay + " s");
+        }
+    }
+    target_ = &candidate;
+    targetVisible_ = seen;
+    lastSeenPosition_ = candidate.GetTransform().Position();
+    lastSeenTime_ = GameTime().time;
 }
 
 void NpcBrain::DropTarget() {
@@ -238,10 +252,7 @@ void NpcBrain::DropTarget() {
 void NpcBrain::Alert(GameObject* attacker) {
     if (state_ == NpcState::Dead || !attacker || !IsHostileTo(*attacker)) return;
     if (target_ && targetVisible_) return;  // keeps fighting what it sees
-    target_ = attacker;
-    targetVisible_ = false;
-    lastSeenPosition_ = attacker->GetTransform().Position();
-    lastSeenTime_ = GameTime().time;
+    Engage(*attacker, false);
 }
 
 void NpcBrain::Update() {
@@ -338,7 +349,8 @@ void NpcBrain::UpdateAttack() {
     const Vec3 flat = Flat(targetPosition - GetTransform().Position());
     const bool facing = flat.SqrMagnitude() < 1e-8f ||
                         Vec3::Angle(Flat(GetTransform().Forward()), flat) <= kFireCone;
-    if (facing && GameTime().time >= nextFireTime_) Shoot();
+    const double now = GameTime().time;
+    if (facing && now >= nextFireTime_ && now >= firstShotTime_) Shoot();
 }
 
 void NpcBrain::FaceTowards(Vec3 point) {

@@ -76,6 +76,9 @@ public:
     float attackRange = 10.0f;
     /// Seconds between shots.
     float fireRate = 0.5f;
+    /// Seconds between first seeing a target (or being hurt by it) and the first shot at it:
+    /// the moment a person takes to take in what they have seen.
+    float reactionTime = 0.0f;
     /// Base damage of a shot (the game's rule may change it per shot: KitRules::shotDamageRule).
     float damage = 10.0f;
     /// Push given to the body a killing shot hits.
@@ -143,6 +146,8 @@ private:
     void FaceTowards(Vec3 point);
     void Shoot();
     void DropTarget();
+    /// `candidate` becomes the target; a new one is shot at only after `reactionTime`.
+    void Engage(GameObject& candidate, bool seen);
 
     NpcState state_ = NpcState::Patrol;
     Handle<NavMeshAgent> agent_;
@@ -152,6 +157,8 @@ private:
     double lastSeenTime_ = 0.0;
     double nextSearchTime_ = 0.0;
     double nextFireTime_ = 0.0;
+    /// When the target now engaged may first be shot at.
+    double firstShotTime_ = 0.0;
     double nextRepathTime_ = 0.0;
     int waypointIndex_ = 0;
     bool follower_ = false;

@@ -144,6 +144,21 @@ void LookControl::PlaceView() {
     }
 }
 
+void LookControl::FaceTowards(Vec3 point) {
+    const GameObject* body = playerObj.Get();
+    const Vec3 from = body ? body->GetTransform().Position() : GetTransform().Position();
+    const Vec3 to = point - from;
+    if (to.x * to.x + to.z * to.z < 1e-8f) return;
+    aimYaw = aimPitch = 0.0f;
+    yaw = SignedAngle(std::atan2(to.x, to.z) * mathf::kRad2Deg);
+    pitch = 0.0f;
+    GetTransform().SetRotation(Quat::Euler(pitch, yaw, 0.0f));
+    if (GameObject* body = playerObj.Get()) body->GetTransform().SetRotation(Quat::Euler(0.0f, yaw, 0.0f));
+    // A fresh facing keeps no kick of an earlier hit.
+    kickPitch = kickYaw = 0.0f;
+    PlaceView();
+}
+
 void LookControl::Update() {
     // The pointer keeps moving over a pause menu; the paused view must not follow it.
     if (GameTime().Paused()) return;

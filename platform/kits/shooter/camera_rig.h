@@ -112,6 +112,9 @@ public:
     /// the pivot then looks `kickPitch` and `kickYaw` away from the aim, and never rolled.
     void Kick(float yawDegrees, float pitchDegrees);
 
+    /// Turns the view level and onto `point` at once (the body with it).
+    void FaceTowards(Vec3 point);
+
 private:
     /// Turns the camera under the pivot to the aim plus the kick. A child rotation composed
     /// under a pitched pivot would roll the horizon, so it is set from the angles themselves.

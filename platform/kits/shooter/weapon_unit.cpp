@@ -178,6 +178,7 @@ void WeaponUnit::Throw() {
 void WeaponUnit::ReportEmpty() {
     if (emptyReported_) return;
     emptyReported_ = true;
+    emptyReportedAt_ = GameTime().time;
     if (emptySound) {
         if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(emptySound, 1.0f);
     }
@@ -250,8 +251,11 @@ void WeaponUnit::Update() {
     fireWasHeld_ = held;
 
     // A dry gun reports once a trigger pull: a player who turned the ammunition offer down
-    // gets it again on the next pull rather than never.
-    if (!held || bulletsLeft > 0 || ammo > 0 || kind != WeaponKind::Gun) emptyReported_ = false;
+    // gets it again on the next pull rather than never, and again a while later when the
+    // trigger was never let go (automatic fire holds it while a soldier stays in the sights).
+    if (!held || bulletsLeft > 0 || ammo > 0 || kind != WeaponKind::Gun ||
+        GameTime().time - emptyReportedAt_ >= emptyRepeat)
+        emptyReported_ = false;
 
     WeaponInventory* inventory = Inventory();
     if (inventory && inventory->switching) return;

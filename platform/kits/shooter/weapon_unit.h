@@ -120,6 +120,10 @@ public:
     Handle<GameObject> projectileObj;
     float throwSpeed = 15.0f;
 
+    /// Seconds a dry gun's trigger stays held (automatic fire keeps it held while the sights
+    /// are on a soldier) before the gun reports empty again.
+    float emptyRepeat = 3.0f;
+
     ClipRef fireSound;
     ClipRef emptySound;
     ClipRef reloadSound;
@@ -153,6 +157,7 @@ private:
     const WeaponHooks* Hooks() const;
 
     bool emptyReported_ = false;
+    double emptyReportedAt_ = 0.0;
     bool fireWasHeld_ = false;
 };
 

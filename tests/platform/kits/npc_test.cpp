@@ -258,6 +258,47 @@ TEST_F(NpcTest, HurtEnemyTurnsOnTheAttackerBehindIt) {
     EXPECT_FALSE(enemy->playerIsBehind) << "it has turned round to shoot";
 }
 
+// The first shot at a target waits the reaction time from the moment it is taken in, whether
+// it was seen within range in front or shot the NPC from behind; the shots after it keep the
+// fire rate. The moment is logged.
+TEST_F(NpcTest, TheFirstShotWaitsTheReactionTimeAfterTheTargetIsTakenIn) {
+    const struct {
+        const char* name;
+        float reaction;
+        bool fromBehind;
+    } cases[] = {
+        {"seen, no reaction", 0.0f, false},
+        {"seen", 0.6f, false},
+        {"hurt from behind", 0.6f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();  // a fresh yard
+        const float z = c.fromBehind ? -6.0f : 6.0f;
+        Dummy* player = Target({0.0f, 0.0f, z}, 1000.0f);
+        NpcBrain* enemy = Npc("Enemy", {0.0f, 0.0f, 0.0f});
+        enemy->reactionTime = c.reaction;
+        enemy->fireRate = 0.3f;
+        Bake();
+        engine.Frame();
+        if (c.fromBehind) {
+            enemy->Damage()->ApplyDamage(1.0f, Vec3::Forward(), {0.0f, 0.0f, z},
+                                         &player->GetTransform(), true, false);
+        }
+        const double takenIn = engine.time.time;
+        ASSERT_TRUE(RunUntil([&] { return enemy->Target() != nullptr; }, 1.0f));
+        ASSERT_TRUE(RunUntil([&] { return enemy->shotsFired > 0; }, 3.0f));
+        const double first = engine.time.time;
+        EXPECT_GE(first - takenIn, c.reaction);
+        // Turning round takes half a second at most; nothing else should hold the shot back.
+        EXPECT_LT(first - takenIn, c.reaction + (c.fromBehind ? 0.7 : 0.35));
+        ASSERT_TRUE(RunUntil([&] { return enemy->shotsFired > 1; }, 1.0f));
+        EXPECT_NEAR(engine.time.time - first, 0.3, 0.05);
+        EXPECT_EQ(engine.log.Contains("NpcBrain /Enemy: engages /Target, first shot in 0.60 s"),
+                  c.reaction > 0.0f);
+    }
+}
+
 TEST_F(NpcTest, FriendFollowsOnUseMovesOnCommandAndHolds) {
     GameObject* player = GameObject::Create("Player");
     player->SetTag("Player");

@@ -220,6 +220,13 @@ TEST_F(ShooterKitTest, EmptyWeaponReportsOnceATriggerPullAndDoesNotFire) {
     HoldFire(*gun, 30);
     EXPECT_EQ(reported, 3);
     EXPECT_EQ(target->hits.size(), 1u);
+
+    // A trigger never let go (automatic fire holds it while a soldier is in the sights) is
+    // reported again each `emptyRepeat` seconds rather than once for good.
+    gun->emptyRepeat = 1.0f;
+    HoldFire(*gun, 60 * 3 + 30);
+    EXPECT_EQ(reported, 3 + 4);
+    EXPECT_EQ(target->hits.size(), 1u);
 }
 
 TEST_F(ShooterKitTest, EmptyMagazineWithReserveReloadsInsteadOfReporting) {
