@@ -91,9 +91,6 @@ void MainMenuScript::Awake() {
 }
 
 void MainMenuScript::AfterDailyReward() {
-    const std::string coins = "$ " + std::to_string(Coins().Balance());
-    if (EarningText) EarningText->text = coins;
-    if (GunPanelEarningText) GunPanelEarningText->text = coins;
     // Opened from the main menu, the calendar was the only panel on screen; putting it away
     // alone would leave the player with nothing to press.
     const bool anyPanel = std::any_of(UIMenu.begin(), UIMenu.end(), [](const auto& panel) {
@@ -114,7 +111,7 @@ void MainMenuScript::Start() {
     Update_Loading_text();
     SetActive(Panel(kMainMenuPanel), false);
     Coins().ShowOn(EarningText);
-    Coins().ShowOn(GunPanelEarningText);
+    Coins().ShowOn(GunPanelEarningText, CoinFormat::Dollars);
     // Counts lobby starts until the level screen has been set up once.
     if (Prefs().GetInt(keys::StartFirsted, 0) == 0 && LevelManegs::analyticsOn) {
         LogAnalyticsEvent("MainMenu");

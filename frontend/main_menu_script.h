@@ -58,7 +58,7 @@ public:
     std::vector<platform::Handle<platform::GameObject>> LobbyBtn;
     /// The coin count.
     platform::Handle<platform::Text> EarningText;
-    /// The coin count on the weapon panel.
+    /// The coin count on the weapon panel, as "$ N".
     platform::Handle<platform::Text> GunPanelEarningText;
     platform::Handle<platform::Text> LoadingText;
     /// Shown while a play choice is pending.

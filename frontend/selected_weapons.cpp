@@ -64,9 +64,8 @@ void SelectedWeapons::SelectinWeapons() {
 
 void SelectedWeapons::OffGunSelection() {
     if (GameManager* manager = GameManager::instance.Get()) {
-        platform::SetActive(manager->TouchControlsPanel, true);
-        platform::SetActive(manager->FpsCamera, true);
-        platform::SetActive(manager->GunsCanvas, false);
+        manager->CloseGunSelection();
+    } else {
+        platform::GameTime().SetTimeScale(1.0f);
     }
-    platform::GameTime().SetTimeScale(1.0f);
 }

@@ -34,7 +34,7 @@ public:
     void SelectthisWeapon(int value);
     /// Switches the player to the weapon last left on show in the shop.
     void SelectinWeapons();
-    /// Closes the overlay: touch controls and first-person camera back, time running again.
+    /// Closes the overlay, giving back the game as the mission controller found it on opening.
     void OffGunSelection();
 
 private:

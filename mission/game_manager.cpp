@@ -288,13 +288,25 @@ void GameManager::ShowGamePlayUI() {
 
 // ---- Success and failure ----------------------------------------------------------------------
 
-void GameManager::OnSucessAfter(float settime) {
+bool GameManager::Decide(MissionOutcome result) {
+    if (outcome != MissionOutcome::Open) return false;
+    outcome = result;
+    // The clock has nothing left to decide either.
     TimeController::isTimeOver = true;
+    return true;
+}
+
+void GameManager::OnSucessAfter(float settime) {
+    if (!Decide(MissionOutcome::Won)) return;
     Invoke("play_victory", kVictoryBannerDelay);
     Invoke("OnSucess", settime);
 }
 
 void GameManager::OnFailedAfter(float settime) {
+    // A win that came under the revival offer stands when the offer runs out afterwards.
+    if (outcome == MissionOutcome::Won || failing_) return;
+    Decide(MissionOutcome::Lost);
+    failing_ = true;
     SetActive(Fpsplayer, false);
     Invoke("play_defeat", kDefeatBannerDelay);
     Invoke("OnFailed", settime);
@@ -420,13 +432,24 @@ void GameManager::OnNext() {
     StartCoroutine("DelayLoadingNextBtn");
 }
 
+bool GameManager::RunsFreely() const {
+    if (scene_flow::LoadUnderWay(LoadingPanel) || GameTime().Paused()) return false;
+    for (const Handle<GameObject>& panel : {Pausedpanel, Sucesspanel, Failedpanel, Timeuppanel}) {
+        if (panel && panel->ActiveInHierarchy()) return false;
+    }
+    return true;
+}
+
+bool GameManager::OfferHoldsTheGame() const {
+    if (BuyMoreBulets && BuyMoreBulets->ActiveSelf()) return true;
+    const MissionPlayer* soldier = Fpsplayer ? Fpsplayer->GetComponent<MissionPlayer>() : nullptr;
+    return soldier && soldier->OffersRevival();
+}
+
 void GameManager::showMissionDescription() {
     // Start would set the game running again under whatever else holds it still, so the
     // briefing opens only over a running game.
-    if (scene_flow::LoadUnderWay(LoadingPanel) || GameTime().Paused()) return;
-    for (const Handle<GameObject>& panel : {Pausedpanel, Sucesspanel, Failedpanel, Timeuppanel}) {
-        if (panel && panel->ActiveInHierarchy()) return;
-    }
+    if (!RunsFreely()) return;
     const MissionBriefing briefing = LoadedLevelBriefing();
     if (BriefingTitle) BriefingTitle->text = briefing.title;
     if (BriefingText) BriefingText->text = briefing.goal;
@@ -447,6 +470,10 @@ void GameManager::OnMissionStart() {
 }
 
 void GameManager::OnGunSelection() {
+    if (!RunsFreely()) return;
+    overlayReturn_ = OverlayReturn{TouchControlsPanel && TouchControlsPanel->ActiveSelf(),
+                                   FpsCamera && FpsCamera->ActiveSelf(),
+                                   GameTime().TimeScale()};
     SetActive(BuyMoreBulets, false);
     SetActive(TouchControlsPanel, false);
     SetActive(FpsCamera, false);
@@ -454,12 +481,24 @@ void GameManager::OnGunSelection() {
     GameTime().SetTimeScale(0.0f);
 }
 
+void GameManager::CloseGunSelection() {
+    SetActive(GunsCanvas, false);
+    // Closed without having been opened (a scripted call): the game as a plain close leaves it.
+    const OverlayReturn back = overlayReturn_.value_or(OverlayReturn{true, true, 1.0f});
+    overlayReturn_.reset();
+    SetActive(TouchControlsPanel, back.touchControls);
+    SetActive(FpsCamera, back.fpsCamera);
+    GameTime().SetTimeScale(back.timeScale);
+}
+
 Routine GameManager::DelayLoadingResumeBtn() {
     co_await WaitForSecondsRealtime{scene_flow::kMissionButtonWait};
     SetActive(LoadingPanel, false);
     ShowGamePlayUI();
     SetActive(UiCanvas, true);
-    GameTime().SetTimeScale(1.0f);
+    // The pause came over the ammunition offer or the revival ring: the game stays frozen
+    // until that is answered.
+    if (!OfferHoldsTheGame()) GameTime().SetTimeScale(1.0f);
 }
 
 Routine GameManager::DelayLoadingRestartBtn() {

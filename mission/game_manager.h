@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,13 @@ class AdsFacade;
 class WeaponInventory;
 struct VideoCompleteArgs;
 }  // namespace platform
+
+/// Where a mission stands: still being played, or decided one way for good.
+enum class MissionOutcome {
+    Open,
+    Won,
+    Lost,
+};
 
 /// The mission controller of a game scene: which object groups the mode of the level uses, the
 /// end of a mission and the progress it saves, the buttons of the pause, result and mission
@@ -107,6 +115,8 @@ public:
     bool TestingCarrerMode = false;
     int TestingCarrerIndex = 0;
     int TotalGrenades = 2;
+    /// Settled once: by a win, by the revival offer running out, by the clock's time-up.
+    MissionOutcome outcome = MissionOutcome::Open;
 
     void Awake() override;
     void Start() override;
@@ -123,7 +133,12 @@ public:
     void showMissionDescription();
     /// The mission panel's start: play goes on with the heads-up display back.
     void OnMissionStart();
+    /// The heads-up display's weapon button: freezes the game under the weapon overlay, over a
+    /// running game only, as the briefing does.
     void OnGunSelection();
+    /// Closes the weapon overlay and gives back what opening it took: the touch controls, the
+    /// soldier's camera and the time scale, each as it was (a camera flight stays a flight).
+    void CloseGunSelection();
     /// The slider's change binding hands in its new value.
     void SliderValueFunction(float value);
     void TimeScaleZero() {}
@@ -132,9 +147,12 @@ public:
     void ShowGamePlayUI();
 
     // The end of a mission: the kill counters call the first, the player's death and the
-    // mission clock the second.
+    // mission clock the second. Whichever comes first decides the mission.
     void OnSucessAfter(float settime);
     void OnFailedAfter(float settime);
+    /// Settles the mission as `result` unless it is settled already; false when it was. A won
+    /// mission then never fails and a lost one never wins, whichever panel is still to come.
+    bool Decide(MissionOutcome result);
     void OnSucess();
     void OnFailed();
     void play_victory();
@@ -191,6 +209,18 @@ public:
     static bool CareerLevelPlayable(int level);
 
 private:
+    /// What opening the weapon overlay changed, to be given back when it closes.
+    struct OverlayReturn {
+        bool touchControls = false;
+        bool fpsCamera = false;
+        float timeScale = 1.0f;
+    };
+
+    /// No panel, wait or offer holds the game: only then may an overlay freeze it, since
+    /// closing the overlay starts it again.
+    bool RunsFreely() const;
+    /// An offer that froze the game and keeps it frozen until it is answered.
+    bool OfferHoldsTheGame() const;
     void Click();
     void PlayOnce(const platform::ClipRef& clip);
     void PlayRandom(const std::vector<platform::ClipRef>& clips);
@@ -202,4 +232,8 @@ private:
     platform::WeaponInventory* Inventory() const;
     platform::GameObject* GrenadeVideoOffer() const;
     platform::GameObject* GrenadeBadge() const;
+
+    std::optional<OverlayReturn> overlayReturn_;
+    /// The failure panel is on its way: a second failure (death, then time-up) adds nothing.
+    bool failing_ = false;
 };

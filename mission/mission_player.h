@@ -10,4 +10,6 @@ public:
     virtual ~MissionPlayer() = default;
     /// The crosshair image's object on the HUD, or null while it is unset.
     virtual platform::GameObject* Crosshair() const = 0;
+    /// Whether the soldier lies under the revival offer, which holds the game frozen.
+    virtual bool OffersRevival() const = 0;
 };

@@ -51,6 +51,8 @@ void TimeController::Update() {
 
 void TimeController::TimeUp() {
     if (GameManager* manager = GameManager::instance.Get()) {
+        // Decided at once: a kill during the time-up's wait no longer wins.
+        if (!manager->Decide(MissionOutcome::Lost)) return;
         platform::SetActive(manager->Fpsplayer, false);
     }
     if (TimeUptext) {

@@ -676,6 +676,8 @@ void FPSPlayer::increasetext() {
 void FPSPlayer::Do_fail() {
     // A revival video still running when the offer runs out must not revive a failed mission.
     Ads().ClearRewardHandlers();
+    // The mission is lost from here on, though its panel comes later.
+    if (GameManager* manager = Manager()) manager->Decide(MissionOutcome::Lost);
     GameTime().SetTimeScale(1.0f);
     Audio().SetVolume(1.0f);
     GetGameObject().SendMessage("Die", {}, SendMessageOptions::DontRequireReceiver);

@@ -299,6 +299,7 @@ public:
 
     // MissionPlayer.
     platform::GameObject* Crosshair() const override { return crosshairUiObj.Get(); }
+    bool OffersRevival() const override { return RevivalObj && RevivalObj->ActiveSelf(); }
 
     /// One hit; `attacker` may be null and is only looked at during the call.
     void ApplyDamage(float damage, platform::Transform* attacker, bool isMeleeAttack);

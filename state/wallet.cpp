@@ -43,16 +43,32 @@ void Wallet::OpenWith(int startingCoins) {
     Write(engine_.prefs->GetInt(keys::TotalEarning, startingCoins));
 }
 
-void Wallet::ShowOn(const platform::Handle<platform::Text>& label) {
+void Wallet::ShowOn(const platform::Handle<platform::Text>& label, CoinFormat format) {
     if (!label) return;
-    label->text = std::to_string(Balance());
-    if (std::find(labels_.begin(), labels_.end(), label) == labels_.end()) labels_.push_back(label);
+    label->text = Shown(format);
+    const auto shown = std::find_if(labels_.begin(), labels_.end(),
+                                    [&label](const Label& entry) { return entry.text == label; });
+    if (shown == labels_.end()) {
+        labels_.push_back({label, format});
+    } else {
+        shown->format = format;
+    }
+}
+
+std::string Wallet::Shown(CoinFormat format) const {
+    std::string number = std::to_string(Balance());
+    switch (format) {
+        case CoinFormat::Dollars:
+            return "$ " + number;
+        case CoinFormat::Number:
+            break;
+    }
+    return number;
 }
 
 void Wallet::Refresh() {
-    const std::string text = std::to_string(Balance());
-    std::erase_if(labels_, [](const platform::Handle<platform::Text>& label) { return !label; });
-    for (const auto& label : labels_) label->text = text;
+    std::erase_if(labels_, [](const Label& label) { return !label.text; });
+    for (const Label& label : labels_) label.text->text = Shown(label.format);
 }
 
 void Wallet::Write(int balance) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,13 @@
 namespace platform {
 class Text;
 }
+
+/// How a coin label writes the balance: the lobby's shop panel puts a dollar sign before it,
+/// every other label shows the bare number.
+enum class CoinFormat {
+    Number,
+    Dollars,
+};
 
 /// The player's coins: the balance saved under keys::TotalEarning, and the one place that
 /// changes it. Every screen earns and spends through here, so a purchase cannot forget the
@@ -34,19 +42,29 @@ public:
     /// screen reads the same coins as saved.
     void OpenWith(int startingCoins);
 
-    /// `label` shows the balance from now on: written at once and after every change, until
-    /// its object is gone. A label already shown is not added twice.
-    void ShowOn(const platform::Handle<platform::Text>& label);
+    /// `label` shows the balance in `format` from now on: written at once and after every
+    /// change, until its object is gone. A label already shown keeps one entry, in the format
+    /// asked last.
+    void ShowOn(const platform::Handle<platform::Text>& label,
+                CoinFormat format = CoinFormat::Number);
+
+    /// The balance as a label in `format` shows it.
+    std::string Shown(CoinFormat format) const;
 
     /// Writes the balance to every label again, for when something emptied the whole save
     /// under the wallet (the settings' delete-all).
     void Refresh();
 
 private:
+    struct Label {
+        platform::Handle<platform::Text> text;
+        CoinFormat format;
+    };
+
     void Write(int balance);
 
     platform::Engine& engine_;
-    std::vector<platform::Handle<platform::Text>> labels_;
+    std::vector<Label> labels_;
 };
 
 /// The current engine's wallet.

@@ -470,7 +470,7 @@ TEST_F(MainMenuTest, DeleteAllEmptiesTheSaveAndTheCoinLabels) {
     Menu().DeleteAll();
     EXPECT_TRUE(engine.prefs->Entries().empty());
     EXPECT_EQ(Menu().EarningText->text, "0");
-    EXPECT_EQ(Menu().GunPanelEarningText->text, "0");
+    EXPECT_EQ(Menu().GunPanelEarningText->text, "$ 0");
 }
 
 TEST_F(MainMenuTest, ChangeColorFollowsItsTableAndDrawTenLeavesTheColour) {

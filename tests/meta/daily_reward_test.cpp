@@ -128,7 +128,7 @@ TEST_F(DailyRewardTest, TheFirstLaunchOffersDayZeroWhichPaysNothingAndPutsThePan
     EXPECT_TRUE(Panel()->ActiveSelf());
     Seconds(0.2);
     EXPECT_FALSE(Panel()->ActiveSelf());
-    EXPECT_EQ(MainMenuScript::instance->EarningText->text, "$ 0");
+    EXPECT_EQ(MainMenuScript::instance->EarningText->text, "0");
     EXPECT_EQ(MainMenuScript::instance->GunPanelEarningText->text, "$ 0");
     // The main menu the notice brought in is still there to go on from.
     EXPECT_TRUE(MainMenuScript::instance->UIMenu[0]->ActiveSelf());
@@ -306,7 +306,8 @@ TEST_F(DailyRewardTest, AfterDayFifteenTheCalendarNeverShowsAgain) {
     reward.CallOperation("ClaimTodaysReward");
     EXPECT_EQ(Store().GetInt(keys::TotalEarning), 2540);
     Seconds(3.1);
-    EXPECT_EQ(MainMenuScript::instance->EarningText->text, "$ 2540");
+    EXPECT_EQ(MainMenuScript::instance->EarningText->text, "2540");
+    EXPECT_EQ(MainMenuScript::instance->GunPanelEarningText->text, "$ 2540");
 
     const std::string lastOffer = SavedStart();
     for (int days : {1, 30}) {

@@ -647,10 +647,13 @@ TEST_F(GameManagerTest, AManagerWithNothingWiredSurvivesEveryOperation) {
     }
     gm->PlayReloadingSounds(1.0f);
     gm->OnSucessAfter(0.5f);
+    // The win decided the mission; the failure panel is still reached by its own name.
     gm->OnFailedAfter(0.5f);
     Ads().GiveReward();
     Seconds(4.0);
     EXPECT_TRUE(Logged("sucess"));
+    EXPECT_FALSE(Logged("fail"));
+    EXPECT_EQ(gm->CallOperation("OnFailed"), CallStatus::Ok);
     EXPECT_TRUE(Logged("fail"));
 }
 

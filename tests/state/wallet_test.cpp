@@ -101,14 +101,16 @@ TEST_F(WalletTest, LabelsFollowEveryChangeUntilTheirObjectIsGone) {
     platform::Text* shop = MakeLabel("ShopCoins");
     wallet.ShowOn(top);
     wallet.ShowOn(top);
-    wallet.ShowOn(shop);
+    wallet.ShowOn(shop, CoinFormat::Dollars);
     wallet.ShowOn(nullptr);
     EXPECT_EQ(top->text, "700");
+    EXPECT_EQ(shop->text, "$ 700");
     wallet.Earn(300);
     EXPECT_EQ(top->text, "1000");
-    EXPECT_EQ(shop->text, "1000");
+    EXPECT_EQ(shop->text, "$ 1000");
     ASSERT_TRUE(wallet.Spend(999, "Vehicle2"));
-    EXPECT_EQ(shop->text, "1");
+    EXPECT_EQ(top->text, "1");
+    EXPECT_EQ(shop->text, "$ 1");
 
     // A refusal leaves the labels alone; a label its screen destroyed is dropped, not written.
     top->text = "stale";

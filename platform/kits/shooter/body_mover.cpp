@@ -7,12 +7,22 @@
 #include "platform/physics/physics.h"
 #include "platform/input/touch_input.h"
 #include "platform/kits/combat/combat_hooks.h"
+#include "platform/kits/combat/damage.h"
 
 namespace platform {
 
 void BodyMover::DeclareFields(FieldTable& table) { table.Add("crouched", &BodyMover::crouched); }
 
+bool PlayerIsDead(const GameObject* player) {
+    if (!player) return false;
+    for (const auto& component : player->Components()) {
+        if (auto* body = ComponentCast<const Damageable>(component.get())) return body->IsDead();
+    }
+    return false;
+}
+
 ShooterInput ReadShooterInput(const GameObject* player) {
+    if (PlayerIsDead(player)) return {};
     if (player) {
         for (const auto& component : player->Components()) {
             if (auto* source = ComponentCast<const ShooterInputSource>(component.get())) {

@@ -53,8 +53,12 @@ public:
 /// The controls for the player `player`: its input source when it has one, else the touch
 /// layer's virtual inputs named by the engine's KitInputMap (the four direction buttons plus the
 /// move stick to move, the look stick, fire, reload, jump, stances, zoom, melee, grenades and
-/// the weapon choice).
+/// the weapon choice). A dead player's controls are all at rest: nothing moves, fires or throws
+/// for a body lying under the revival offer.
 ShooterInput ReadShooterInput(const GameObject* player);
+
+/// Whether `player` carries a receiver of hits that is dead.
+bool PlayerIsDead(const GameObject* player);
 
 /// The player's body: walks, sprints, crouches, goes prone and jumps on the CharacterController
 /// of its object, with gravity. The controls are read each frame into `inputX`/`inputY` and the

@@ -130,7 +130,7 @@ void WeaponInventory::SelecteWeapon() {
 
 void WeaponInventory::ThrowGrenade() {
     WeaponUnit* grenade = WeaponAt(grenadeOrderIndex);
-    if (!grenade || !grenade->haveWeapon || switching) return;
+    if (!grenade || !grenade->haveWeapon || switching || PlayerIsDead(playerObj.Get())) return;
     grenade->Fire();
 }
 

@@ -61,7 +61,8 @@ public:
     void ChangeSelectedWeapon(int index);
     /// `ChangeSelectedWeapon` with the preferred weapon.
     void SelecteWeapon();
-    /// Throws one grenade without switching, when the grenade weapon has any left.
+    /// Throws one grenade without switching, when the grenade weapon has any left and the
+    /// player lives.
     void ThrowGrenade();
     void NoThanks();
     void AdVideoAmmo();
