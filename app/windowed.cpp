@@ -21,7 +21,8 @@ namespace app {
 
 bool PlayWantsPointer(platform::Engine& engine) {
     const std::string& scene = engine.scenes.ActiveScene().Name();
-    return scene != content::kSplash && scene != content::kLobby && !engine.time.Paused();
+    return scene != content::kSplash && scene != content::kLobby && !engine.time.Paused() &&
+           !engine.PlayHeld();
 }
 
 namespace {
@@ -148,13 +149,14 @@ int PlayInWindow(const SessionOptions& given, const WindowedOptions& windowOptio
                 owed -= kStep;
                 engine.Frame();
                 recording.Frame();
-                sound(kStep);
+                if (!engine.PlayHeld()) sound(kStep);
             } else {
                 rest(kStep - owed);
             }
         } else {
             engine.Frame(elapsed);
-            sound(elapsed);
+            // Under a full-screen advert the level is silent, as in the background.
+            if (!engine.PlayHeld()) sound(elapsed);
         }
     }
     if (record) {

@@ -31,7 +31,8 @@ int Shots(const std::vector<std::string>& files, const SessionOptions& session,
           const WindowedOptions& window, const std::filesystem::path& outDir);
 
 /// Whether play wants the mouse: a level is on (not the splash or the lobby) and the game runs
-/// (a pause or a panel holds the time scale at 0 and hands the pointer back).
+/// (a pause or a panel holds the time scale at 0, or a full-screen advert holds play, and so
+/// hands the pointer back).
 bool PlayWantsPointer(platform::Engine& engine);
 
 }  // namespace app

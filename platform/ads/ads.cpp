@@ -19,13 +19,26 @@ struct AdNetworkCore {
 
     explicit AdNetworkCore(Engine& e) : engine(e) {}
     long long Frame() const { return engine.time.frameCount; }
+    /// Whether a full-screen advert is on screen: shown, not yet closed, and still able to
+    /// close (its ad alive, not disposed, its registered object live).
+    bool FullScreenUp() {
+        std::erase_if(up, [](const std::weak_ptr<Ad>& ad) {
+            const std::shared_ptr<Ad> live = ad.lock();
+            return !live || !live->IsShowing() || !live->registeredWith_;
+        });
+        return !up.empty();
+    }
 
     Engine& engine;
     AdNetworkSettings settings;
     std::vector<Pending> queue;
     std::vector<std::string> loadRequests;
     std::vector<std::string> shown;
-    /// The advert on screen waiting for the player, and the real time it came on.
+    /// The adverts on screen, which hold the game still.
+    std::vector<std::weak_ptr<Ad>> up;
+    /// The adverts' own clock: real seconds of every frame, those the game stands still in too.
+    double seconds = 0.0;
+    /// The advert on screen waiting for the player, and the time on the adverts' clock it came on.
     std::weak_ptr<Ad> onScreen;
     double shownAt = 0.0;
 };
@@ -64,11 +77,12 @@ void Ad::Show() {
     if (!core) return;
     state_ = State::Showing;
     core->shown.push_back(placementId_);
+    core->up.push_back(weak_from_this());
     const long long impression = core->Frame() + 1;
     core->queue.push_back({weak_from_this(), AdNetworkCore::What::Impression, impression});
     if (core->settings.playerCloses) {
         core->onScreen = weak_from_this();
-        core->shownAt = core->engine.time.realtimeSinceStartup;
+        core->shownAt = core->seconds;
         return;
     }
     core->queue.push_back({weak_from_this(), AdNetworkCore::What::Finish,
@@ -95,6 +109,7 @@ void Ad::Dispose() {
 
 AdNetwork::AdNetwork(Engine& engine) : core_(std::make_shared<AdNetworkCore>(engine)) {
     engine.AddFrameHook(FrameStage::AdDelivery, [this] { Deliver(); });
+    engine.HoldPlayWhile([core = core_] { return core->FullScreenUp(); });
 }
 
 AdNetwork::~AdNetwork() = default;
@@ -136,7 +151,7 @@ std::optional<AdNetwork::Showing> AdNetwork::OnScreen() const {
     Showing showing;
     showing.kind = ad->kind_;
     showing.placementId = ad->placementId_;
-    showing.seconds = core_->engine.time.realtimeSinceStartup - core_->shownAt;
+    showing.seconds = core_->seconds - core_->shownAt;
     const double hold = ad->kind_ == AdKind::RewardedVideo ? 0.0 : core_->settings.interstitialSeconds;
     showing.closable = showing.seconds + kTimeEpsilon >= hold;
     showing.rewardEarned = ad->kind_ == AdKind::RewardedVideo &&
@@ -158,6 +173,7 @@ const std::vector<std::string>& AdNetwork::LoadRequests() const { return core_->
 const std::vector<std::string>& AdNetwork::ShownAdverts() const { return core_->shown; }
 
 void AdNetwork::Deliver() {
+    core_->seconds += core_->engine.time.unscaledDeltaTime;
     const long long now = core_->Frame();
     // Handlers queue new events (a closed advert loads the next one); those go into the live
     // queue, never into the list being delivered.

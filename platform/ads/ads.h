@@ -3,7 +3,8 @@
 // The ads module: the simulated advert network and its interstitials and rewarded videos. It owns
 // each advert's loading, showing and closing, and delivers their events between frames, only
 // while the object they were registered with lives. It never reaches a real network and never
-// decides what a watched video earns: the game does that in its handlers.
+// decides what a watched video earns: the game does that in its handlers. While one of its
+// adverts is on screen it holds the game still, and it keeps the adverts' own clock meanwhile.
 
 #include <array>
 #include <cstddef>
@@ -28,6 +29,8 @@ class GameObject;
 /// finds it gone and does nothing.
 struct AdNetworkCore;
 
+/// Both kinds cover the whole screen: while one is up the engine holds play still (see
+/// `Engine::HoldPlayWhile`), and the game goes on where it was when it closes.
 enum class AdKind { Interstitial, RewardedVideo };
 
 /// What the player does with a rewarded video once it shows.
@@ -98,6 +101,7 @@ protected:
 
 private:
     friend class AdNetwork;
+    friend struct AdNetworkCore;
     enum class State { Idle, Loading, Loaded, Failed, Showing, Closed };
 
     AdKind kind_;
@@ -148,7 +152,7 @@ public:
     struct Showing {
         AdKind kind = AdKind::Interstitial;
         std::string placementId;
-        /// Real seconds since it came on.
+        /// Real seconds since it came on (the game stands still meanwhile, the advert does not).
         double seconds = 0.0;
         /// Whether the player may close it yet (an interstitial's first seconds hold it).
         bool closable = false;

@@ -44,6 +44,7 @@ Engine::~Engine() {
     }
     routines_.clear();
     for (auto& hooks : hooks_) hooks.clear();
+    holds_.clear();
     // Services go in the reverse order of their making: a later one may use an earlier one.
     while (!services_.empty()) services_.pop_back();
     current_ = previous_;
@@ -80,6 +81,14 @@ void Engine::Frame(std::optional<double> realDelta) {
     const double real = std::max(0.0, realDelta.value_or(config_.frameDelta));
     ++time.frameCount;
     time.unscaledDeltaTime = static_cast<float>(real);
+    // The device's own clock goes on whatever the game does.
+    if (auto* manual = dynamic_cast<ManualClock*>(clock.get())) {
+        manual->AdvanceFrame(real);
+    }
+    if (PlayHeld()) {
+        HeldFrame();
+        return;
+    }
     time.realtimeSinceStartup += real;
     const double scaled = std::min(real, static_cast<double>(time.MaximumDeltaTime())) *
                           static_cast<double>(time.TimeScale());
@@ -88,9 +97,6 @@ void Engine::Frame(std::optional<double> realDelta) {
     time.smoothDeltaTime = time.frameCount == 1
                                ? time.deltaTime
                                : time.smoothDeltaTime + (time.deltaTime - time.smoothDeltaTime) * 0.2f;
-    if (auto* manual = dynamic_cast<ManualClock*>(clock.get())) {
-        manual->AdvanceFrame(real);
-    }
     stage_ = FrameStage::FrameStart;
     FlushStarts();
     RunHooks(FrameStage::FrameStart);
@@ -145,6 +151,31 @@ void Engine::Frame(std::optional<double> realDelta) {
     RunDestroyQueue();
     scenes.EndOfFrame();
     RunHooks(FrameStage::EndOfFrame);
+    RunHooks(FrameStage::Render);
+    stage_.reset();
+}
+
+void Engine::HoldPlayWhile(std::function<bool()> holding) {
+    if (holding) holds_.push_back(std::move(holding));
+}
+
+bool Engine::PlayHeld() const {
+    return std::any_of(holds_.begin(), holds_.end(), [](const std::function<bool()>& h) { return h(); });
+}
+
+void Engine::HeldFrame() {
+    // Real-time waits, tweens and sounds all read realtimeSinceStartup, so leaving it where it
+    // was is what keeps them where they were, as when the game was in the background.
+    time.deltaTime = 0.0f;
+    // Keys and touches made under the hold are taken here, so none acts on the game afterwards.
+    RunHooks(FrameStage::Input);
+    RunHooks(FrameStage::TouchInput);
+    RunHooks(FrameStage::AdDelivery);
+    RunHooks(FrameStage::UiEvents);
+    // A destruction already due still happens: an advert whose object goes is over, and must
+    // not hold the game for ever. Timed ones wait on game time, which stands still.
+    stage_ = FrameStage::EndOfFrame;
+    RunDestroyQueue();
     RunHooks(FrameStage::Render);
     stage_.reset();
 }

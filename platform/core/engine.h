@@ -53,6 +53,10 @@ struct EngineConfig {
 /// stage is still ahead or is the one running (it joins the end of the walk), from the next
 /// frame when the stage has passed. The two fixed-step stages take a turn per fixed step, so
 /// their hooks may run several times in a frame, or not at all.
+/// A frame that begins while play is held (`Engine::HoldPlayWhile`) runs only Input, TouchInput,
+/// AdDelivery, UiEvents, the destructions already due and Render: the game stands still under
+/// whatever holds it, as it does in the background, while controls keep up with the hands,
+/// adverts keep their own clock and the window goes on drawing.
 enum class FrameStage : std::uint8_t {
     /// Engine: the frame's time advances; scripts enabled since the last frame get Start, so
     /// their Start comes before their first FixedUpdate.
@@ -144,6 +148,15 @@ public:
     /// The stage the running frame is at (the engine's work for it or its hooks); none between
     /// frames.
     std::optional<FrameStage> RunningStage() const { return stage_; }
+
+    /// Holds play in every frame that begins while `holding` answers true (a full-screen advert
+    /// covers the game): such a frame counts and its real seconds are its `unscaledDeltaTime`,
+    /// but neither game time nor `realtimeSinceStartup` moves, no script, routine, delayed call
+    /// or system runs, and no scene loads. Play goes on where it stood with the first frame that
+    /// begins with nothing holding it.
+    void HoldPlayWhile(std::function<bool()> holding);
+    /// Whether anything holds play now: a frame begun now would stand still.
+    bool PlayHeld() const;
 
     /// The engine's instance of service T, made on first use.
     template <typename T>
@@ -264,6 +277,8 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
     std::vector<Handle<GameObject>> wakeWithScene_;  // kept across loads from inside a builder
     void RunHooks(FrameStage stage);
+    void HeldFrame();
+    std::vector<std::function<bool()>> holds_;
     std::optional<FrameStage> stage_;
     // Held by pointer: a service made inside a hook adds its own hooks while a list is walked.
     std::array<std::vector<std::unique_ptr<std::function<void()>>>, kFrameStageCount> hooks_;

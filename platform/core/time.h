@@ -17,11 +17,12 @@ class Time {
 public:
     /// Scaled seconds since the start; frozen while the time scale is 0.
     double time = 0.0;
-    /// Real seconds since the start, whatever the time scale.
+    /// Real seconds the game has run, whatever the time scale: not those it stood still under
+    /// a full-screen advert (see `Engine::HoldPlayWhile`), nor those in the background.
     double realtimeSinceStartup = 0.0;
     /// Scaled seconds of this frame (the fixed step while a fixed step runs).
     float deltaTime = 0.0f;
-    /// Real seconds of this frame.
+    /// Real seconds of this frame, a held one too.
     float unscaledDeltaTime = 0.0f;
     /// `deltaTime` smoothed over recent frames, for displays that should not flicker.
     float smoothDeltaTime = 0.0f;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,81 @@ TEST_F(AdNetworkTest, WhenThePlayerClosesAdvertsTheyStayUntilClosedAndAVideoPays
             EXPECT_EQ(Take(), Events{"closed"});
         }
         EXPECT_FALSE(network.OnScreen().has_value());
+    }
+}
+
+/// Play a full-screen advert must hold: its updates, and a real-time wait like the revival's.
+class Player : public platform::Script<Player> {
+public:
+    static constexpr std::string_view kTypeName = "Player";
+    void Update() override { ++updates; }
+    platform::Routine Countdown(float seconds) {
+        co_await platform::WaitForSecondsRealtime{seconds};
+        counted = true;
+    }
+    int updates = 0;
+    bool counted = false;
+};
+
+TEST_F(AdNetworkTest, TheGameStandsStillWhileAnAdvertIsUpAndGoesOnWhereItWas) {
+    struct Case {
+        const char* what;
+        bool video;
+        /// The player closes it after this many frames; none: it closes by itself.
+        std::optional<int> playerClosesAfter;
+        /// Frames it is up, the one it closes in too.
+        int framesUp;
+    };
+    const Case cases[] = {
+        {"interstitial closing by itself", false, std::nullopt, 3},
+        {"video closing by itself", true, std::nullopt, 3},
+        {"interstitial left up for a minute", false, 3600, 3601},
+        {"video watched through", true, 360, 361},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::Engine fresh;
+        fresh.scenes.CreateEmptyScene("T");
+        AdNetwork& net = fresh.Get<AdNetwork>();
+        net.Settings().playerCloses = c.playerClosesAfter.has_value();
+        GameObject* object = GameObject::Create("Player");
+        Player* player = object->AddComponent<Player>();
+        std::shared_ptr<Ad> ad = c.video ? std::shared_ptr<Ad>(net.CreateRewardedVideo("v"))
+                                         : std::shared_ptr<Ad>(net.CreateInterstitial("i"));
+        ad->RegisterWith(object);
+        ASSERT_EQ(ad->Load(), std::nullopt);
+        fresh.Frames(2);
+        player->StartCoroutine(player->Countdown(0.5f));
+        fresh.Frames(6);  // a tenth of a second of the countdown gone
+        ad->Show();
+        const int updates = player->updates;
+        const double time = fresh.time.time;
+        const double real = fresh.time.realtimeSinceStartup;
+        const long long frame = fresh.time.frameCount;
+        EXPECT_TRUE(fresh.PlayHeld());
+
+        const int held = c.playerClosesAfter.value_or(c.framesUp);
+        fresh.Frames(held);
+        if (c.playerClosesAfter) {
+            ASSERT_TRUE(net.OnScreen().has_value());
+            EXPECT_NEAR(net.OnScreen()->seconds, held * fresh.Config().frameDelta, 1e-4)
+                << "the advert's own clock runs while the game stands still";
+            EXPECT_TRUE(net.CloseShowing());
+            fresh.Frames(c.framesUp - held);
+        }
+        EXPECT_EQ(player->updates, updates);
+        EXPECT_EQ(fresh.time.time, time);
+        EXPECT_EQ(fresh.time.realtimeSinceStartup, real);
+        EXPECT_EQ(fresh.time.frameCount, frame + c.framesUp);
+        EXPECT_FALSE(player->counted);
+        EXPECT_FALSE(fresh.PlayHeld());
+
+        fresh.Frame();
+        EXPECT_EQ(player->updates, updates + 1);
+        fresh.Frames(22);  // 0.4 s of play left on the countdown, less a frame
+        EXPECT_FALSE(player->counted);
+        fresh.Frame();
+        EXPECT_TRUE(player->counted);
     }
 }
 

@@ -87,7 +87,11 @@ Events WatchFrames(const std::vector<MakeService>& makingOrder) {
         engine.Get<AdNetwork>().CreateInterstitial("frame-order");
     advert->RegisterWith(dog);
     advert->onLoaded = [&] { ++advertEvents; };
-    advert->onImpressionLogged = [&] { ++advertEvents; };
+    // A second load for the second frame: a shown advert would hold that frame still.
+    const std::shared_ptr<InterstitialAd> again =
+        engine.Get<AdNetwork>().CreateInterstitial("frame-order-again");
+    again->RegisterWith(dog);
+    again->onLoaded = [&] { ++advertEvents; };
 
     Physics& physics = engine.Get<Physics>();
     const auto gateStandsWhereMoved = [&] {
@@ -152,7 +156,7 @@ Events WatchFrames(const std::vector<MakeService>& makingOrder) {
         engine.Frame(0.01);
     };
     frame(true);
-    advert->Show();
+    EXPECT_FALSE(again->Load().has_value());
     frame(false);
     return seen;
 }
