@@ -594,7 +594,7 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
         window = std::make_unique<platform::GameWindow>(session.Engine(), settings);
         if (!window->Ready()) {
             err << "soldier autoplay: cannot open the window: " << window->Error()
-                << (options.offscreen ? "\n" : "; without --window, or with --offscreen, it runs without one\n");
+                << (options.offscreen ? "\n" : "; headless (without --window) or with --offscreen it runs without one\n");
             return 1;
         }
         // Someone is watching: real speed, unless asked otherwise.
