@@ -54,8 +54,9 @@ struct VirtualControls {
 /// touch, so one can move while another looks. A press on a control never also fires.
 ///
 /// On a desktop, with the pointer captured for play, the mouse looks, its left button fires and
-/// its right button zooms; the keys are in `KeyControl` below. Every key also reaches the
-/// standard input, so Escape is the phone's back key.
+/// its right button zooms; the keys that hold controls are in `KeyControl` below, and a key
+/// among a shown button's `KeyShortcut` clicks it. Every key also reaches the standard input,
+/// so Escape is the phone's back key.
 class InputMapper {
 public:
     explicit InputMapper(Engine& engine, VirtualControls names = {});

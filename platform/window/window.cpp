@@ -60,7 +60,10 @@ std::string NoDisplay() {
     const bool x11 = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
     const bool wayland = std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY");
     if (!x11 && !wayland) return "no display to show it on (DISPLAY and WAYLAND_DISPLAY are unset)";
-    return std::string("no display to show it on (") + SDL_GetError() + ")";
+    std::string named;
+    if (x11) named += std::string("DISPLAY=") + std::getenv("DISPLAY");
+    if (wayland) named += std::string(x11 ? ", " : "") + "WAYLAND_DISPLAY=" + std::getenv("WAYLAND_DISPLAY");
+    return "no display to show it on (cannot reach " + named + ")";
 }
 
 }  // namespace
@@ -222,7 +225,8 @@ void GameWindow::Key(platform::Key key, bool down) {
     if (!ready_) return;
     // Escape lets play's pointer go; closing a window with it leaves the pointer to play.
     if (down && key == platform::Key::Escape && mapper_.PointerCaptured()) released_ = true;
-    mapper_.Key(key, down, &renderer_->Layout());
+    // An advert covers every button, for keys as for touches.
+    mapper_.Key(key, down, renderer_->AdvertShown() ? nullptr : &renderer_->Layout());
 }
 
 void GameWindow::Click(Vec2 at) {
