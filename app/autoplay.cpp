@@ -610,7 +610,8 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
         settings.offscreen = options.offscreen;
         window = std::make_unique<platform::GameWindow>(session.Engine(), settings);
         if (!window->Ready()) {
-            err << "soldier autoplay: cannot open the window: " << window->Error() << "\n";
+            err << "soldier autoplay: cannot open the window: " << window->Error()
+                << (options.offscreen ? "\n" : "; headless (without --window) or with --offscreen it runs without one\n");
             return 1;
         }
         // Someone is watching: real speed, unless asked otherwise.

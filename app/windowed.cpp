@@ -1,5 +1,6 @@
 #include "app/windowed.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +12,8 @@
 #include "content/scenes.h"
 #include "content/sound_table.h"
 #include "platform/ads/ads.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/ui.h"
 #include "platform/view/camera.h"
 #include "platform/mixer/library.h"
 #include "platform/mixer/mixer.h"
@@ -19,10 +22,17 @@
 
 namespace app {
 
-bool PlayWantsPointer(platform::Engine& engine) {
+bool PlayWantsPointer(platform::Engine& engine, const platform::UiLayout& layout) {
     const std::string& scene = engine.scenes.ActiveScene().Name();
-    return scene != content::kSplash && scene != content::kLobby && !engine.time.Paused() &&
-           !engine.PlayHeld();
+    if (scene == content::kSplash || scene == content::kLobby || engine.time.Paused() ||
+        engine.PlayHeld())
+        return false;
+    // Any window shown over play wants the pointer for its buttons, whatever it did to the
+    // clock (a failed level runs on at a crawl behind its panel).
+    return std::none_of(layout.Elements().begin(), layout.Elements().end(), [](const platform::UiElement& e) {
+        const platform::Panel* panel = e.object->GetComponent<platform::Panel>();
+        return panel && panel->Enabled();
+    });
 }
 
 namespace {
@@ -95,10 +105,10 @@ int PlayInWindow(const SessionOptions& given, const WindowedOptions& windowOptio
     platform::GameWindow window(engine, settings);
     if (!window.Ready()) {
         std::cerr << "soldier: cannot open the window: " << window.Error()
-                  << "\n(soldier play --headless runs without one)\n";
+                  << "; --headless or --offscreen run without one\n";
         return 1;
     }
-    window.wantsPointer = [&engine] { return PlayWantsPointer(engine); };
+    window.wantsPointer = [&engine, &window] { return PlayWantsPointer(engine, window.GetRenderer()->Layout()); };
     // The player watches the adverts and closes them, as on a phone.
     engine.Get<platform::AdNetwork>().Settings().playerCloses = true;
     if (record) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "platform/ui/layout.h"
 
 namespace app {
 
@@ -30,9 +31,9 @@ int PlayInWindow(const SessionOptions& session, const WindowedOptions& window);
 int Shots(const std::vector<std::string>& files, const SessionOptions& session,
           const WindowedOptions& window, const std::filesystem::path& outDir);
 
-/// Whether play wants the mouse: a level is on (not the splash or the lobby) and the game runs
-/// (a pause or a panel holds the time scale at 0, or a full-screen advert holds play, and so
-/// hands the pointer back).
-bool PlayWantsPointer(platform::Engine& engine);
+/// Whether play wants the mouse: a level is on (not the splash or the lobby), the game is not
+/// paused nor held by a full-screen advert, and `layout` (the interface as last drawn) shows no
+/// window over play (a `Panel`).
+bool PlayWantsPointer(platform::Engine& engine, const platform::UiLayout& layout);
 
 }  // namespace app

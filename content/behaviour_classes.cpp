@@ -71,6 +71,7 @@
 #include "platform/view/keyframe_renderer.h"
 #include "platform/view/mesh_renderer.h"
 #include "platform/view/particles.h"
+#include "platform/window/key_shortcut.h"
 #include "player/auto_shooting.h"
 #include "player/bomber.h"
 #include "player/edge_climb_trigger_activate.h"
@@ -276,6 +277,7 @@ const std::vector<BehaviourClass>& BehaviourClasses() {
         Class<platform::KeyframeRenderer>("platform/view/keyframe_renderer.h"),
         Class<platform::MeshRenderer>("platform/view/mesh_renderer.h"),
         Class<platform::ParticleSystem>("platform/view/particles.h"),
+        Class<platform::KeyShortcut>("platform/window/key_shortcut.h"),
     };
     return classes;
 }

@@ -5,6 +5,7 @@
 #include "content/art.h"
 #include "content/career_map.h"
 #include "content/companions.h"
+#include "content/desktop_keys.h"
 #include "content/hud_layout.h"
 #include "content/mini_map_piece.h"
 #include "content/pieces.h"
@@ -374,6 +375,7 @@ void BuildGameScene(platform::Scene& scene, weapons::Table table) {
     StoryMissions(scene.Name(), *manager, world);
     Companions(scene.Name(), *manager, world);
     LayOutHud(canvas, manager->FpsCanvas.Get());
+    GiveDesktopKeys(scene);
 }
 
 }  // namespace content

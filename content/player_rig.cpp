@@ -332,6 +332,8 @@ GameObject* BuildCanvas(GameObject* root, FPSPlayer& fps, GameObject* player) {
 
     GameObject* revival = Node("Revival", canvas, false);
     CanvasAt(*revival, CanvasLayer::Windows);
+    // A window of its own over play (the pointer goes free for it), though touches pass round it.
+    revival->AddComponent<platform::Panel>()->blocksTouches = false;
     ImageNode("Ring", revival, "RevivalRing")->GetComponent<Image>()->SetFillAmount(0.0f);
     Label("ReviveText", revival, "Revive?");
     ButtonNode("ReviveButton", revival, player, FPSPlayer::kTypeName, "Do_revival");
@@ -368,6 +370,7 @@ void BuildHeadsUp(GameManager& manager, GameObject* gameplay, GameObject* player
     // The weapon raises it when it runs dry; its close button pulses ("CrossAnim").
     GameObject* bullets = Node("BuyMoreBulets", gameplay, false);
     CanvasAt(*bullets, CanvasLayer::Windows);
+    bullets->AddComponent<platform::Panel>()->blocksTouches = false;
     GameObject* window = ImageNode("Window", bullets, "AmmoOffer");
     GameObject* buttons = Node("Buttons", window);
     GameObject* cross =

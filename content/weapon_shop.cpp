@@ -91,6 +91,8 @@ void WeaponShop(GameManager& manager, GameObject* gameplay, weapons::Table table
     GameObject* overlay = Node("GunsCanvas", nullptr, false);
     overlay->SetLayer(game_layers::Ui);
     CanvasAt(*overlay, CanvasLayer::Shop);
+    // A window of its own over play (the pointer goes free for it), though touches pass round it.
+    overlay->AddComponent<platform::Panel>()->blocksTouches = false;
 
     // The scripts sit outside the overlay so that the notice's timer outlives closing it: the
     // notice then still goes away once play resumes instead of waiting on the next visit.

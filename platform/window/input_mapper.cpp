@@ -9,6 +9,7 @@
 #include "platform/input/touch_input.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_events.h"
+#include "platform/window/key_shortcut.h"
 
 namespace platform {
 namespace {
@@ -213,12 +214,25 @@ std::string_view InputMapper::KeyControl(platform::Key key) const {
     }
 }
 
-void InputMapper::Key(platform::Key key, bool down) {
+Button* InputMapper::KeyedButton(platform::Key key, const UiLayout& layout) const {
+    const std::vector<UiElement>& elements = layout.Elements();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        const KeyShortcut* shortcut = it->object->GetComponent<KeyShortcut>();
+        if (!shortcut || std::find(shortcut->keys.begin(), shortcut->keys.end(), key) == shortcut->keys.end())
+            continue;
+        Button* button = it->object->GetComponent<Button>();
+        if (button && button->interactable && button->IsActiveAndEnabled()) return button;
+    }
+    return nullptr;
+}
+
+void InputMapper::Key(platform::Key key, bool down, const UiLayout* layout) {
     Input& standard = engine_.Get<Input>();
     if (down) {
         standard.QueueKeyPress(key);
         // A replay taps the key: enough for what the game reads of keys (the back key).
         Record("key " + std::string(KeyName(key)));
+        if (Button* button = layout ? KeyedButton(key, *layout) : nullptr) PressButton(*button);
     } else {
         standard.QueueKeyRelease(key);
     }

@@ -54,8 +54,9 @@ struct VirtualControls {
 /// touch, so one can move while another looks. A press on a control never also fires.
 ///
 /// On a desktop, with the pointer captured for play, the mouse looks, its left button fires and
-/// its right button zooms; the keys are in `KeyControl` below. Every key also reaches the
-/// standard input, so Escape is the phone's back key.
+/// its right button zooms; the keys that hold controls are in `KeyControl` below, and a key
+/// among a shown button's `KeyShortcut` clicks it. Every key also reaches the standard input,
+/// so Escape is the phone's back key.
 class InputMapper {
 public:
     explicit InputMapper(Engine& engine, VirtualControls names = {});
@@ -67,7 +68,9 @@ public:
 
     void MouseButton(int button, bool down, Vec2 at, const UiLayout& layout);
     void MouseMove(Vec2 at, Vec2 delta, const UiLayout& layout);
-    void Key(platform::Key key, bool down);
+    /// A key going down also clicks the topmost button that `layout` shows (enabled and
+    /// interactable) with the key among its `KeyShortcut`'s, through the interface queue.
+    void Key(platform::Key key, bool down, const UiLayout* layout = nullptr);
 
     /// The player closes the advert on screen (its close control was tapped); recorded as
     /// `ads close`. False when there is none or it may not be closed yet.
@@ -118,6 +121,8 @@ private:
     void SetButton(std::string_view name, bool down);
     void SetAxis(std::string_view name, float value);
     void Record(const std::string& line) const;
+    /// The shown button `key` presses, or null.
+    Button* KeyedButton(platform::Key key, const UiLayout& layout) const;
 
     Engine& engine_;
     UiEvents& events_;

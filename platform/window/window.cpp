@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -53,6 +55,17 @@ void KeepLoadedLibraries() {
         nullptr);
 }
 
+/// What is missing when no window can be shown, naming the variables that tell where a display is.
+std::string NoDisplay() {
+    const bool x11 = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
+    const bool wayland = std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY");
+    if (!x11 && !wayland) return "no display to show it on (DISPLAY and WAYLAND_DISPLAY are unset)";
+    std::string named;
+    if (x11) named += std::string("DISPLAY=") + std::getenv("DISPLAY");
+    if (wayland) named += std::string(x11 ? ", " : "") + "WAYLAND_DISPLAY=" + std::getenv("WAYLAND_DISPLAY");
+    return "no display to show it on (cannot reach " + named + ")";
+}
+
 }  // namespace
 
 struct GameWindow::Sdl {
@@ -75,7 +88,15 @@ GameWindow::GameWindow(Engine& engine, const WindowOptions& options)
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error_ = std::string("no video: ") + SDL_GetError();
+        error_ = options.offscreen ? std::string("no video: ") + SDL_GetError() : NoDisplay();
+        return;
+    }
+    // Without a display the video layer falls back on a driver that draws where nobody sees: a
+    // window asked to be seen would then play on, invisible, until killed.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    offscreen_ = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (offscreen_ && !options.offscreen) {
+        error_ = NoDisplay();
         return;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -140,8 +161,7 @@ bool GameWindow::PumpEvents() {
                     SDL_SetWindowFullscreen(sdl_->window, sdl_->fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                     break;
                 }
-                if (down && event.key.keysym.sym == SDLK_ESCAPE) released_ = true;
-                if (const std::optional<Key> key = KeyOf(event.key.keysym.sym)) mapper_.Key(*key, down);
+                if (const std::optional<platform::Key> key = KeyOf(event.key.keysym.sym)) Key(*key, down);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
@@ -188,12 +208,25 @@ bool GameWindow::AdvertTakes(Vec2 at, bool down) {
 void GameWindow::MouseButton(int button, bool down, Vec2 at) {
     if (!ready_ || AdvertTakes(at, down)) return;
     if (down && released_ && wantsPointer && wantsPointer()) {
-        // The click that takes the mouse back for play does nothing else.
-        released_ = false;
-        UpdateCapture();
-        return;
+        // A click on the interface presses what it lands on; one on the game's view takes the
+        // mouse back for play and does nothing else.
+        bool covered = false;
+        renderer_->Layout().ButtonAt(at, nullptr, &covered);
+        if (!covered) {
+            released_ = false;
+            UpdateCapture();
+            return;
+        }
     }
     mapper_.MouseButton(button, down, at, renderer_->Layout());
+}
+
+void GameWindow::Key(platform::Key key, bool down) {
+    if (!ready_) return;
+    // Escape lets play's pointer go; closing a window with it leaves the pointer to play.
+    if (down && key == platform::Key::Escape && mapper_.PointerCaptured()) released_ = true;
+    // An advert covers every button, for keys as for touches.
+    mapper_.Key(key, down, renderer_->AdvertShown() ? nullptr : &renderer_->Layout());
 }
 
 void GameWindow::Click(Vec2 at) {
@@ -215,6 +248,10 @@ void GameWindow::Present() {
     if (!ready_) return;
     renderer_->Draw(width_, height_);
     SDL_GL_SwapWindow(sdl_->window);
+    // A swap that shows nothing waits for nothing: without this the software renderer's threads
+    // fall ever further behind a loop with no screen to keep its pace, and every frame's copies
+    // of the buffers it rewrites wait in memory for them (gigabytes within half a minute).
+    if (offscreen_) renderer_->Finish();
 }
 
 void GameWindow::PresentEachFrame() {

@@ -37,7 +37,9 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    /// False when the window or its context could not be made, with the reason in Error().
+    /// False when the window or its context could not be made, with the reason in Error(). A
+    /// window not asked to be offscreen is never made where it cannot be seen: without a display
+    /// it is not Ready() and Error() says so.
     bool Ready() const { return ready_; }
     const std::string& Error() const { return error_; }
 
@@ -57,6 +59,10 @@ public:
     /// drawn last, then play.
     void Click(Vec2 at);
 
+    /// What a key going down or up does, exactly as when it comes from the window: Escape lets
+    /// the mouse go, and the key reaches the input mapper with the interface as drawn.
+    void Key(platform::Key key, bool down);
+
     /// Draws the frame the engine has reached and reads it back: RGBA rows from the top,
     /// Width() x Height().
     void Capture(std::vector<std::uint8_t>& rgba);
@@ -69,7 +75,8 @@ public:
     Renderer* GetRenderer() { return renderer_.get(); }
 
     /// Asked after every batch of events: whether play wants the mouse (relative motion, no
-    /// pointer). Escape lets the mouse go until the next click in the window.
+    /// pointer). Escape lets the mouse go until the next click in the window on no control (a
+    /// click on a control presses it).
     std::function<bool()> wantsPointer;
 
 private:
@@ -84,6 +91,8 @@ private:
     struct Sdl;
     std::unique_ptr<Sdl> sdl_;
     bool ready_ = false;
+    /// Drawn where nobody sees, with no screen whose refresh paces the frames.
+    bool offscreen_ = false;
     bool released_ = false;
     /// What the Render hook reaches the window through; it goes with the window, and the hook
     /// (which stays with the engine) then draws nothing.
