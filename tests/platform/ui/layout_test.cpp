@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/test_fixture.h"
@@ -81,6 +82,16 @@ protected:
     }
 
     void Lay(float width = 1280, float height = 720) { layout.Update(engine.scenes, width, height); }
+
+    /// The laid-out objects' names in draw order, and the canvas each belongs to.
+    std::pair<std::vector<std::string>, std::vector<int>> Drawn() const {
+        std::pair<std::vector<std::string>, std::vector<int>> drawn;
+        for (const UiElement& element : layout.Elements()) {
+            drawn.first.push_back(element.object->Name());
+            drawn.second.push_back(element.canvas);
+        }
+        return drawn;
+    }
 
     UiLayout layout;
 };
@@ -241,12 +252,7 @@ TEST_F(LayoutTest, CanvasesAreDrawnBySortingOrderThenSceneOrderEachParentsFirst)
     nested->AddComponent<Canvas>()->sortingOrder = -100;  // drawn with its canvas, not before it
     MakeButton("Fire", nested);
     Lay();
-    std::vector<std::string> order;
-    std::vector<int> canvases;
-    for (const UiElement& element : layout.Elements()) {
-        order.push_back(element.object->Name());
-        canvases.push_back(element.canvas);
-    }
+    const auto [order, canvases] = Drawn();
     EXPECT_EQ(order, (std::vector<std::string>{"Backdrop", "Panel", "Inner", "Hud", "Nested", "Fire", "Popup"}));
     EXPECT_EQ(canvases, (std::vector<int>{0, 0, 0, 1, 1, 1, 2}));
     (void)popup;
@@ -267,12 +273,7 @@ TEST_F(LayoutTest, ACanvasThatOverridesTheSortingIsDrawnAndTouchedAtItsOwnOrder)
     cover->AddComponent<Button>();
     MakeButton("Resume", windows);
     Lay();
-    std::vector<std::string> order;
-    std::vector<int> canvases;
-    for (const UiElement& element : layout.Elements()) {
-        order.push_back(element.object->Name());
-        canvases.push_back(element.canvas);
-    }
+    const auto [order, canvases] = Drawn();
     // Over the display, after the windows canvas of the same order that the scenes hold first,
     // and laid out in its parent's place.
     EXPECT_EQ(order, (std::vector<std::string>{"Hud", "Fire", "Display", "Cover", "Windows", "Resume",
