@@ -2,12 +2,12 @@
 
 #include <espeak-ng/speak_lib.h>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -44,6 +44,37 @@ std::vector<float> ToMixRate(const short* data, std::size_t frames, int channels
     }
     return out;
 }
+
+/// An entry's bytes as the file the Vorbis decoder reads through its callbacks: it never
+/// reads outside them whatever the stream claims.
+struct MemoryFile {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at;
+
+    static std::size_t Read(void* into, std::size_t size, std::size_t count, void* source) {
+        auto* file = static_cast<MemoryFile*>(source);
+        if (size == 0) return 0;
+        const std::size_t items = std::min(count, (file->size - file->at) / size);
+        std::memcpy(into, file->data + file->at, items * size);
+        file->at += items * size;
+        return items;
+    }
+    static int Seek(void* source, ogg_int64_t offset, int whence) {
+        auto* file = static_cast<MemoryFile*>(source);
+        ogg_int64_t base = 0;
+        if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(file->at);
+        else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(file->size);
+        else if (whence != SEEK_SET) return -1;
+        const ogg_int64_t to = base + offset;
+        if (to < 0 || to > static_cast<ogg_int64_t>(file->size)) return -1;
+        file->at = static_cast<std::size_t>(to);
+        return 0;
+    }
+    static long Tell(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->at); }
+
+    static constexpr ov_callbacks kCallbacks{&MemoryFile::Read, &MemoryFile::Seek, nullptr, &MemoryFile::Tell};
+};
 
 void Scale(std::vector<float>& samples, float gain) {
     if (gain == 1.0f) return;
@@ -182,36 +213,55 @@ bool SoundLibrary::DecodeVorbis(const std::vector<std::uint8_t>& bytes, std::vec
         error = "not an OGG Vorbis sound";
         return false;
     }
-    int vorbisError = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &vorbisError, nullptr);
-    if (!vorbis) {
-        error = "not an OGG Vorbis sound (decoder error " + std::to_string(vorbisError) + ")";
+    MemoryFile file{bytes.data(), bytes.size(), 0};
+    OggVorbis_File vorbis;
+    const int opened = ov_open_callbacks(&file, &vorbis, nullptr, 0, MemoryFile::kCallbacks);
+    if (opened != 0) {
+        // On failure the decoder has already let go of what it took.
+        error = "not an OGG Vorbis sound (decoder error " + std::to_string(opened) + ")";
         return false;
     }
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    if (info.channels < 1 || info.channels > 8 || info.sample_rate < 8000 || info.sample_rate > 192000) {
-        stb_vorbis_close(vorbis);
+    const vorbis_info* info = ov_info(&vorbis, -1);
+    if (!info || info->channels < 1 || info->channels > 8 || info->rate < 8000 || info->rate > 192000) {
+        ov_clear(&vorbis);
         error = "an OGG Vorbis sound of an unplayable shape";
         return false;
     }
+    const int channels = info->channels;
+    const long rate = info->rate;
+    int lastLink = -1;
     const double seconds = std::clamp(mostSeconds, 0.0, kLongestRecording);
-    const std::size_t most = static_cast<std::size_t>(seconds * info.sample_rate) + 1;
+    const std::size_t most = static_cast<std::size_t>(seconds * static_cast<double>(rate)) + 1;
     std::vector<short> pcm;
-    std::vector<short> block(4096 * static_cast<std::size_t>(info.channels));
-    while (pcm.size() / static_cast<std::size_t>(info.channels) < most) {
-        const int frames = stb_vorbis_get_samples_short_interleaved(vorbis, info.channels, block.data(),
-                                                                     static_cast<int>(block.size()));
-        if (frames <= 0) break;
-        pcm.insert(pcm.end(), block.begin(), block.begin() + frames * info.channels);
+    std::vector<short> block(4096 * static_cast<std::size_t>(channels));
+    int failed = 0;
+    while (pcm.size() / static_cast<std::size_t>(channels) < most) {
+        int link = 0;
+        const long got = ov_read(&vorbis, reinterpret_cast<char*>(block.data()),
+                                 static_cast<int>(block.size() * sizeof(short)), 0, 2, 1, &link);
+        if (got == OV_HOLE) continue;  // a damaged page skipped: what follows still plays
+        if (got < 0) {
+            failed = static_cast<int>(got);
+            break;
+        }
+        if (got == 0) break;
+        // A chained file whose next part changes shape is cut where it changes: the samples
+        // in hand are all of one rate and channel count.
+        if (link != lastLink) {
+            const vorbis_info* part = ov_info(&vorbis, link);
+            if (!part || part->channels != channels || part->rate != rate) break;
+            lastLink = link;
+        }
+        const auto values = static_cast<std::size_t>(got) / sizeof(short);
+        pcm.insert(pcm.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(values));
     }
-    const int failed = stb_vorbis_get_error(vorbis);
-    stb_vorbis_close(vorbis);
-    const std::size_t frames = pcm.size() / static_cast<std::size_t>(info.channels);
+    ov_clear(&vorbis);
+    const std::size_t frames = pcm.size() / static_cast<std::size_t>(channels);
     if (frames == 0) {
         error = "an OGG Vorbis sound with nothing in it (decoder error " + std::to_string(failed) + ")";
         return false;
     }
-    samples = ToMixRate(pcm.data(), frames, info.channels, static_cast<int>(info.sample_rate));
+    samples = ToMixRate(pcm.data(), frames, channels, static_cast<int>(rate));
     return true;
 }
 

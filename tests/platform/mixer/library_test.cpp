@@ -189,6 +189,89 @@ TEST_F(SoundLibraryTest, ARecordingIsDecodedOnceAndItsVariantsAreAllPlayed) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+/// The page checksum an OGG stream carries, over `page` with its checksum field taken as zero.
+std::uint32_t OggCrc(const std::string& page) {
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        const auto byte = static_cast<std::uint32_t>(i >= 22 && i < 26 ? 0 : static_cast<unsigned char>(page[i]));
+        crc ^= byte << 24;
+        for (int k = 0; k < 8; ++k) crc = (crc << 1) ^ ((crc & 0x80000000u) ? 0x04C11DB7u : 0u);
+    }
+    return crc;
+}
+
+/// The page of `ogg` that holds byte `at` given a fresh checksum, so that the damage reaches
+/// the decoder's reading of the headers rather than stopping at the page check.
+void Reseal(std::string& ogg, std::size_t at) {
+    for (std::size_t page = 0; page + 27 <= ogg.size();) {
+        const auto segments = static_cast<unsigned char>(ogg[page + 26]);
+        std::size_t length = 27 + segments;
+        for (unsigned s = 0; s < segments; ++s) length += static_cast<unsigned char>(ogg[page + 27 + s]);
+        if (at < page + length) {
+            std::string sealed = ogg.substr(page, length);
+            const std::uint32_t crc = OggCrc(sealed);
+            for (int b = 0; b < 4; ++b) ogg[page + 22 + static_cast<std::size_t>(b)] = static_cast<char>((crc >> (8 * b)) & 0xFF);
+            return;
+        }
+        page += length;
+    }
+}
+
+TEST_F(SoundLibraryTest, AFlippedBitInARecordingsHeadersGivesOneLineAndTheMadeSound) {
+    std::string error;
+    auto shipped = Archive::Open(SoundArchivePath(""), error);
+    if (!shipped) GTEST_SKIP() << "no sound archive here: " << error;
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(shipped->Read("sound/weapons/bullet-pistol.ogg", bytes, error)) << error;
+    const std::string pistol(bytes.begin(), bytes.end());
+    // Where each header field of this recording sits (its first page holds the identification
+    // header from byte 28, its second the comments from 101 and the setup from 309).
+    struct Flip {
+        const char* what;
+        std::size_t at;
+        unsigned bit;
+        bool resealed;
+    };
+    const Flip flips[] = {
+        {"the first page's capture pattern", 0, 0, false},
+        {"the identification page's checksum", 39, 0, false},
+        {"the channel count, to none", 39, 0, true},
+        {"the sample rate, to below zero", 43, 7, true},
+        {"the block sizes, short above long", 56, 7, true},
+        {"the identification framing bit", 57, 0, true},
+        {"the vendor string's length", 111, 7, true},
+        {"the comment count", 144, 7, true},
+        {"the first comment's length", 148, 7, true},
+        {"the first comment's length, into the next comments", 147, 0, true},
+        {"the setup's codebook mark", 316, 1, true},
+    };
+    std::vector<ZipFile> files;
+    SoundTable table;
+    for (std::size_t i = 0; i < std::size(flips); ++i) {
+        std::string damaged = pistol;
+        ASSERT_LT(flips[i].at, damaged.size());
+        damaged[flips[i].at] = static_cast<char>(damaged[flips[i].at] ^ (1 << flips[i].bit));
+        if (flips[i].resealed) Reseal(damaged, flips[i].at);
+        const std::string entry = "sound/flip" + std::to_string(i) + ".ogg";
+        files.push_back({entry, damaged});
+        table["Shot" + std::to_string(i)].entries = {entry};
+    }
+    SoundLibrary library(table, Write("flipped.pk3", StoredZip(files)), log);
+    library.DecodeAhead();  // the thread the game decodes on meets each damage first
+    library.WaitForDecoding();
+    SoundBank bank(&library);
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < std::size(flips); ++i) {
+            const std::string clip = "Shot" + std::to_string(i);
+            EXPECT_EQ(bank.Samples(clip, 0.3f), SynthesizeClip(clip, 0.3f)) << flips[i].what;
+        }
+    }
+    EXPECT_EQ(library.Decoded(), 0u);
+    EXPECT_EQ(log.Lines().size(), std::size(flips));
+    for (std::size_t i = 0; i < std::size(flips); ++i)
+        EXPECT_EQ(Warnings(log, "sound/flip" + std::to_string(i) + ".ogg"), 1) << flips[i].what;
+}
+
 TEST_F(SoundLibraryTest, ASpokenLineFitsItsClipAndGivesWayWithoutAVoice) {
     const std::string archive = Write("chatter.pk3", StoredZip({{"sound/talk.ogg", "not a sound"}}));
     SoundTable table;
