@@ -1,12 +1,27 @@
 #include "app/save_command.h"
 
+#include <unistd.h>
+
+#include <system_error>
+
 #include "platform/base/log.h"
 #include "platform/store/prefs_store.h"
 
 namespace app {
 
-int SaveCommand(const std::vector<std::string>& arguments, const std::filesystem::path& storeFile,
-                std::ostream& out, std::ostream& err) {
+namespace {
+
+// The save's folder or the save itself cannot be written: then the store only reads it, and the
+// command must say so rather than send the player looking for a running game.
+bool ReadOnly(const std::filesystem::path& storeFile) {
+    const std::filesystem::path folder =
+        storeFile.has_parent_path() ? storeFile.parent_path() : std::filesystem::path(".");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return true;
+    return ::access(storeFile.c_str(), F_OK) == 0 && ::access(storeFile.c_str(), W_OK) != 0;
+}
+
+int Run(const std::vector<std::string>& arguments, const std::filesystem::path& storeFile,
+        std::ostream& out, std::ostream& err) {
     if (arguments.size() != 2 || (arguments[0] != "backup" && arguments[0] != "restore")) {
         err << "soldier: save takes `backup FILE` or `restore FILE`\n(see soldier --help)\n";
         return 2;
@@ -32,6 +47,11 @@ int SaveCommand(const std::vector<std::string>& arguments, const std::filesystem
     platform::Log log;
     platform::PrefsStore store(storeFile, log);
     for (const platform::Log::Line& line : log.Lines()) err << line.text << "\n";
+    if (store.File().empty() && ReadOnly(storeFile)) {
+        err << "soldier: the save " << storeFile.string()
+            << " or its folder cannot be written; nothing was changed\n";
+        return 1;
+    }
     if (store.File().empty()) {
         err << "soldier: cannot open the save " << storeFile.string()
             << " (is the game running? close it and try again)\n";
@@ -56,6 +76,20 @@ int SaveCommand(const std::vector<std::string>& arguments, const std::filesystem
         << storeFile.string() << "\n";
     if (!kept.empty()) out << "The save it replaced (" << keys << " keys) is kept at " << kept.string() << "\n";
     return 0;
+}
+
+}  // namespace
+
+int SaveCommand(const std::vector<std::string>& arguments, const std::filesystem::path& storeFile,
+                std::ostream& out, std::ostream& err) {
+    // Every step checks its own paths; this is the last guard, so a path the checks missed
+    // gives a message and exit 1 rather than an abort.
+    try {
+        return Run(arguments, storeFile, out, err);
+    } catch (const std::filesystem::filesystem_error& e) {
+        err << "soldier: " << arguments[0] << " failed: " << e.what() << "\n";
+        return 1;
+    }
 }
 
 }  // namespace app

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cerrno>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -116,6 +115,24 @@ OpenError FromSqlite(int rc, sqlite3* db, std::string_view doing) {
         default:
             return {Failure::OutOfReach, std::move(reason)};
     }
+}
+
+// A save is the prefs table and nothing else, yet a file restored from outside may carry
+// triggers or views that would run on the game's own writes (emptying the table, swallowing
+// every write). Every connection to a save runs with SQLite's defensive settings and with
+// triggers and views off; CheckShape then refuses any such object, so none is ever run.
+void Harden(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+}
+
+// Opens `name` and hardens the connection, whatever the open returns.
+int OpenHardened(const std::string& name, sqlite3** db, int flags) {
+    const int rc = sqlite3_open_v2(name.c_str(), db, flags, nullptr);
+    if (*db) Harden(*db);
+    return rc;
 }
 
 std::string Timestamp() {
@@ -635,13 +652,11 @@ struct PrefsStore::Impl {
         file = source;
         if (error.failure == Failure::None) {
             const int rc = readJournal
-                               ? sqlite3_open_v2(source.c_str(), &db,
-                                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                                 nullptr)
-                               : sqlite3_open_v2(ImmutableUri(source).c_str(), &db,
-                                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI |
-                                                     SQLITE_OPEN_NOMUTEX,
-                                                 nullptr);
+                               ? OpenHardened(source.string(), &db,
+                                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX)
+                               : OpenHardened(ImmutableUri(source), &db,
+                                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI |
+                                                  SQLITE_OPEN_NOMUTEX);
             if (rc != SQLITE_OK) error = FromSqlite(rc, db, "open");
         }
         if (error.failure == Failure::None) error = Exec("PRAGMA locking_mode=EXCLUSIVE", "read");
@@ -717,9 +732,8 @@ struct PrefsStore::Impl {
         std::error_code ec;
         const auto walSize = std::filesystem::file_size(WithSuffix(path, "-wal"), ec);
         hasJournal = !ec && walSize > 0;
-        int rc = sqlite3_open_v2(path.c_str(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+        int rc = OpenHardened(path.string(), &db,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
         if (rc != SQLITE_OK) return FromSqlite(rc, db, "open");
         // Until the file is known to be ours, closing must not checkpoint a journal into it
         // (nor then delete the journal): a file moved aside keeps every byte it had.
@@ -869,12 +883,15 @@ struct PrefsStore::Impl {
         return {};
     }
 
-    // An empty file becomes a store; a file with anything but our table in it is someone else's.
+    // An empty file becomes a store; a file with anything but our table in it is someone else's,
+    // and so is our table with anything beside it (a trigger, a view, another table or index).
     OpenError CheckShape(bool& fresh) {
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v2(db,
                                     "SELECT count(*), count(*) FILTER (WHERE type = 'table' AND "
-                                    "name = 'prefs') FROM sqlite_schema",
+                                    "name = 'prefs'), group_concat(CASE WHEN type <> 'table' OR "
+                                    "name <> 'prefs' THEN type || ' ' || quote(name) END, ', ') "
+                                    "FROM sqlite_schema",
                                     -1, &stmt, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
         if (rc != SQLITE_ROW) {
@@ -884,9 +901,15 @@ struct PrefsStore::Impl {
         }
         const std::int64_t objects = sqlite3_column_int64(stmt, 0);
         const bool hasPrefs = sqlite3_column_int64(stmt, 1) == 1;
+        const auto* others = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+        const std::string extra = others ? others : "";
         sqlite3_finalize(stmt);
         fresh = objects == 0;
         if (!fresh && !hasPrefs) return {Failure::NotAStore, "it holds tables of another kind"};
+        if (hasPrefs && objects > 1) {
+            return {Failure::NotAStore,
+                    "it holds more than the prefs table (" + extra + "), none of it run"};
+        }
         return {};
     }
 
@@ -1046,18 +1069,43 @@ struct PrefsStore::Impl {
         }
     }
 
+    // Why the journal beside `path` keeps it from being read alone; empty when there is none.
+    static std::string UnreadJournal(const std::filesystem::path& path) {
+        for (const char* suffix : {"-wal", "-journal"}) {
+            const std::filesystem::path journal = WithSuffix(path, suffix);
+            std::error_code ec;
+            const auto status = std::filesystem::symlink_status(journal, ec);
+            if (!std::filesystem::exists(status)) continue;
+            if (!std::filesystem::is_regular_file(status) ||
+                std::filesystem::file_size(journal, ec) != 0 || ec) {
+                return "it has a journal beside it, " + Quoted(journal) +
+                       ", with writes that are not in the file yet; open it as the game's save "
+                       "once to take them in, then copy the file alone";
+            }
+        }
+        return {};
+    }
+
     // Why `path` is not a store of this game, read without changing a byte; empty when it is.
     static std::string NotASave(const std::filesystem::path& path) {
         if (std::string what = NotARegularFile(path); !what.empty()) return "it is " + what;
-        if (!std::filesystem::exists(path)) return "there is no such file";
+        std::error_code ec;
+        const auto status = std::filesystem::status(path, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            return "it cannot be reached: " + ec.message();
+        if (!std::filesystem::exists(status)) return "there is no such file";
         if (OpenError e = CheckHeader(path); e.failure != Failure::None) return e.reason;
-        if (std::filesystem::file_size(path) == 0) return "it is empty";
+        const auto size = std::filesystem::file_size(path, ec);
+        if (ec) return "it cannot be read: " + ec.message();
+        if (size == 0) return "it is empty";
+        // The file is read as a file nobody changes, so writes still in a journal beside it
+        // would be missed: the save read would be older than the one the game would open.
+        if (std::string why = UnreadJournal(path); !why.empty()) return why;
         Log quiet;
         Impl probe(quiet);
         OpenError error;
-        int rc = sqlite3_open_v2(ImmutableUri(path).c_str(), &probe.db,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+        int rc = OpenHardened(ImmutableUri(path), &probe.db,
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
         if (rc != SQLITE_OK) return FromSqlite(rc, probe.db, "open").reason;
         bool fresh = false;
         if (error = probe.CheckShape(fresh); error.failure != Failure::None) return error.reason;
@@ -1078,9 +1126,8 @@ struct PrefsStore::Impl {
         std::filesystem::remove(partial, ec);
         sqlite3* out = nullptr;
         std::string error;
-        if (sqlite3_open_v2(partial.c_str(), &out,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK) {
+        if (OpenHardened(partial.string(), &out,
+                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX) != SQLITE_OK) {
             error = std::string("cannot create ") + Quoted(partial) + ": " + sqlite3_errmsg(out);
         } else if (sqlite3_backup* backup = sqlite3_backup_init(out, "main", from, "main");
                    !backup) {
@@ -1124,7 +1171,11 @@ struct PrefsStore::Impl {
     std::string BackupTo(const std::filesystem::path& to) {
         if (!db) return "the save is not open";
         if (SameFile(to, file)) return Quoted(to) + " is the save itself";
-        if (std::filesystem::exists(std::filesystem::symlink_status(to))) {
+        std::error_code ec;
+        const auto status = std::filesystem::symlink_status(to, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            return "cannot reach " + Quoted(to) + ": " + ec.message();
+        if (std::filesystem::exists(status)) {
             if (std::string why = NotASave(to); !why.empty())
                 return Quoted(to) + " exists and is not a save of this game (" + why +
                        "); it was left as it is";
@@ -1148,9 +1199,8 @@ struct PrefsStore::Impl {
         std::filesystem::path copy = path;
         copy += ".restoring";
         std::string error;
-        if (sqlite3_open_v2(ImmutableUri(from).c_str(), &source,
-                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK) {
+        if (OpenHardened(ImmutableUri(from), &source,
+                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX) != SQLITE_OK) {
             error = std::string("cannot open ") + Quoted(from) + ": " + sqlite3_errmsg(source);
         } else {
             error = CopyTo(source, copy);

@@ -112,6 +112,75 @@ TEST_F(SaveCommandTest, RestoreRefusesWhatIsNotASaveAndChangesNothing) {
     EXPECT_EQ(Command("frobnicate", text), 2);
 }
 
+// A save copied with its journal, as a file manager copies a running game's folder: the file
+// alone is older than the save the game would open from it.
+TEST_F(SaveCommandTest, RestoreRefusesAFileWithAJournalBesideIt) {
+    Write(3);
+    const std::string before = ReadBytes(save);
+    const fs::path copy = dir / "copy.db";
+    {
+        platform::Log log;
+        platform::PrefsStore running(dir / "running" / "prefs.db", log);
+        for (int i = 0; i < 19; ++i) running.SetInt(platform::PrefsStore::Key("c", i), i);
+        fs::copy_file(dir / "running" / "prefs.db", copy);
+        fs::copy_file(dir / "running" / "prefs.db-wal", dir / "copy.db-wal");
+    }
+    ASSERT_GT(fs::file_size(dir / "copy.db-wal"), 0u);
+    EXPECT_EQ(Command("restore", copy), 1);
+    EXPECT_NE(err.str().find("journal"), std::string::npos) << err.str();
+    EXPECT_TRUE(ReadBytes(save) == before);
+    EXPECT_TRUE(Named("prefs.db.replaced-").empty());
+}
+
+// A FILE that cannot be reached gives a message and exit 1, never an abort, and the save stays
+// as it was. A loop of links stops root too, so this runs everywhere.
+TEST_F(SaveCommandTest, AFileBehindALoopOfLinksIsAMessageNotAnAbort) {
+    Write(3);
+    fs::create_symlink(dir / "loop", dir / "loop");
+    for (const char* verb : {"backup", "restore"}) {
+        SCOPED_TRACE(verb);
+        EXPECT_EQ(Command(verb, dir / "loop" / "backup.db"), 1);
+        EXPECT_NE(err.str().find((dir / "loop" / "backup.db").string()), std::string::npos)
+            << err.str();
+        EXPECT_EQ(Read("Lives"), 3);
+        EXPECT_TRUE(Named("prefs.db.replaced-").empty());
+    }
+}
+
+TEST_F(SaveCommandTest, AFileInAFolderThatCannotBeSearchedIsAMessageNotAnAbort) {
+    if (geteuid() == 0) GTEST_SKIP() << "root searches a folder without permission";
+    Write(3);
+    const fs::path locked = dir / "locked";
+    {
+        platform::Log log;
+        platform::PrefsStore inside(locked / "backup.db", log);
+        inside.SetInt("Lives", 1);
+    }
+    fs::permissions(locked, fs::perms::none);
+    for (const char* verb : {"backup", "restore"}) {
+        SCOPED_TRACE(verb);
+        EXPECT_EQ(Command(verb, locked / "backup.db"), 1);
+        EXPECT_NE(err.str().find((locked / "backup.db").string()), std::string::npos) << err.str();
+        EXPECT_EQ(Read("Lives"), 3);
+        EXPECT_TRUE(Named("prefs.db.replaced-").empty());
+    }
+    fs::permissions(locked, fs::perms::owner_all);
+}
+
+TEST_F(SaveCommandTest, ARestoreIntoAReadOnlyFolderSaysSo) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+    Write(3);
+    const fs::path backup = dir / "backup.db";
+    ASSERT_EQ(Command("backup", backup), 0) << err.str();
+    const std::string before = ReadBytes(save);
+    fs::permissions(save.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(Command("restore", backup), 1);
+    fs::permissions(save.parent_path(), fs::perms::owner_all);
+    EXPECT_NE(err.str().find("cannot be written"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("is the game running"), std::string::npos) << err.str();
+    EXPECT_TRUE(ReadBytes(save) == before);
+}
+
 TEST_F(SaveCommandTest, BothAreRefusedWhileTheGameHoldsTheSave) {
     Write(3);
     platform::Log log;

@@ -283,8 +283,36 @@ TEST(PrefsStoreKeyTest, JoinsNameAndNumber) {
     EXPECT_TRUE(store.HasKey("AvailMissions3"));
 }
 
+// Watches every connection opened while it lives, the store's own among them: counts their
+// commits and, while `refuse` is set, turns each commit into a rollback. A save refuses
+// triggers, so this stands where counting or refusing triggers would.
+class CommitWatch {
+  public:
+    CommitWatch() {
+        commits = 0;
+        refuse = false;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&Install));
+    }
+    ~CommitWatch() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&Install)); }
+    CommitWatch(const CommitWatch&) = delete;
+    CommitWatch& operator=(const CommitWatch&) = delete;
+
+    static inline int commits = 0;
+    static inline bool refuse = false;
+
+  private:
+    static int OnCommit(void*) {
+        ++commits;
+        return refuse ? 1 : 0;
+    }
+    static int Install(sqlite3* db, char**, const sqlite3_api_routines*) {
+        sqlite3_commit_hook(db, &OnCommit, nullptr);
+        return SQLITE_OK;
+    }
+};
+
 // SQLite itself skips a page whose bytes an update leaves as they were, so the file cannot tell
-// a skipped write from a repeated one; triggers count every row statement the store runs.
+// a skipped write from a repeated one; every write of the store is a commit of its own.
 TEST_F(PrefsStoreFileTest, AWriteOfTheStoredValueIsNotWritten) {
     {
         PrefsStore store(file, log);
@@ -292,43 +320,35 @@ TEST_F(PrefsStoreFileTest, AWriteOfTheStoredValueIsNotWritten) {
         store.SetFloat("Sound", 0.0f);
         store.SetString("Name", "Ace");
     }
-    std::string counting = "CREATE TABLE writes(n INTEGER); INSERT INTO writes VALUES(0);";
-    for (const char* op : {"INSERT", "UPDATE", "DELETE"}) {
-        counting += std::string("CREATE TRIGGER counted_") + op + " AFTER " + op +
-                    " ON prefs BEGIN UPDATE writes SET n = n + 1; END;";
-    }
-    RawExec(file, counting);
-
+    CommitWatch watch;
     {
         PrefsStore store(file, log);
+        CommitWatch::commits = 0;
         store.SetInt("Lives", 3);
         store.SetFloat("Sound", 0.0f);
         store.SetString("Name", "Ace");
         store.SetInt("Lives", 3);
+        EXPECT_EQ(CommitWatch::commits, 0);
     }
-    EXPECT_EQ(QueryInt(file, "SELECT n FROM writes"), 0);
-
     {
         // Writes that only look the same must still reach the file.
         PrefsStore store(file, log);
+        CommitWatch::commits = 0;
         store.SetFloat("Lives", 3.0f);
         store.SetFloat("Sound", -0.0f);
         store.SetString("Name", "ace");
+        EXPECT_EQ(CommitWatch::commits, 3);
     }
-    EXPECT_EQ(QueryInt(file, "SELECT n FROM writes"), 3);
     EXPECT_EQ(log.ErrorCount(), 0u);
 }
 
-// A trigger refuses the value 13, standing in for a full disk or an I/O error mid-game.
+// Refused commits stand in for a full disk or an I/O error mid-game.
 TEST_F(PrefsStoreFileTest, AFailedWriteIsLoggedOnceKeptInMemoryAndRetried) {
     PrefsStore(file, log).SetInt("Lives", 3);
-    RawExec(file,
-            "CREATE TRIGGER refuse_insert BEFORE INSERT ON prefs WHEN NEW.value = 13"
-            " BEGIN SELECT RAISE(ABORT, 'refused'); END;"
-            "CREATE TRIGGER refuse_update BEFORE UPDATE ON prefs WHEN NEW.value = 13"
-            " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    CommitWatch watch;
     {
         PrefsStore store(file, log);
+        CommitWatch::refuse = true;
         store.SetInt("Lives", 13);
         store.SetInt("Ammo", 13);
         EXPECT_EQ(log.ErrorCount(), 1u);
@@ -336,11 +356,14 @@ TEST_F(PrefsStoreFileTest, AFailedWriteIsLoggedOnceKeptInMemoryAndRetried) {
         EXPECT_EQ(store.GetInt("Lives"), 13);
         EXPECT_EQ(store.GetInt("Ammo"), 13);
 
+        CommitWatch::refuse = false;
         store.SetInt("Score", 1);
         EXPECT_TRUE(log.Contains("work again"));
         // The same value again is not skipped as unchanged: it never reached the file.
+        CommitWatch::refuse = true;
         store.SetInt("Lives", 13);
         EXPECT_EQ(log.ErrorCount(), 2u);
+        CommitWatch::refuse = false;
     }
     PrefsStore reopened(file, log);
     EXPECT_EQ(reopened.GetInt("Lives"), 3);
@@ -451,7 +474,27 @@ void MakeSocket(const fs::path& path) {
     close(fd);
 }
 
+// A save of this game with something beside its table: run, each would turn the game's own
+// writes against the save.
+std::function<void(const fs::path&)> SaveWith(std::string sql) {
+    return [sql](const fs::path& f) {
+        {
+            Log log;
+            PrefsStore store(f, log);
+            for (int i = 0; i < 19; ++i) store.SetInt(PrefsStore::Key("k", i), i);
+        }
+        RawExec(f, sql);
+    };
+}
+
 const BrokenCase kBrokenCases[] = {
+    {"TriggerEmptyingTheSave",
+     SaveWith("CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END")},
+    {"TriggerSwallowingWrites",
+     SaveWith("CREATE TRIGGER swallow BEFORE UPDATE ON prefs BEGIN SELECT RAISE(IGNORE); END")},
+    {"View", SaveWith("CREATE VIEW everything AS SELECT * FROM prefs")},
+    {"OtherTable", SaveWith("CREATE TABLE notes(text TEXT)")},
+    {"Index", SaveWith("CREATE INDEX by_value ON prefs(value)")},
     {"Garbage", [](const fs::path& f) { WriteBytes(f, std::string(8192, '#')); }},
     {"GarbageWithJournal",
      [](const fs::path& f) {
