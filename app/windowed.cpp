@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -11,6 +10,7 @@
 #include "app/scenario.h"
 #include "content/scenes.h"
 #include "content/sound_table.h"
+#include "platform/base/new_file.h"
 #include "platform/ads/ads.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui.h"
@@ -45,37 +45,44 @@ std::string IsoTime(const platform::DateTime& time) {
 }
 
 /// The scenario file a recorded session writes as it goes: each input as its line, with the
-/// frames run since the one before.
+/// frames run since the one before. A --record name that is a link is refused, not followed.
 class Recording {
 public:
-    bool Open(const std::filesystem::path& file, const std::string& clock, std::uint64_t seed) {
-        out_.open(file);
+    bool Open(const std::filesystem::path& file, const std::string& clock, std::uint64_t seed,
+              std::string& error) {
+        out_ = platform::OpenNewFile(file, error);
         if (!out_) return false;
-        out_ << "# A session recorded with soldier play --record, on a fresh save.\n"
-             << "# Play it again headless: soldier run " << file.filename().string() << " --clock "
-             << clock << " --seed " << seed << "\n"
-             << "ads player\n";
-        return static_cast<bool>(out_.flush());
+        std::fprintf(out_.get(),
+                     "# A session recorded with soldier play --record, on a fresh save.\n"
+                     "# Play it again headless: soldier run %s --clock %s --seed %llu\n"
+                     "ads player\n",
+                     file.filename().string().c_str(), clock.c_str(), static_cast<unsigned long long>(seed));
+        return Flush();
     }
     void Line(const std::string& line) {
         FlushFrames();
-        out_ << line << "\n";
-        out_.flush();
+        std::fprintf(out_.get(), "%s\n", line.c_str());
+        Flush();
     }
     void Frame() { ++frames_; }
     void Close() {
         FlushFrames();
-        out_.flush();
+        Flush();
     }
-    bool Good() const { return static_cast<bool>(out_); }
+    bool Good() const { return good_; }
 
 private:
+    bool Flush() {
+        if (std::fflush(out_.get()) != 0 || std::ferror(out_.get())) good_ = false;
+        return good_;
+    }
     void FlushFrames() {
-        if (frames_ > 0) out_ << "frames " << frames_ << "\n";
+        if (frames_ > 0) std::fprintf(out_.get(), "frames %lld\n", frames_);
         frames_ = 0;
     }
-    std::ofstream out_;
+    platform::FileHandle out_{nullptr, &std::fclose};
     long long frames_ = 0;
+    bool good_ = true;
 };
 
 }  // namespace
@@ -91,8 +98,9 @@ int PlayInWindow(const SessionOptions& given, const WindowedOptions& windowOptio
                                                       now.Minute(), now.Second());
         options.manualClock = true;
         options.storeFile.clear();
-        if (!recording.Open(windowOptions.recordFile, IsoTime(*options.clock), options.seed)) {
-            std::cerr << "soldier: cannot write " << windowOptions.recordFile.string() << "\n";
+        std::string error;
+        if (!recording.Open(windowOptions.recordFile, IsoTime(*options.clock), options.seed, error)) {
+            std::cerr << "soldier: " << error << "\n";
             return 1;
         }
     }
@@ -167,6 +175,12 @@ int PlayInWindow(const SessionOptions& given, const WindowedOptions& windowOptio
             engine.Frame(elapsed);
             // Under a full-screen advert the level is silent, as in the background.
             if (!engine.PlayHeld()) sound(elapsed);
+            // No screen's refresh holds an offscreen window back: unpaced, it would draw as
+            // fast as the software renderer goes, on every core, for frames nobody sees.
+            if (windowOptions.offscreen) {
+                const double spent = std::chrono::duration<double>(Clock::now() - now).count();
+                if (spent < kStep) rest(kStep - spent);
+            }
         }
     }
     if (record) {

@@ -7,6 +7,7 @@
 #include "mission/game_manager.h"
 #include "mission/objectives_handler.h"
 #include "mission/time_controller.h"
+#include "state/saturating.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ MissionBriefing BriefingFor(GameMode mode, int levelIndex, int careerEnemies, fl
             break;
         }
         case GameMode::Story: {
-            briefing.title = "Mission " + TwoDigits(levelIndex + 1);
+            briefing.title = "Mission " + TwoDigits(saturating::Add(levelIndex, 1));
             std::string_view start =
                 ObjectivesHandler::StartText(ObjectivesHandler::MissionRow(levelIndex));
             // A mission whose start says nothing gives its goal with its intro.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/base/new_file.h"
 #include "platform/render/renderer.h"
 
 namespace platform {
@@ -14,12 +15,8 @@ bool WritePng(const std::filesystem::path& file, const std::vector<std::uint8_t>
         error = "the picture's size does not match its pixels";
         return false;
     }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(file.string().c_str(), "wb"),
-                                                        &std::fclose);
-    if (!out) {
-        error = "cannot write " + file.string();
-        return false;
-    }
+    FileHandle out = OpenNewFile(file, error);
+    if (!out) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {

@@ -79,8 +79,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-/// Writes an RGBA image (rows from the top) as a PNG file. Returns false and says why in
-/// `error` when it cannot.
+/// Writes an RGBA image (rows from the top) as a PNG file; a name that is a link is refused,
+/// never followed. Returns false and says why in `error` when it cannot.
 bool WritePng(const std::filesystem::path& file, const std::vector<std::uint8_t>& rgba, int width,
               int height, std::string& error);
 

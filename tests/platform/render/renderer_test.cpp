@@ -180,6 +180,17 @@ TEST(WritePng, WritesThePngSignatureAndRefusesASizeMismatch) {
     error.clear();
     EXPECT_FALSE(WritePng(dir / "no such folder" / "x.png", pixels, 4, 3, error));
     EXPECT_NE(error.find("no such folder"), std::string::npos) << error;
+
+    // A picture named after a link left in the folder leaves the file it points at alone.
+    const std::filesystem::path linked = dir / "write_png_linked.png";
+    std::filesystem::remove(linked);
+    std::filesystem::create_symlink(good, linked);
+    const auto before = std::filesystem::file_size(good);
+    error.clear();
+    EXPECT_FALSE(WritePng(linked, std::vector<std::uint8_t>(8 * 8 * 4, 7), 8, 8, error));
+    EXPECT_NE(error.find("link"), std::string::npos) << error;
+    EXPECT_EQ(std::filesystem::file_size(good), before);
+    std::filesystem::remove(linked);
     std::filesystem::remove(good);
 }
 
