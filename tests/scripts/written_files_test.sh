@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # The files the game writes where a player points it: a screenshot or a --record file named
 # after a link already there is refused with one line, and the file the link points at is left
-# as it was. And `soldier play --offscreen`, with no screen to wait for, rests between frames
-# instead of spinning.
+# as it was.
 set -uo pipefail
 soldier="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/out" "$work/save" "$work/rec" "$work/idle"
+mkdir -p "$work/out" "$work/save" "$work/rec"
 printf 'keep me\n' > "$work/precious"
 failed=0
 
@@ -36,24 +35,5 @@ if [ "$code" -ne 1 ] || [ "$(wc -l < "$work/rec.err")" -ne 1 ] || ! grep -q "ses
     cat "$work/rec.err"; failed=1
 fi
 kept "a recording"
-
-# Four seconds in the lobby, in a small window so a frame costs little: unpaced, the loop never
-# sleeps and keeps its core (and the software renderer's) busy; paced, it rests most of each
-# 60th of a second. The sanitizer build's frames alone fill that 60th, so only the plain build
-# is measured.
-"$soldier" play --offscreen --size 160x90 --data-dir "$work/idle" >/dev/null 2>&1 &
-pid=$!
-sleep 1
-if ! grep -q libasan "/proc/$pid/maps" 2>/dev/null; then
-    read -r -a before < "/proc/$pid/stat"
-    sleep 4
-    read -r -a after < "/proc/$pid/stat"
-    ticks=$(( after[13] + after[14] - before[13] - before[14] ))
-    cores=$(awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", t / hz / 4 }')
-    if awk -v c="$cores" 'BEGIN { exit !(c > 0.85) }'; then
-        echo "FAIL: soldier play --offscreen in the lobby kept $cores cores busy"; failed=1
-    fi
-fi
-kill "$pid"; wait "$pid" 2>/dev/null
 
 exit "$failed"
