@@ -332,7 +332,23 @@ std::int64_t KeyframeMeshDecodedBytes(const std::vector<std::uint8_t>& bytes) {
     if (!in.Has(0, 68) || std::memcmp(bytes.data(), "IDP2", 4) != 0) return 0;
     const std::int64_t positions = in.Int(24), coordinates = in.Int(28), triangles = in.Int(32), frames = in.Int(40);
     if (positions <= 0 || coordinates <= 0 || triangles <= 0 || frames <= 0) return 0;
-    const std::int64_t drawn = std::min(3 * triangles, positions * coordinates);
+    // The drawn vertices are counted as the parser counts them: the triangles are few and cheap
+    // to read, and three corners a triangle would weigh a soldier at three times its size.
+    std::int64_t drawn = std::min(3 * triangles, positions * coordinates);
+    const std::int32_t trianglesAt = in.Int(52);
+    if (triangles <= 262144 && trianglesAt >= 0 && in.Has(static_cast<std::size_t>(trianglesAt), 12u * triangles)) {
+        std::vector<std::uint32_t> corners;
+        corners.reserve(3u * triangles);
+        for (std::int64_t t = 0; t < triangles; ++t)
+            for (int c = 0; c < 3; ++c) {
+                const std::size_t at = trianglesAt + 12u * t + 2u * c;
+                corners.push_back(static_cast<std::uint32_t>(static_cast<std::uint16_t>(in.Short(at))) << 16 |
+                                  static_cast<std::uint16_t>(in.Short(at + 6)));
+            }
+        std::sort(corners.begin(), corners.end());
+        drawn = std::unique(corners.begin(), corners.end()) - corners.begin();
+    }
+    drawn = std::max(drawn, triangles);
     // The parser refuses more than the budget, so no mesh it reads takes more.
     return std::min(std::min(frames, std::int64_t{kMaxKeyframes}) * drawn, kMaxMeshFrameVertices) *
            KeyframeMesh::kStride;

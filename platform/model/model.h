@@ -52,7 +52,7 @@ struct KeyframeMesh {
     void Bounds(int frame, Vec3& min, Vec3& max) const;
 };
 
-/// The most frames times drawn vertices (or triangles) a mesh may decode to: 64 MB packed, several
+/// The most frames times drawn vertices (or triangles) a mesh may decode to: 64 MB packed, three
 /// times the game's largest soldier, and a bound on the seconds spent working out its normals.
 inline constexpr std::int64_t kMaxMeshFrameVertices = 8 * 1024 * 1024;
 /// The most frames a mesh or a clip may have.
