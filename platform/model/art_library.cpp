@@ -1,7 +1,11 @@
 #include "platform/model/art_library.h"
 
+#include <atomic>
 #include <cstdlib>
-#include <future>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace platform {
 
@@ -20,6 +24,7 @@ void ArtLibrary::SetFolder(std::string folder) {
     folder_ = std::move(folder);
     opened_ = false;
     unavailable_.clear();
+    brokenArchives_.clear();
     archives_.clear();
     meshes_.clear();
     pictures_.clear();
@@ -47,6 +52,7 @@ void ArtLibrary::Open() {
         }
     }
     if (archives_.empty()) unavailable_ = "no art archive in " + folder_ + " (" + reasons + ")";
+    else brokenArchives_ = reasons;
 }
 
 bool ArtLibrary::Available() {
@@ -75,6 +81,8 @@ bool ArtLibrary::ReadEntry(std::string_view path, std::vector<std::uint8_t>& byt
     for (const auto& archive : archives_)
         if (archive->Contains(path)) return archive->Read(path, bytes, error);
     error = "no " + std::string(path) + " in the art archives of " + folder_;
+    // Said with the first missing entry only: every later one has the same cause.
+    if (!brokenArchives_.empty()) error += " (" + std::exchange(brokenArchives_, {}) + ")";
     return false;
 }
 
@@ -93,7 +101,11 @@ std::shared_ptr<const T> ArtLibrary::Cached(std::map<std::string, std::shared_pt
     std::shared_ptr<const T> loaded;
     if (ReadEntry(path, bytes, error)) {
         std::string why;
-        loaded = parse(bytes, why);
+        try {
+            loaded = parse(bytes, why);
+        } catch (const std::bad_alloc&) {
+            why = "could not be read (out of memory)";
+        }
         if (!loaded) error = std::string(path) + ": " + why;
     }
     ++loads_;
@@ -107,7 +119,7 @@ void ArtLibrary::Prefetch(const std::vector<std::string>& meshes, const std::vec
         bool mesh;
         std::vector<std::uint8_t> bytes;
         std::string error;
-        std::future<void> done;
+        bool ready = false;
         std::shared_ptr<const KeyframeMesh> loadedMesh;
         std::shared_ptr<const Picture> loadedSkin;
     };
@@ -116,26 +128,55 @@ void ArtLibrary::Prefetch(const std::vector<std::string>& meshes, const std::vec
         if (path.empty() || (mesh ? meshes_.count(path) : pictures_.count(path))) return;
         for (const Job& job : jobs)
             if (job.path == path && job.mesh == mesh) return;
-        jobs.push_back({path, mesh, {}, {}, {}, {}, {}});
+        jobs.push_back({path, mesh, {}, {}, false, {}, {}});
     };
     for (const std::string& path : meshes) want(path, true);
     for (const std::string& path : skins) want(path, false);
     // The archive is read one entry at a time; decoding needs no archive and runs in parallel.
+    // Each entry is weighed from its header first: what would take the scene past its budget is
+    // refused before it is decoded.
+    std::int64_t weighed = 0;
     for (Job& job : jobs) {
         if (!ReadEntry(job.path, job.bytes, job.error)) continue;
-        job.done = std::async(std::launch::async, [&job] {
-            std::string why;
-            if (job.mesh) {
-                job.loadedMesh = ParseKeyframeMesh(job.bytes, why);
-                if (!job.loadedMesh) job.error = job.path + ": " + why;
-            } else {
-                job.loadedSkin = DecodePicture(job.bytes, why);
-                if (!job.loadedSkin) job.error = job.path + ": " + why;
-            }
-        });
+        const std::int64_t size = job.mesh ? KeyframeMeshDecodedBytes(job.bytes) : PictureDecodedBytes(job.bytes);
+        if (weighed + size > kMaxSceneBytes) {
+            job.error = job.path + ": the scene's art would pass its budget of " + std::to_string(kMaxSceneBytes) +
+                        " bytes decoded";
+            job.bytes.clear();
+            continue;
+        }
+        weighed += size;
+        job.ready = true;
     }
+    std::atomic<std::size_t> next{0};
+    const auto work = [&jobs, &next] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            Job& job = jobs[i];
+            if (!job.ready) continue;
+            std::string why;
+            try {
+                if (job.mesh) job.loadedMesh = ParseKeyframeMesh(job.bytes, why);
+                else job.loadedSkin = DecodePicture(job.bytes, why);
+            } catch (const std::bad_alloc&) {
+                why = "could not be read (out of memory)";
+            }
+            if (!job.loadedMesh && !job.loadedSkin) job.error = job.path + ": " + why;
+            std::vector<std::uint8_t>().swap(job.bytes);
+        }
+    };
+    // A few threads share the entries; one that cannot be started leaves its share to the rest,
+    // and to this thread, which works too.
+    std::vector<std::thread> pool;
+    for (unsigned i = 1; i < kPrefetchThreads; ++i) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    work();
+    for (std::thread& thread : pool) thread.join();
     for (Job& job : jobs) {
-        if (job.done.valid()) job.done.wait();
         ++loads_;
         if (job.mesh) meshes_.emplace(job.path, job.loadedMesh);
         else pictures_.emplace(job.path, job.loadedSkin);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,12 @@ public:
     /// The archives read from the folder, in the order they are searched.
     static constexpr std::string_view kArchiveNames[] = {"0models.pk3", "0pics.pk3"};
 
+    /// The most bytes one Prefetch decodes to, weighed from the entries' headers; several times
+    /// what the busiest scene's art takes.
+    static constexpr std::int64_t kMaxSceneBytes = 1024ll * 1024 * 1024;
+    /// Threads that decode a Prefetch, this one among them.
+    static constexpr unsigned kPrefetchThreads = 4;
+
     /// The one the game draws from. Its folder is SOLDIER_ART_DIR when set, else the default.
     static ArtLibrary& Shared();
 
@@ -44,9 +51,9 @@ public:
     std::shared_ptr<const AnimationTable> Animations(std::string_view path, std::string& error);
     std::shared_ptr<const TagTable> Tags(std::string_view path, std::string& error);
 
-    /// Reads the meshes and skins named that are not loaded yet, decoding them on several
-    /// threads at once (a scene's art comes in one go at its start); what fails is kept as a
-    /// failure, its reason given by the next ask.
+    /// Reads the meshes and skins named that are not loaded yet, decoding them on a few threads
+    /// (a scene's art comes in one go at its start); what fails, runs out of memory or would take
+    /// the batch past kMaxSceneBytes is kept as a failure, its reason given by the next ask.
     void Prefetch(const std::vector<std::string>& meshes, const std::vector<std::string>& skins);
 
     /// How many things have been read and decoded since the folder was set (a second ask of one
@@ -64,6 +71,8 @@ private:
     std::string folder_;
     bool opened_ = false;
     std::string unavailable_;
+    /// Why an archive did not open while another did; told with the first missing entry.
+    std::string brokenArchives_;
     std::vector<std::unique_ptr<Archive>> archives_;
     std::map<std::string, std::shared_ptr<const KeyframeMesh>, std::less<>> meshes_;
     std::map<std::string, std::shared_ptr<const Picture>, std::less<>> pictures_;

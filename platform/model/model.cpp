@@ -8,6 +8,7 @@
 #include <map>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace platform {
 namespace {
@@ -87,7 +88,7 @@ std::shared_ptr<KeyframeMesh> ParseKeyframeMesh(const std::vector<std::uint8_t>&
     const bool sane = skinWidth > 0 && skinHeight > 0 && skinCount >= 0 && skinCount <= 32 &&
                       xyzCount > 0 && xyzCount <= 65536 && stCount > 0 && stCount <= 65536 &&
                       triangleCount > 0 && triangleCount <= 262144 && frameCount > 0 &&
-                      frameCount <= 4096 && frameSize == 40 + 4 * xyzCount && skinsAt >= 0 &&
+                      frameCount <= kMaxKeyframes && frameSize == 40 + 4 * xyzCount && skinsAt >= 0 &&
                       stAt >= 0 && trianglesAt >= 0 && framesAt >= 0;
     if (!sane || !in.Has(static_cast<std::size_t>(skinsAt), 64u * skinCount) ||
         !in.Has(static_cast<std::size_t>(stAt), 4u * stCount) ||
@@ -120,6 +121,15 @@ std::shared_ptr<KeyframeMesh> ParseKeyframeMesh(const std::vector<std::uint8_t>&
         }
     }
     mesh->vertexCount = static_cast<int>(split.size());
+    // A small file may still claim thousands of frames of a large mesh: what it unpacks to, and
+    // the work of its normals, is bounded before anything a frame is allocated.
+    const std::int64_t perFrame = std::max<std::int64_t>(mesh->vertexCount, triangleCount);
+    if (perFrame * frameCount > kMaxMeshFrameVertices) {
+        error = "keyframe mesh too large (" + std::to_string(frameCount) + " frames of " +
+                std::to_string(perFrame) + " vertices, over the budget of " +
+                std::to_string(kMaxMeshFrameVertices) + ")";
+        return nullptr;
+    }
     for (const auto& [xyz, st] : split) {
         mesh->uvs.push_back(static_cast<float>(in.Short(stAt + 4u * st)) / skinWidth);
         mesh->uvs.push_back(static_cast<float>(in.Short(stAt + 4u * st + 2)) / skinHeight);
@@ -146,6 +156,10 @@ std::shared_ptr<KeyframeMesh> ParseKeyframeMesh(const std::vector<std::uint8_t>&
             positions[v] = {in.Byte(p + 1) * scale.x + offset.x, in.Byte(p + 2) * scale.y + offset.y,
                             in.Byte(p) * scale.z + offset.z};
             normals[v] = {};
+            if (!Finite(positions[v])) {
+                error = "damaged keyframe mesh (a frame's scale makes positions out of range)";
+                return nullptr;
+            }
         }
         Vec3 centre{};
         for (const Vec3& p : positions) centre = centre + p;
@@ -166,6 +180,11 @@ std::shared_ptr<KeyframeMesh> ParseKeyframeMesh(const std::vector<std::uint8_t>&
             out[1] = in.Byte(p + 2);
             out[2] = in.Byte(p);
             const float length = normals[xyz].Magnitude();
+            // Finite positions far apart still make a cross product past a float's range.
+            if (!std::isfinite(length)) {
+                error = "damaged keyframe mesh (a frame's scale makes normals out of range)";
+                return nullptr;
+            }
             const Vec3 n = length > 0.0f ? normals[xyz] * (1.0f / length) : Vec3{0.0f, 1.0f, 0.0f};
             const auto quantise = [](float c) {
                 return static_cast<std::uint8_t>(static_cast<std::int8_t>(static_cast<int>(c * 127.0f + (c < 0.0f ? -0.5f : 0.5f))));
@@ -235,7 +254,7 @@ std::shared_ptr<AnimationTable> ParseAnimationTable(std::string_view text, std::
             return std::from_chars(w.data(), w.data() + w.size(), v).ec == std::errc{};
         };
         if (!number(words[1], first) || !number(words[2], last) || !number(words[3], fps)) continue;
-        if (first < 0 || last < first || fps <= 0) continue;
+        if (first < 0 || last < first || last >= kMaxKeyframes || fps <= 0) continue;
         table->clips[std::string(words[0])] = {first, last, static_cast<float>(fps)};
     }
     if (table->clips.empty()) {
@@ -274,7 +293,7 @@ std::shared_ptr<TagTable> ParseTagTable(const std::vector<std::uint8_t>& bytes, 
         return nullptr;
     }
     const int tagCount = in.Int(8), frameCount = in.Int(12), namesAt = in.Int(16), posesAt = in.Int(20);
-    if (tagCount <= 0 || tagCount > 64 || frameCount <= 0 || frameCount > 4096 || namesAt < 0 || posesAt < 0 ||
+    if (tagCount <= 0 || tagCount > 64 || frameCount <= 0 || frameCount > kMaxKeyframes || namesAt < 0 || posesAt < 0 ||
         !in.Has(static_cast<std::size_t>(namesAt), 64u * tagCount) ||
         !in.Has(static_cast<std::size_t>(posesAt), 48u * tagCount * frameCount)) {
         error = "damaged attachment list (a count or an offset runs outside the file)";
@@ -308,12 +327,69 @@ std::shared_ptr<TagTable> ParseTagTable(const std::vector<std::uint8_t>& bytes, 
     return table;
 }
 
+std::int64_t KeyframeMeshDecodedBytes(const std::vector<std::uint8_t>& bytes) {
+    const Reader in(bytes);
+    if (!in.Has(0, 68) || std::memcmp(bytes.data(), "IDP2", 4) != 0) return 0;
+    const std::int64_t positions = in.Int(24), coordinates = in.Int(28), triangles = in.Int(32), frames = in.Int(40);
+    if (positions <= 0 || coordinates <= 0 || triangles <= 0 || frames <= 0) return 0;
+    // The drawn vertices are counted as the parser counts them: the triangles are few and cheap
+    // to read, and three corners a triangle would weigh a soldier at three times its size.
+    std::int64_t drawn = std::min(3 * triangles, positions * coordinates);
+    const std::int32_t trianglesAt = in.Int(52);
+    if (triangles <= 262144 && trianglesAt >= 0 && in.Has(static_cast<std::size_t>(trianglesAt), 12u * triangles)) {
+        std::vector<std::uint32_t> corners;
+        corners.reserve(3u * triangles);
+        for (std::int64_t t = 0; t < triangles; ++t)
+            for (int c = 0; c < 3; ++c) {
+                const std::size_t at = trianglesAt + 12u * t + 2u * c;
+                corners.push_back(static_cast<std::uint32_t>(static_cast<std::uint16_t>(in.Short(at))) << 16 |
+                                  static_cast<std::uint16_t>(in.Short(at + 6)));
+            }
+        std::sort(corners.begin(), corners.end());
+        drawn = std::unique(corners.begin(), corners.end()) - corners.begin();
+    }
+    drawn = std::max(drawn, triangles);
+    // The parser refuses more than the budget, so no mesh it reads takes more.
+    return std::min(std::min(frames, std::int64_t{kMaxKeyframes}) * drawn, kMaxMeshFrameVertices) *
+           KeyframeMesh::kStride;
+}
+
+std::int64_t PictureDecodedBytes(const std::vector<std::uint8_t>& bytes) {
+    int width = 0, height = 0, channels = 0;
+    if (bytes.empty() || bytes.size() > 0x7fffffff ||
+        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) ||
+        width <= 0 || height <= 0)
+        return 0;
+    return std::min(static_cast<std::int64_t>(width) * height, kMaxPicturePixels) * 4;
+}
+
 std::shared_ptr<Picture> DecodePicture(const std::vector<std::uint8_t>& bytes, std::string& error) {
     if (bytes.empty() || bytes.size() > 0x7fffffff) {
         error = "not a picture (empty)";
         return nullptr;
     }
+    // The decoder reads more formats than the art ships in; only these two are let in.
+    static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static constexpr std::uint8_t kJpeg[] = {0xff, 0xd8, 0xff};
+    const auto starts = [&](const auto& magic) {
+        return bytes.size() >= sizeof magic && std::memcmp(bytes.data(), magic, sizeof magic) == 0;
+    };
+    if (!starts(kPng) && !starts(kJpeg)) {
+        error = "not a picture (only PNG or JPEG)";
+        return nullptr;
+    }
     int width = 0, height = 0, channels = 0;
+    // The header's size is checked before a pixel is decoded: a few hundred bytes may claim
+    // gigabytes.
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels)) {
+        error = std::string("not a picture that can be read (") + stbi_failure_reason() + ")";
+        return nullptr;
+    }
+    if (width <= 0 || height <= 0 || static_cast<std::int64_t>(width) * height > kMaxPicturePixels) {
+        error = "picture too large (" + std::to_string(width) + " by " + std::to_string(height) +
+                ", over the budget of " + std::to_string(kMaxPicturePixels) + " pixels)";
+        return nullptr;
+    }
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                                             &channels, 4);
     if (!pixels) {

@@ -5,6 +5,7 @@
 // and the cache. It never draws, never touches a scene and never fails loudly: missing or damaged
 // art is a null answer with its reason, and the caller shows its own shapes.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -51,8 +52,16 @@ struct KeyframeMesh {
     void Bounds(int frame, Vec3& min, Vec3& max) const;
 };
 
+/// The most frames times drawn vertices (or triangles) a mesh may decode to: 64 MB packed, three
+/// times the game's largest soldier, and a bound on the seconds spent working out its normals.
+inline constexpr std::int64_t kMaxMeshFrameVertices = 8 * 1024 * 1024;
+/// The most frames a mesh or a clip may have.
+inline constexpr int kMaxKeyframes = 4096;
+
 /// Reads a packed keyframe file (version 8, "IDP2"). Returns null and says why in `error` when
-/// the bytes are not one or any count or offset in them runs outside the file.
+/// the bytes are not one, any count or offset in them runs outside the file, it would decode past
+/// kMaxMeshFrameVertices (refused before the frames are allocated), or its numbers make positions
+/// or normals that are not finite.
 std::shared_ptr<KeyframeMesh> ParseKeyframeMesh(const std::vector<std::uint8_t>& bytes,
                                                 std::string& error);
 
@@ -62,7 +71,11 @@ struct KeyframeClip {
     int last = 0;
     float fps = 10.0f;
 
-    int FrameCount() const { return last - first + 1; }
+    /// Counted wide: a hand-built clip of any two ints has a count, never an overflow.
+    int FrameCount() const {
+        const std::int64_t count = static_cast<std::int64_t>(last) - first + 1;
+        return static_cast<int>(std::clamp<std::int64_t>(count, 0, kMaxKeyframes));
+    }
     /// Seconds the clip lasts once through.
     float Length() const { return static_cast<float>(FrameCount()) / fps; }
 };
@@ -81,7 +94,8 @@ struct AnimationTable {
     std::map<std::string, KeyframeClip, std::less<>> clips;
     const KeyframeClip* Find(std::string_view name) const;
 };
-/// Reads an animation list; lines that are not one are skipped. An empty result is an error.
+/// Reads an animation list; lines that are not one, or whose frames run past kMaxKeyframes, are
+/// skipped. An empty result is an error.
 std::shared_ptr<AnimationTable> ParseAnimationTable(std::string_view text, std::string& error);
 
 /// Attachment points a frame ("JDP2" files): for each named tag and frame, where the point sits
@@ -107,7 +121,16 @@ struct Picture {
 };
 /// Pictures wider than this are halved until they are not.
 inline constexpr int kMaxPictureSide = 1024;
-/// Decodes a PNG or JPEG. Null, with the reason, for anything else.
+/// The most pixels a picture may decode to (64 MB of RGBA); the art's largest skin is 2048 wide.
+inline constexpr std::int64_t kMaxPicturePixels = 4096 * 4096;
+/// The most an entry can take once decoded, read from its header alone and never more than the
+/// budgets above, so a caller can weigh a batch before allocating for it; 0 when the header is
+/// not one.
+std::int64_t KeyframeMeshDecodedBytes(const std::vector<std::uint8_t>& bytes);
+std::int64_t PictureDecodedBytes(const std::vector<std::uint8_t>& bytes);
+
+/// Decodes a PNG or JPEG. Null, with the reason, for anything else and for one whose header claims
+/// more than kMaxPicturePixels (refused before anything is decoded).
 std::shared_ptr<Picture> DecodePicture(const std::vector<std::uint8_t>& bytes, std::string& error);
 
 }  // namespace platform

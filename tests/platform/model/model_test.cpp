@@ -113,6 +113,60 @@ TEST(KeyframeMesh, RefusesDamagedFiles) {
     EXPECT_NE(error.find("not a keyframe mesh"), std::string::npos);
 }
 
+/// A keyframe file of three positions drawn as `drawn` vertices (each triangle maps the three to
+/// its own texture coordinates), `frames` frames of one `scale`.
+std::vector<std::uint8_t> SplitTriangles(int frames, int drawn, float scale) {
+    const int triangles = drawn / 3, frameSize = 40 + 4 * 3;
+    std::vector<std::uint8_t> out;
+    Put(out, "IDP2", 4);
+    const std::int32_t stAt = 68, trianglesAt = stAt + 4 * drawn, framesAt = trianglesAt + 12 * triangles;
+    const std::int32_t header[16] = {8, 64, 64, frameSize, 0, 3, drawn, triangles, 0, frames,
+                                     68, stAt, trianglesAt, framesAt, 0, 0};
+    Put(out, header, sizeof header);
+    for (int i = 0; i < drawn; ++i) {
+        Put<std::int16_t>(out, static_cast<std::int16_t>(i % 64));
+        Put<std::int16_t>(out, static_cast<std::int16_t>(i / 64));
+    }
+    for (int t = 0; t < triangles; ++t) {
+        for (std::int16_t k = 0; k < 3; ++k) Put(out, k);
+        for (int k = 0; k < 3; ++k) Put<std::int16_t>(out, static_cast<std::int16_t>(3 * t + k));
+    }
+    for (int f = 0; f < frames; ++f) {
+        const float numbers[6] = {scale, scale, scale, 0.0f, 0.0f, 0.0f};
+        Put(out, numbers, sizeof numbers);
+        const char name[16] = "frame";
+        Put(out, name, sizeof name);
+        const std::uint8_t corners[3][4] = {{0, 0, 0, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}};
+        Put(out, corners, sizeof corners);
+    }
+    return out;
+}
+
+TEST(KeyframeMesh, RefusesWhatDecodesPastTheBudgetOrOutOfRange) {
+    struct Case {
+        int frames, drawn;
+        float scale;
+        const char* refusal;  // "" when the mesh is read
+    };
+    for (const Case& c : {Case{kMaxKeyframes, 3, 0.01f, ""},
+                          // 200 KB of file, 100 MB unpacked.
+                          Case{kMaxKeyframes, 3072, 0.01f, "too large"},
+                          // Finite positions whose cross products are not.
+                          Case{1, 3, 1e23f, "normals out of range"},
+                          Case{1, 3, 1e38f, "positions out of range"}}) {
+        std::string error;
+        const auto mesh = ParseKeyframeMesh(SplitTriangles(c.frames, c.drawn, c.scale), error);
+        if (*c.refusal == '\0') {
+            ASSERT_TRUE(mesh) << error;
+            EXPECT_EQ(mesh->FrameCount(), c.frames);
+            for (int v = 0; v < mesh->vertexCount; ++v) EXPECT_LE(mesh->Normal(0, v).Magnitude(), 1.01f);
+        } else {
+            EXPECT_FALSE(mesh) << c.drawn << " " << c.scale;
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(KeyframeClips, ParsesTheListAndPosesLoopingAndHeldClips) {
     std::string error;
     const auto table = ParseAnimationTable(
@@ -123,6 +177,11 @@ TEST(KeyframeClips, ParsesTheListAndPosesLoopingAndHeldClips) {
     EXPECT_EQ(table->Find("death1")->first, 826);
     EXPECT_FALSE(table->Find("broken"));
     EXPECT_FALSE(ParseAnimationTable("// nothing\n", error));
+    // Frames past any mesh's are no clip, and a clip built by hand counts without overflowing.
+    const auto wide = ParseAnimationTable("far 0 2147483647 10\nnear 0 4 10\n", error);
+    ASSERT_TRUE(wide) << error;
+    EXPECT_FALSE(wide->Find("far"));
+    EXPECT_EQ((KeyframeClip{0, 2147483647, 10.0f}.FrameCount()), kMaxKeyframes);
 
     const KeyframeClip walk{0, 30, 30.0f};
     struct Case {
@@ -179,6 +238,28 @@ TEST(KeyframeTags, ReadsPosesTagByTagAndBlendsThem) {
     EXPECT_FALSE(ParseTagTable({bytes.begin(), bytes.begin() + 200}, error));
 }
 
+TEST(Picture, RefusesOtherFormatsAndSizesPastTheBudgetBeforeDecoding) {
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                     0, 0, 0x40, 0, 0, 0, 0x40, 0, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    // A baseline frame header of 16384 by 16384, three components.
+    std::vector<std::uint8_t> jpeg = {0xff, 0xd8, 0xff, 0xc0, 0, 17, 8, 0x40, 0, 0x40, 0, 3,
+                                      1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0};
+    // A whole one-pixel GIF: the decoder would read it.
+    const char gif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00"
+                       "\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;";
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        const char* refusal;
+    };
+    for (const Case& c : {Case{png, "too large (16384 by 16384"}, Case{jpeg, "too large (16384 by 16384"},
+                          Case{{gif, gif + sizeof gif - 1}, "only PNG or JPEG"},
+                          Case{{'B', 'M', 0, 0}, "only PNG or JPEG"}, Case{{}, "not a picture"}}) {
+        std::string error;
+        EXPECT_FALSE(DecodePicture(c.bytes, error)) << c.refusal;
+        EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    }
+}
+
 class ArtLibraryTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -199,7 +280,8 @@ protected:
         return ~crc;
     }
     /// A zip of stored (uncompressed) entries, written by hand: the archive module reads it.
-    void WriteModels(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& files) {
+    void WriteModels(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& files,
+                     const char* name = "0models.pk3") {
         std::vector<std::uint8_t> out, directory;
         for (const auto& [name, bytes] : files) {
             const std::uint32_t at = static_cast<std::uint32_t>(out.size()), crc = Crc32(bytes);
@@ -229,7 +311,7 @@ protected:
         Put(out, static_cast<std::uint32_t>(directory.size()));
         Put(out, directoryAt);
         Put<std::uint16_t>(out, 0);
-        std::FILE* file = std::fopen((dir_ / "0models.pk3").c_str(), "wb");
+        std::FILE* file = std::fopen((dir_ / name).c_str(), "wb");
         ASSERT_NE(file, nullptr);
         std::fwrite(out.data(), 1, out.size(), file);
         std::fclose(file);
@@ -275,6 +357,46 @@ TEST_F(ArtLibraryTest, LoadsOnceAndKeepsFailuresToo) {
     EXPECT_FALSE(art.Skin("models/t/none.png", error));
     EXPECT_NE(error.find("no models/t/none.png"), std::string::npos) << error;
     EXPECT_EQ(art.Loads(), 4);
+}
+
+TEST_F(ArtLibraryTest, PrefetchWeighsTheSceneBeforeDecodingIt) {
+    // Headers of the largest picture the budget lets in, one more than the scene's total holds.
+    const std::vector<std::uint8_t> header = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H',
+                                              'D', 'R', 0, 0, 0x10, 0, 0, 0, 0x10, 0, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    const int count = static_cast<int>(ArtLibrary::kMaxSceneBytes / (kMaxPicturePixels * 4)) + 1;
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+    std::vector<std::string> skins;
+    for (int i = 0; i < count; ++i) {
+        skins.push_back("pics/p" + std::to_string(i) + ".png");
+        files.push_back({skins.back(), header});
+    }
+    WriteModels(files);
+    ArtLibrary& art = ArtLibrary::Shared();
+    art.SetFolder(dir_.string());
+    art.Prefetch({}, skins);
+    EXPECT_EQ(art.Loads(), count);
+    for (int i = 0; i < count; ++i) {
+        std::string error;
+        EXPECT_FALSE(art.Skin(skins[i], error));
+        EXPECT_EQ(error.find("scene's art would pass its budget") != std::string::npos, i == count - 1) << error;
+    }
+}
+
+TEST_F(ArtLibraryTest, ABrokenArchiveBesideAGoodOneIsNamedOnce) {
+    WriteModels({{"pics/a.png", std::vector<std::uint8_t>(8, 1)}}, "0pics.pk3");
+    std::FILE* file = std::fopen((dir_ / "0models.pk3").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("not an archive at all, only words", file);
+    std::fclose(file);
+    ArtLibrary& art = ArtLibrary::Shared();
+    art.SetFolder(dir_.string());
+    ASSERT_TRUE(art.Available());
+    std::string first, second;
+    EXPECT_FALSE(art.Mesh("models/a.md2", first));
+    EXPECT_FALSE(art.Mesh("models/b.md2", second));
+    EXPECT_NE(first.find("0models.pk3"), std::string::npos) << first;
+    EXPECT_NE(second.find("no models/b.md2"), std::string::npos) << second;
+    EXPECT_EQ(second.find("0models.pk3"), std::string::npos) << second;
 }
 
 // The package itself, where it is installed: a soldier's body with its clips and its hand.
