@@ -1,5 +1,6 @@
 #include "presentation/mini_map.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/core/game_object.h"
@@ -10,15 +11,26 @@ using platform::GameObject;
 using platform::Vec2;
 
 Vec2 MiniMapPlace(const MiniMapFrame& frame, Vec2 ground) {
-    const Vec2 offset{ground.x - frame.centre.x, ground.y - frame.centre.y};
+    // In double: a marker or a viewer near the end of the float range (a body flung by a blast
+    // of saved damage) still lands on the rim in its own direction instead of at inf - inf.
+    const double dx = double{ground.x} - double{frame.centre.x};
+    const double dy = double{ground.y} - double{frame.centre.y};
     // The viewer's right on the ground, with world x to the right of +z as everywhere.
-    const Vec2 right{frame.up.y, -frame.up.x};
-    Vec2 onMap{Vec2::Dot(offset, right), Vec2::Dot(offset, frame.up)};
+    double x = dx * double{frame.up.y} - dy * double{frame.up.x};
+    double y = dx * double{frame.up.x} + dy * double{frame.up.y};
     if (frame.range > 0.0f) {
-        const float scale = frame.radius / frame.range;
-        onMap = {onMap.x * scale, onMap.y * scale};
+        const double scale = double{frame.radius} / double{frame.range};
+        x *= scale;
+        y *= scale;
     }
-    return Vec2::ClampMagnitude(onMap, frame.radius);
+    const double length = std::hypot(x, y);
+    if (!std::isfinite(length)) return {};
+    if (length > double{frame.radius}) {
+        const double toRim = double{frame.radius} / length;
+        x *= toRim;
+        y *= toRim;
+    }
+    return {static_cast<float>(x), static_cast<float>(y)};
 }
 
 void MiniMap::DeclareFields(platform::FieldTable& table) {

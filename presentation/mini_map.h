@@ -30,7 +30,7 @@ struct MiniMapFrame {
 
 /// Where a ground point (world x, z) lands on the map, in map units from its middle, x to the
 /// right and y up. A point beyond the range sits on the rim in its own direction, so a far
-/// target still shows which way to go.
+/// target still shows which way to go; one that is not a number sits in the middle.
 platform::Vec2 MiniMapPlace(const MiniMapFrame& frame, platform::Vec2 ground);
 
 /// The heads-up mini-map: every shown `MapMarker` within range drawn as a small image under

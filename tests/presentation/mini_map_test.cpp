@@ -45,12 +45,19 @@ TEST(MiniMapPlace, PutsTheGroundAroundTheViewerTurnedToTheHeadingAndClampsFarPoi
         {"facing east, east is ahead", east, {30.0f, 20.0f}, {0.0f, 40.0f}},
         {"facing south, east is on the left", south, {30.0f, 20.0f}, {-40.0f, 0.0f}},
         {"facing south, far north is on the rim below", south, {10.0f, 500.0f}, {0.0f, -100.0f}},
+        {"at the end of the float range ahead", north, {10.0f, 3.0e38f}, {0.0f, 100.0f}},
+        {"at the end of the float range on a diagonal", north, {3.0e38f, 3.0e38f}, {diagonal, diagonal}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const MiniMapFrame frame{{10.0f, 20.0f}, c.up, 50.0f, 100.0f};
         EXPECT_TRUE(Near(MiniMapPlace(frame, c.ground), c.onMap));
     }
+    // A viewer at one end of the range and a marker at the other: the difference passes the
+    // float range, and the marker still sits on the rim.
+    const MiniMapFrame far{{-3.0e38f, 0.0f}, north, 50.0f, 100.0f};
+    EXPECT_TRUE(Near(MiniMapPlace(far, {3.0e38f, 0.0f}), {100.0f, 0.0f}));
+    EXPECT_TRUE(Near(MiniMapPlace(far, {std::nanf(""), 0.0f}), {0.0f, 0.0f}));
 }
 
 class MiniMapTest : public EngineTest {
