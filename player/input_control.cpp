@@ -24,6 +24,15 @@ constexpr float kReloadPressSeconds = 0.9f;
 /// The look sensitivity before the pause slider first saves one. The slider itself shows 0.8
 /// then; the look turns at the full factor until the player moves it.
 constexpr float kUnsetSensitivity = 1.0f;
+/// The pause slider's reach (ten steps of 0.2): a saved factor past it, or not a number, came
+/// from somewhere else and would fling the view.
+constexpr float kMaxSensitivity = 2.0f;
+
+float SavedSensitivity() {
+    const float saved = Prefs().GetFloat(keys::slidervalue, kUnsetSensitivity);
+    if (std::isnan(saved)) return kUnsetSensitivity;
+    return std::clamp(saved, 0.0f, kMaxSensitivity);
+}
 
 TouchInput& Touch() {
     return Engine::Current().Get<TouchInput>();
@@ -129,7 +138,7 @@ void InputControl::Update() {
                               deadzone);
     // The look pad's drag and the mouse are scaled by the saved look sensitivity, read every
     // frame so a change on the pause panel holds as soon as play goes on.
-    const float sensitivity = Prefs().GetFloat(keys::slidervalue, kUnsetSensitivity);
+    const float sensitivity = SavedSensitivity();
     lookInput = ApplyDeadzone({touch.GetAxis(names::LookX) * sensitivity,
                                touch.GetAxis(names::LookY) * sensitivity},
                               deadzone);

@@ -950,8 +950,15 @@ struct PrefsStore::Impl {
             }
             value = static_cast<int>(wide);
         } else if (code == kFloatCode && storage == SQLITE_FLOAT) {
-            // Stored widened from a float, so narrowing gives back the very float written.
-            value = static_cast<float>(sqlite3_column_double(stmt, 2));
+            // Stored widened from a float, so narrowing gives back the very float written; a
+            // finite double past the float range was never one and would read as infinite.
+            const double wide = sqlite3_column_double(stmt, 2);
+            if (std::isfinite(wide) && std::fabs(wide) > std::numeric_limits<float>::max()) {
+                log.Warning("prefs: skipped key '" + key + "': " + std::to_string(wide) +
+                            " does not fit a float");
+                return;
+            }
+            value = static_cast<float>(wide);
         } else if (code == kStringCode && storage == SQLITE_TEXT) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
             value = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -37,6 +38,7 @@ public:
     /// Runs scenario lines; false with the runner's message in `Error()` on a failed one.
     bool Run(std::string_view text) { return runner_.RunText(text, "play.scn"); }
     std::string Error() const { return err_.str(); }
+    platform::PrefsStore& Prefs() { return *session_.Engine().prefs; }
 
     GameObject* Camera() {
         return session_.Engine().scenes.ActiveScene().FindPath("/CameraPivot/MainCamera");
@@ -141,6 +143,29 @@ TEST(LookPlay, ThePauseSlidersSensitivityScalesTheSameSwipe) {
             EXPECT_LT(at5, at20 * 0.25f);
         }
     }
+}
+
+// A factor the slider never saved (a damaged save, another program's row) turns the view as
+// the slider's nearest end would, and one that is not a number as if nothing were saved.
+TEST(LookPlay, ASavedSensitivityPastTheSlidersReachTurnsAsItsEnd) {
+    const auto turnWith = [](float saved) {
+        LevelPlay play;
+        play.Prefs().SetFloat(keys::slidervalue, saved);
+        EXPECT_TRUE(play.Run("mode career 0\nload DesertOutpost\nframes 2\n")) << play.Error();
+        const float before = play.Heading();
+        EXPECT_TRUE(play.Run("axis \"Mouse X\" 0.5\nframes 3\naxis \"Mouse X\" 0\nframes 1\n"))
+            << play.Error();
+        const float after = play.Heading();
+        EXPECT_TRUE(std::isfinite(after));
+        return std::fabs(platform::mathf::DeltaAngle(before, after));
+    };
+    const float atEnd = turnWith(2.0f);
+    const float unsaved = turnWith(1.0f);
+    ASSERT_GT(atEnd, unsaved);
+    EXPECT_NEAR(turnWith(1.0e30f), atEnd, 0.01f);
+    EXPECT_NEAR(turnWith(std::numeric_limits<float>::infinity()), atEnd, 0.01f);
+    EXPECT_NEAR(turnWith(std::numeric_limits<float>::quiet_NaN()), unsaved, 0.01f);
+    EXPECT_NEAR(turnWith(-5.0f), 0.0f, 0.01f);
 }
 
 }  // namespace

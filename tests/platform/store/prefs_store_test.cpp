@@ -665,20 +665,20 @@ TEST_F(PrefsStoreFileTest, RowsTheGameNeverWroteAreSkippedWithAWarning) {
     PrefsStore(file, log).SetInt("Lives", 3);
     RawExec(file,
             "INSERT INTO prefs VALUES('Alien', 9, 'x'), ('Huge', 1, 1099511627776), "
-            "('Mixed', 2, 'text'), ('Empty', 3, NULL)");
+            "('Mixed', 2, 'text'), ('Empty', 3, NULL), ('Vast', 2, 2.0e161)");
 
     {
         PrefsStore store(file, log);
         EXPECT_TRUE(store.MovedAside().empty());
         EXPECT_EQ(log.ErrorCount(), 0u);
         EXPECT_EQ(store.GetInt("Lives"), 3);
-        for (const char* key : {"Alien", "Huge", "Mixed", "Empty"}) {
+        for (const char* key : {"Alien", "Huge", "Mixed", "Empty", "Vast"}) {
             SCOPED_TRACE(key);
             EXPECT_FALSE(store.HasKey(key));
             EXPECT_EQ(store.GetInt(key, -1), -1);
             EXPECT_TRUE(log.Contains(std::string("'") + key + "'"));
         }
-        EXPECT_EQ(log.Lines().size(), 4u);
+        EXPECT_EQ(log.Lines().size(), 5u);
         // Writing such a key replaces the row like any other.
         store.SetInt("Alien", 1);
     }
@@ -686,7 +686,7 @@ TEST_F(PrefsStoreFileTest, RowsTheGameNeverWroteAreSkippedWithAWarning) {
     {
         PrefsStore store(file, log);
         EXPECT_EQ(store.GetInt("Alien"), 1);
-        EXPECT_EQ(log.Lines().size(), 3u);
+        EXPECT_EQ(log.Lines().size(), 4u);
         store.DeleteAll();
     }
     log.Clear();
