@@ -185,8 +185,12 @@ std::shared_ptr<KeyframeMesh> ParseKeyframeMesh(const std::vector<std::uint8_t>&
                 error = "damaged keyframe mesh (a frame's scale makes normals out of range)";
                 return nullptr;
             }
-            const Vec3 n = length > 0.0f ? normals[xyz] * (1.0f / length) : Vec3{0.0f, 1.0f, 0.0f};
+            // Normalised in double: a face of finite but tiny area has a length whose inverse
+            // passes a float's range, and inf times a zero component is NaN.
+            Vec3 n = normals[xyz].Normalized();
+            if (n == Vec3{}) n = Vec3{0.0f, 1.0f, 0.0f};
             const auto quantise = [](float c) {
+                c = std::clamp(c, -1.0f, 1.0f);
                 return static_cast<std::uint8_t>(static_cast<std::int8_t>(static_cast<int>(c * 127.0f + (c < 0.0f ? -0.5f : 0.5f))));
             };
             out[4] = quantise(n.x);
