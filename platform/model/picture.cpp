@@ -83,7 +83,6 @@ std::shared_ptr<Picture> DecodePicture(const std::vector<std::uint8_t>& bytes, s
     image->width = read.width;
     image->height = read.height;
     image->rgba.resize(static_cast<std::size_t>(read.width) * read.height * 4);
-    read.maxPixels = kMaxPicturePixels;
     read.rgba = image->rgba.data();
     if (!Read(format, read, error)) return nullptr;
     HalveToTheSide(*image);

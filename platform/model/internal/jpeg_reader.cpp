@@ -3,8 +3,8 @@
 #include <string>
 
 // jpeglib.h needs FILE declared first.
-#include <jerror.h>
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "platform/model/internal/picture_reader.h"
 
@@ -60,8 +60,16 @@ bool RunJpeg(JpegRun& run, jpeg_decompress_struct& info) {
     run.errors.output_message = Silent;
     run.progress.progress_monitor = CountScans;
     if (setjmp(run.jump)) {
+        // Weighing needs the frame's size alone: once libjpeg has read it and checked it against
+        // the frame's length, what follows may be cut or damaged and is judged when the pixels
+        // are decoded.
+        const bool sized = !run.read->rgba && info.comp_info && info.image_width > 0 && info.image_height > 0;
+        if (sized) {
+            run.read->width = static_cast<int>(info.image_width);
+            run.read->height = static_cast<int>(info.image_height);
+        }
         jpeg_destroy_decompress(&info);
-        return false;
+        return sized;
     }
     jpeg_create_decompress(&info);
     info.progress = &run.progress;
@@ -69,16 +77,15 @@ bool RunJpeg(JpegRun& run, jpeg_decompress_struct& info) {
     PictureRead& read = *run.read;
     jpeg_mem_src(&info, read.data, static_cast<unsigned long>(read.size));
     jpeg_read_header(&info, TRUE);
-    read.width = static_cast<int>(info.image_width);
-    read.height = static_cast<int>(info.image_height);
-    // The header is weighed by the caller before a row is allocated.
-    if (static_cast<std::int64_t>(info.image_width) * info.image_height > read.maxPixels || !read.rgba) {
+    if (!read.rgba) {
+        read.width = static_cast<int>(info.image_width);
+        read.height = static_cast<int>(info.image_height);
         jpeg_destroy_decompress(&info);
         return true;
     }
     info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
-    if (info.output_width != info.image_width || info.output_height != info.image_height ||
+    if (static_cast<int>(info.output_width) != read.width || static_cast<int>(info.output_height) != read.height ||
         info.output_components != 4)
         ERREXIT(&info, JERR_CONVERSION_NOTIMPL);
     const std::size_t stride = static_cast<std::size_t>(info.output_width) * 4;

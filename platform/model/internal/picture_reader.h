@@ -15,22 +15,21 @@
 
 namespace platform::model {
 
-/// What a reader reads: the size from the header alone, then (when `rgba` is given room for
-/// width * height * 4 bytes) the pixels as RGBA rows from the top.
+/// What a reader reads, in two goes. Without `rgba` it weighs the picture: the size from the
+/// header alone, which its library has read and checked, whatever follows. With `rgba` (room for
+/// width * height * 4 bytes at the size weighed) it decodes the whole file into RGBA rows from
+/// the top, and fails on any damage.
 struct PictureRead {
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
     int width = 0;
     int height = 0;
-    /// Largest picture the caller will make room for; a header claiming more stops the read.
-    std::int64_t maxPixels = 0;
     std::uint8_t* rgba = nullptr;
 };
 
-/// Reads a PNG's header and, when `read.rgba` is set, its pixels (palette, grey, 16-bit and
-/// interlaced pictures come out as 8-bit RGBA too).
+/// Palette, grey, 16-bit and interlaced pictures come out as 8-bit RGBA too.
 bool ReadPng(PictureRead& read, std::string& error);
-/// Reads a JPEG's header and, when `read.rgba` is set, its pixels.
+/// Grey and colour pictures, baseline or progressive.
 bool ReadJpeg(PictureRead& read, std::string& error);
 
 }  // namespace platform::model

@@ -15,8 +15,13 @@ namespace {
 struct PngRun {
     PictureRead* read = nullptr;
     std::size_t at = 0;
+    /// Set once libpng has read and checked the header and asks for what follows.
+    bool sized = false;
     char reason[256] = {};
 };
+
+/// The signature and the header chunk, which must come first and be 13 bytes long.
+constexpr std::size_t kHeaderEnd = 8 + 4 + 4 + 13 + 4;
 
 void Remember(PngRun& run, png_const_charp message) {
     if (run.reason[0] == '\0') std::snprintf(run.reason, sizeof run.reason, "%s", message ? message : "unknown");
@@ -41,6 +46,12 @@ constexpr png_byte kUnusedChunks[] = "bKGD" "\0" "cHRM" "\0" "eXIf" "\0" "gAMA" 
 
 void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
     auto* run = static_cast<PngRun*>(png_get_io_ptr(png));
+    // Weighing reads the header alone: what follows may be cut or damaged and is judged when
+    // the pixels are decoded.
+    if (!run->read->rgba && run->at >= kHeaderEnd) {
+        run->sized = true;
+        png_longjmp(png, 1);
+    }
     if (count > run->read->size - run->at) png_error(png, "the file ends early");
     std::memcpy(out, run->read->data + run->at, count);
     run->at += count;
@@ -60,23 +71,25 @@ bool RunPng(PngRun& run) {
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
+        if (run.sized) {
+            run.read->width = static_cast<int>(png_get_image_width(png, info));
+            run.read->height = static_cast<int>(png_get_image_height(png, info));
+        }
         png_destroy_read_struct(&png, &info, nullptr);
-        return false;
+        return run.sized;
     }
     png_set_read_fn(png, &run, ReadBytes);
-    png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+    // A header is weighed by the size it claims; its CRC, like every other, is checked when the
+    // picture is decoded.
+    if (run.read->rgba) png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+    else png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_ERROR_QUIT);
     png_set_benign_errors(png, 0);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks, sizeof kUnusedChunks / 5);
     png_read_info(png, info);
     PictureRead& read = *run.read;
     const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-    read.width = static_cast<int>(width);
-    read.height = static_cast<int>(height);
-    // The header is weighed by the caller before a row is allocated.
-    if (static_cast<std::int64_t>(width) * height > read.maxPixels || !read.rgba) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return true;
-    }
+    if (static_cast<int>(width) != read.width || static_cast<int>(height) != read.height)
+        png_error(png, "not the size it was weighed at");
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
