@@ -183,7 +183,9 @@ std::shared_ptr<KeyframeMesh> ParseKeyframeMesh(const std::vector<std::uint8_t>&
                 error = "damaged keyframe mesh (a frame's scale makes normals out of range)";
                 return nullptr;
             }
-            const Vec3 n = length > 0.0f ? normals[xyz] * (1.0f / length) : Vec3{0.0f, 1.0f, 0.0f};
+            // Divided, not multiplied by the inverse: a length below a float's smallest normal
+            // number has an inverse past its range.
+            const Vec3 n = length > 0.0f ? normals[xyz] / length : Vec3{0.0f, 1.0f, 0.0f};
             const auto quantise = [](float c) {
                 return static_cast<std::uint8_t>(static_cast<std::int8_t>(static_cast<int>(c * 127.0f + (c < 0.0f ? -0.5f : 0.5f))));
             };
