@@ -15,7 +15,7 @@ namespace {
 /// are baseline, and a few hundred is far past any encoder's output.
 constexpr int kMaxScans = 256;
 /// What libjpeg may allocate for a picture within the budget (a progressive picture keeps every
-/// coefficient until its last scan); past it the read fails rather than spilling to disk.
+/// coefficient until its last scan); a file that would need more fails.
 constexpr long kMaxJpegMemory = 256L << 20;
 
 /// Plain data only: libjpeg leaves a failed read by a long jump back into RunJpeg, which must not
