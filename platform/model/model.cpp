@@ -1,7 +1,5 @@
 #include "platform/model/model.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -185,10 +183,9 @@ std::shared_ptr<KeyframeMesh> ParseKeyframeMesh(const std::vector<std::uint8_t>&
                 error = "damaged keyframe mesh (a frame's scale makes normals out of range)";
                 return nullptr;
             }
-            // Normalised in double: a face of finite but tiny area has a length whose inverse
-            // passes a float's range, and inf times a zero component is NaN.
-            Vec3 n = normals[xyz].Normalized();
-            if (n == Vec3{}) n = Vec3{0.0f, 1.0f, 0.0f};
+            // Divided, not multiplied by the inverse: a length below a float's smallest normal
+            // number has an inverse past its range.
+            const Vec3 n = length > 0.0f ? normals[xyz] / length : Vec3{0.0f, 1.0f, 0.0f};
             const auto quantise = [](float c) {
                 c = std::clamp(c, -1.0f, 1.0f);
                 return static_cast<std::uint8_t>(static_cast<std::int8_t>(static_cast<int>(c * 127.0f + (c < 0.0f ? -0.5f : 0.5f))));
@@ -356,75 +353,6 @@ std::int64_t KeyframeMeshDecodedBytes(const std::vector<std::uint8_t>& bytes) {
     // The parser refuses more than the budget, so no mesh it reads takes more.
     return std::min(std::min(frames, std::int64_t{kMaxKeyframes}) * drawn, kMaxMeshFrameVertices) *
            KeyframeMesh::kStride;
-}
-
-std::int64_t PictureDecodedBytes(const std::vector<std::uint8_t>& bytes) {
-    int width = 0, height = 0, channels = 0;
-    if (bytes.empty() || bytes.size() > 0x7fffffff ||
-        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) ||
-        width <= 0 || height <= 0)
-        return 0;
-    return std::min(static_cast<std::int64_t>(width) * height, kMaxPicturePixels) * 4;
-}
-
-std::shared_ptr<Picture> DecodePicture(const std::vector<std::uint8_t>& bytes, std::string& error) {
-    if (bytes.empty() || bytes.size() > 0x7fffffff) {
-        error = "not a picture (empty)";
-        return nullptr;
-    }
-    // The decoder reads more formats than the art ships in; only these two are let in.
-    static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    static constexpr std::uint8_t kJpeg[] = {0xff, 0xd8, 0xff};
-    const auto starts = [&](const auto& magic) {
-        return bytes.size() >= sizeof magic && std::memcmp(bytes.data(), magic, sizeof magic) == 0;
-    };
-    if (!starts(kPng) && !starts(kJpeg)) {
-        error = "not a picture (only PNG or JPEG)";
-        return nullptr;
-    }
-    int width = 0, height = 0, channels = 0;
-    // The header's size is checked before a pixel is decoded: a few hundred bytes may claim
-    // gigabytes.
-    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels)) {
-        error = std::string("not a picture that can be read (") + stbi_failure_reason() + ")";
-        return nullptr;
-    }
-    if (width <= 0 || height <= 0 || static_cast<std::int64_t>(width) * height > kMaxPicturePixels) {
-        error = "picture too large (" + std::to_string(width) + " by " + std::to_string(height) +
-                ", over the budget of " + std::to_string(kMaxPicturePixels) + " pixels)";
-        return nullptr;
-    }
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
-                                            &channels, 4);
-    if (!pixels) {
-        error = std::string("not a picture that can be read (") + stbi_failure_reason() + ")";
-        return nullptr;
-    }
-    auto image = std::make_shared<Picture>();
-    image->width = width;
-    image->height = height;
-    image->rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-    stbi_image_free(pixels);
-    // A phone's screen never shows a soldier's skin at 2048 pixels: halve it down to 1024,
-    // averaging each two by two, so it costs a quarter on the card.
-    while (image->width > kMaxPictureSide && image->height > 1 && image->width % 2 == 0 && image->height % 2 == 0) {
-        const int w = image->width / 2, h = image->height / 2;
-        std::vector<std::uint8_t> half(static_cast<std::size_t>(w) * h * 4);
-        const std::size_t row = static_cast<std::size_t>(image->width) * 4;
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* top = image->rgba.data() + static_cast<std::size_t>(2 * y) * row;
-            const std::uint8_t* bottom = top + row;
-            std::uint8_t* out = half.data() + static_cast<std::size_t>(y) * w * 4;
-            for (int x = 0; x < w; ++x)
-                for (int c = 0; c < 4; ++c)
-                    out[x * 4 + c] = static_cast<std::uint8_t>(
-                        (top[x * 8 + c] + top[x * 8 + 4 + c] + bottom[x * 8 + c] + bottom[x * 8 + 4 + c] + 2) / 4);
-        }
-        image->rgba = std::move(half);
-        image->width = w;
-        image->height = h;
-    }
-    return image;
 }
 
 }  // namespace platform

@@ -151,8 +151,8 @@ TEST(KeyframeMesh, RefusesWhatDecodesPastTheBudgetOrOutOfRange) {
     for (const Case& c : {Case{kMaxKeyframes, 3, 0.01f, ""},
                           // 200 KB of file, 100 MB unpacked.
                           Case{kMaxKeyframes, 3072, 0.01f, "too large"},
-                          // Faces so small that a normal's inverse length passes a float.
-                          Case{1, 3, 1e-23f, ""},
+                          // Cross products too small for a float's normal numbers: still unit normals.
+                          Case{1, 3, 1e-22f, ""},
                           // Finite positions whose cross products are not.
                           Case{1, 3, 1e23f, "normals out of range"},
                           Case{1, 3, 1e38f, "positions out of range"}}) {
@@ -162,8 +162,8 @@ TEST(KeyframeMesh, RefusesWhatDecodesPastTheBudgetOrOutOfRange) {
             ASSERT_TRUE(mesh) << error;
             EXPECT_EQ(mesh->FrameCount(), c.frames);
             for (int v = 0; v < mesh->vertexCount; ++v) {
-                EXPECT_LE(mesh->Normal(0, v).Magnitude(), 1.01f);
-                EXPECT_GE(mesh->Normal(0, v).Magnitude(), 0.9f);
+                EXPECT_LE(mesh->Normal(0, v).Magnitude(), 1.01f) << c.scale;
+                EXPECT_GE(mesh->Normal(0, v).Magnitude(), 0.95f) << c.scale;
             }
         } else {
             EXPECT_FALSE(mesh) << c.drawn << " " << c.scale;
