@@ -903,7 +903,10 @@ void Renderer::Draw(int width, int height) {
     impl_->DrawInterface(width, height);
 }
 
-void Renderer::PreloadArt() { impl_->models.Preload(); }
+void Renderer::PreloadArt() {
+    impl_->models.Preload();
+    impl_->icons.Preload(impl_->engine.scenes);
+}
 
 void Renderer::Finish() const { glFinish(); }
 

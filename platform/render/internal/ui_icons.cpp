@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/game_object.h"
 #include "platform/model/art_library.h"
 
 namespace platform::render {
@@ -223,11 +224,29 @@ std::optional<AtlasRegion> UiIcons::Picture(std::string_view path) {
         for (const ArtStandIn& standIn : kStandIns)
             if (standIn.path == path) drawn = standIn.drawn;
         found = Drawn(drawn);
-        log_.Warning("interface: no picture " + std::string(path) + " (" + error + "); " +
-                     (found ? "its drawn likeness shows" : "nothing shows for it"));
+        // Without the archive every picture is missing for the same reason: one line says so.
+        if (!ArtLibrary::Shared().Available()) {
+            if (!std::exchange(toldNoArchive_, true))
+                log_.Warning("interface: " + ArtLibrary::Shared().Unavailable() +
+                             "; the display's pictures are drawn likenesses");
+        } else {
+            log_.Warning("interface: no picture " + std::string(path) + " (" + error + "); " +
+                         (found ? "its drawn likeness shows" : "nothing shows for it"));
+        }
     }
     pictures_.emplace(std::string(path), found);
     return found;
+}
+
+void UiIcons::Preload(const SceneManager& scenes) {
+    if (!ArtLibrary::Shared().Available()) return;
+    const auto visit = [&](const auto& self, const GameObject& object) -> void {
+        for (const Image* image : object.GetComponents<Image>())
+            if (!image->icon.empty()) Picture(image->icon);
+        for (const auto& child : object.Children()) self(self, *child);
+    };
+    for (const Scene* scene : {&scenes.PersistentScene(), &scenes.ActiveScene()})
+        for (const auto& root : scene->Roots()) visit(visit, *root);
 }
 
 bool UiIcons::TakeChanged() { return std::exchange(changed_, false); }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/base/log.h"
+#include "platform/core/scene.h"
 #include "platform/render/internal/atlas.h"
 #include "platform/ui/ui.h"
 
@@ -39,6 +40,9 @@ public:
     std::optional<AtlasRegion> Find(const Image& image);
     /// The archive picture at `path`, read on its first ask.
     std::optional<AtlasRegion> Picture(std::string_view path);
+    /// Reads every archive picture an image of the loaded scenes names, shown or not yet, so
+    /// that no frame of play waits for one.
+    void Preload(const SceneManager& scenes);
 
     /// A filled disc and a ring round its edge, both white: a round control's face and rim.
     AtlasRegion Face() const { return face_; }
@@ -58,6 +62,8 @@ private:
     /// Every path asked for, found or not, so a missing one is looked for and told once.
     std::map<std::string, std::optional<AtlasRegion>, std::less<>> pictures_;
     bool changed_ = false;
+    /// Whether the log has said that the archive is missing and the likenesses show instead.
+    bool toldNoArchive_ = false;
 };
 
 }  // namespace platform::render
