@@ -23,6 +23,7 @@ constexpr const char* kControls[] = {
     "/UiCanvas/Gameplay/TouchControls/CrouchBtn", "/UiCanvas/Gameplay/TouchControls/ReloadBtn",
     "/UiCanvas/Gameplay/TouchControls/RunBtn",    "/UiCanvas/Gameplay/TouchControls/SwitchWeaponBtn",
     "/UiCanvas/Gameplay/GrenadeBtn",              "/UiCanvas/PauseButton",
+    "/UiCanvas/Gameplay/GunsButton",              "/UiCanvas/Gameplay/BriefingButton",
 };
 
 class HudIcons : public OffscreenScreen {

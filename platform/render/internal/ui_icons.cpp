@@ -83,6 +83,12 @@ const std::vector<DrawnIcon>& DrawnIcons() {
         {"Bullet", [](float u, float v) {
              return Union({Box(u, v, 0, -0.3f, 0.24f, 0.45f), Circle(u, v, 0, 0.15f, 0.24f), Box(u, v, 0, -0.82f, 0.3f, 0.07f)});
          }},
+        {"Case", [](float u, float v) {  // a carrying case, for the weapons on offer
+             return Union({Box(u, v, 0, -0.15f, 0.8f, 0.5f), Ring(u - 0.0f, v - 0.42f, 0.24f, 0.1f) + (v < 0.4f ? 1.0f : 0.0f)});
+         }},
+        {"Info", [](float u, float v) {  // an "i" in a ring, for the briefing
+             return Union({Ring(u, v, 0.8f, 0.12f), Circle(u, v, 0, 0.38f, 0.11f), Box(u, v, 0, -0.18f, 0.09f, 0.32f)});
+         }},
         {"Heart", [](float u, float v) {
              const float lobes = std::min(Circle(u, v, -0.32f, 0.25f, 0.36f), Circle(u, v, 0.32f, 0.25f, 0.36f));
              const float point = std::max(std::fabs(u) * 0.8f + (0.05f - v) * 0.6f - 0.45f, -v - 0.75f);
@@ -104,6 +110,8 @@ constexpr ArtStandIn kStandIns[] = {
     {"pics/hudphone/sprites/standup.png", "Jump"},
     {"pics/hudphone/sprites/hand.png", "Use"},
     {"pics/hudphone/sprites/indicator_health.png", "Heart"},
+    {"pics/hudphone/sprites/item.png", "Case"},
+    {"pics/icons/information.png", "Info"},
 };
 
 /// Paints a shape's coverage in white into a region, antialiased over one texel.
