@@ -107,6 +107,7 @@
 #include "presentation/showcube.h"
 #include "presentation/sky_box_rotation.h"
 #include "presentation/smooth_follow_main_menu.h"
+#include "presentation/stick_thumb.h"
 #include "presentation/tweening_for_fill_amount.h"
 #include "presentation/tweens.h"
 #include "presentation/typing.h"
@@ -164,6 +165,7 @@ const std::vector<BehaviourClass>& BehaviourClasses() {
         Class<showcube>("presentation/showcube.h"),
         Class<SkyBoxRotation>("presentation/sky_box_rotation.h"),
         Class<SmoothFollowMainMenu>("presentation/smooth_follow_main_menu.h"),
+        Class<StickThumb>("presentation/stick_thumb.h"),
         Class<TweeningForFillAmount>("presentation/tweening_for_fill_amount.h"),
         Class<tweens>("presentation/tweens.h"),
         Class<Typing>("presentation/typing.h"),

@@ -25,6 +25,7 @@
 #include "platform/view/particles.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
+#include "player/fps_player.h"
 #include "state/game_layers.h"
 #include "presentation/bubble_effect_big.h"
 #include "presentation/destroy_itt.h"
@@ -375,6 +376,11 @@ void BuildGameScene(platform::Scene& scene, weapons::Table table) {
     StoryMissions(scene.Name(), *manager, world);
     Companions(scene.Name(), *manager, world);
     LayOutHud(canvas, manager->FpsCanvas.Get());
+    // The use button waits, hidden, for the pick-up reticle to find something.
+    if (FPSPlayer* fps = manager->Fpsplayer ? manager->Fpsplayer->GetComponent<FPSPlayer>() : nullptr) {
+        fps->useButton = canvas->FindChild("Gameplay/TouchControls/UseBtn");
+        platform::SetActive(fps->useButton, false);
+    }
     GiveDesktopKeys(scene);
 }
 

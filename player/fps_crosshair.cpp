@@ -79,6 +79,7 @@ void FPSPlayer::UpdateReticle(bool reticleType) {
         }
         crosshairTextureState = true;
     }
+    platform::SetActive(useButton, crosshairTextureState);
 }
 
 void FPSPlayer::UpdateHitTime() {

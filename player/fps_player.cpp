@@ -803,7 +803,7 @@ void FPSPlayer::AmmoReadoutStep() {
     shownRounds_ = rounds;
     shownReserve_ = reserve;
     const std::string shown =
-        gun ? std::to_string(rounds) + " / " + std::to_string(reserve) : std::string();
+        gun ? std::to_string(rounds) + " | " + std::to_string(reserve) : std::string();
     for (const Handle<GameObject>& display : {ammoUiObj, ammoUiObjShadow}) {
         if (Text* text = On<Text>(display)) text->text = shown;
     }

@@ -169,6 +169,8 @@ public:
     bool crosshairVisibleState = true;
     /// The crosshair shows a pick-up reticle.
     bool crosshairTextureState = false;
+    /// The touch control that uses what the pick-up reticle is on: shown only while it is.
+    platform::Handle<platform::GameObject> useButton;
     /// Game time of the last hit the player's shots made.
     float hitTime = -10.0f;
     /// The hit marker has been shown for the last hit.

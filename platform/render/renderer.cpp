@@ -16,6 +16,7 @@
 #include "platform/render/internal/atlas.h"
 #include "platform/render/internal/model_pass.h"
 #include "platform/render/internal/shader_program.h"
+#include "platform/render/internal/ui_icons.h"
 #include "platform/view/camera.h"
 #include "platform/view/mesh_renderer.h"
 #include "platform/view/particles.h"
@@ -222,6 +223,7 @@ struct Renderer::Impl {
     std::size_t uiCapacity = 0;
     GLuint atlasTexture = 0;
     render::Atlas atlas;
+    render::UiIcons icons{atlas, engine.log};
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::vector<DrawItem> solids;
@@ -284,6 +286,7 @@ struct Renderer::Impl {
 
         if (!atlas.LoadFont(InterfaceFontFile(), error)) return false;
         atlas.DrawIcons();
+        icons.Prepare();
         glGenTextures(1, &atlasTexture);
         glBindTexture(GL_TEXTURE_2D, atlasTexture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, render::Atlas::kSize, render::Atlas::kSize, 0,
@@ -726,6 +729,20 @@ struct Renderer::Impl {
         return std::nullopt;
     }
 
+    /// A thumb control: a translucent disc in the middle of its rectangle, a light rim, and its
+    /// picture inside, all dimmed while it cannot be pressed.
+    void DrawRound(const UiRect& r, const Image& image, const std::optional<render::AtlasRegion>& icon, bool live) {
+        const float side = std::min(r.width, r.height);
+        const UiRect disc{r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
+        const float dim = live ? 1.0f : 0.45f;
+        Quad(disc, icons.Face(), Color{0.06f, 0.08f, 0.10f, 0.42f * image.color.a});
+        Quad(disc, icons.Rim(), Color{0.92f * dim, 0.90f * dim, 0.80f * dim, 0.75f * image.color.a});
+        if (!icon) return;
+        const float inner = side * 0.56f;
+        Quad({disc.x + (side - inner) * 0.5f, disc.y + (side - inner) * 0.5f, inner, inner}, *icon,
+             image.color * Color{dim, dim, dim, 0.92f});
+    }
+
     void DrawElement(const UiElement& element) {
         const GameObject& object = *element.object;
         const UiRect& r = element.rect;
@@ -742,9 +759,11 @@ struct Renderer::Impl {
         const Image* image = object.GetComponent<Image>();
         // Looked up once: the picture drawn, and whether a caption would sit over it.
         const std::optional<render::AtlasRegion> icon =
-            image ? atlas.Icon(image->sprite) : std::nullopt;
+            image ? icons.Find(*image) : std::nullopt;
         if (image && image->Enabled()) {
-            if (control) {
+            if (control && image->shape == Image::Shape::Round) {
+                DrawRound(r, *image, icon, !button || button->interactable);
+            } else if (control) {
                 const float dim = !button || button->interactable ? 1.0f : 0.45f;
                 Fill(r, Color{0.10f, 0.12f, 0.16f, 0.78f} * Color{1, 1, 1, image->color.a});
                 Frame(r, Color{0.85f * dim, 0.78f * dim, 0.45f * dim, 0.9f * image->color.a}, std::max(1.0f, 2.0f * scale));
@@ -846,6 +865,10 @@ struct Renderer::Impl {
         glUniform2f(uScreen, static_cast<float>(width), static_cast<float>(height));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, atlasTexture);
+        // A picture read from the art since the last frame is in the atlas but not on the card yet.
+        if (icons.TakeChanged())
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, render::Atlas::kSize, render::Atlas::kSize, GL_RGBA,
+                            GL_UNSIGNED_BYTE, atlas.Pixels().data());
         glUniform1i(uAtlasSampler, 0);
         glBindVertexArray(uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
@@ -880,7 +903,10 @@ void Renderer::Draw(int width, int height) {
     impl_->DrawInterface(width, height);
 }
 
-void Renderer::PreloadArt() { impl_->models.Preload(); }
+void Renderer::PreloadArt() {
+    impl_->models.Preload();
+    impl_->icons.Preload(impl_->engine.scenes);
+}
 
 void Renderer::Finish() const { glFinish(); }
 

@@ -61,9 +61,9 @@ public:
     const std::optional<UiRect>& AdvertClose() const;
     const RenderStats& Stats() const;
 
-    /// Reads and sends to the card the art of every model now in the scene, which the first
-    /// frame that shows them would do anyway (the art library keeps it for the process; the card's
-    /// copy lives as long as this renderer).
+    /// Reads and sends to the card the art of every model now in the scene and the pictures its
+    /// interface names, which the first frame that shows them would do anyway (the art library
+    /// keeps it for the process; the card's copy lives as long as this renderer).
     void PreloadArt();
 
     /// Waits until the card has carried out everything drawn so far. A frame is only sent when

@@ -131,6 +131,13 @@ public:
     void SetFillAmount(float amount);
 
     std::string sprite;
+    /// A picture of the art archive shown instead of the sprite ("pics/hudphone/sprites/shoot.png");
+    /// without the archive the renderer draws its own likeness of it.
+    std::string icon;
+
+    /// The outline of a control's face: a framed box, or a round translucent button for a thumb.
+    enum class Shape { Box, Round };
+    Shape shape = Shape::Box;
 
 private:
     float fillAmount_ = 1.0f;
