@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "platform/model/internal/decode_seams.h"
+#include "platform/model/stored_zip.h"
 
 namespace platform {
 namespace {
@@ -73,14 +73,7 @@ protected:
     }
     /// The models archive holding `files`, and the shared library pointed at it.
     ArtLibrary& Art(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& files) {
-        int code = 0;
-        zip_t* zip = zip_open((dir_ / "0models.pk3").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-        EXPECT_NE(zip, nullptr);
-        for (const auto& [name, bytes] : files) {
-            zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
-            EXPECT_GE(zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE), 0);
-        }
-        EXPECT_EQ(zip_close(zip), 0);
+        EXPECT_TRUE(test::WriteStoredZip(dir_ / "0models.pk3", files));
         ArtLibrary& art = ArtLibrary::Shared();
         art.SetFolder(dir_.string());
         return art;
