@@ -8,6 +8,7 @@
 #include <functional>
 #include <iomanip>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -17,8 +18,12 @@
 #include "app/session.h"
 #include "app/temp_dir.h"
 #include "content/scenes.h"
+#include "content/sound_table.h"
 #include "platform/ads/ads.h"
+#include "platform/mixer/library.h"
+#include "platform/mixer/mixer.h"
 #include "platform/store/prefs_store.h"
+#include "platform/view/camera.h"
 #include "platform/window/window.h"
 
 namespace app {
@@ -594,6 +599,7 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
     sessionOptions.seed = options.seed;
     sessionOptions.clock = options.clock;
     sessionOptions.manualClock = true;
+    sessionOptions.echoLog = !options.soundArchive.empty();
     Session session(sessionOptions);
     platform::AdNetwork& ads = session.Engine().Get<platform::AdNetwork>();
     if (!ads.ApplyCommand(options.ads == "nofill" ? "nofill" : options.ads)) {
@@ -617,11 +623,22 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
         // Someone is watching: real speed, unless asked otherwise.
         if (paced.speed <= 0.0 && !options.offscreen) paced.speed = 1.0;
     }
+    platform::Engine& engine = session.Engine();
+    std::optional<platform::SoundLibrary> library;
+    std::optional<platform::AudioMixer> mixer;
+    if (!options.soundArchive.empty()) {
+        library.emplace(content::GameSounds(), options.soundArchive, engine.log, false);
+        library->DecodeAhead();
+        mixer.emplace(engine, &*library);
+    }
     Autoplayer player(session, paced, out);
-    if (window) {
+    if (window) window->PresentEachFrame();
+    if (window || mixer) {
         // Each frame draws itself at its Render stage; between frames the window's events come.
-        window->PresentEachFrame();
-        player.afterFrame = [&window] { return window->PumpEvents(); };
+        player.afterFrame = [&] {
+            if (mixer && !engine.PlayHeld()) mixer->Mix(platform::Camera::Main(), engine.time.unscaledDeltaTime);
+            return !window || window->PumpEvents();
+        };
     }
     std::string problem;
     if (options.goal != AutoplayOptions::Goal::Sweep) {

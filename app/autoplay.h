@@ -37,6 +37,10 @@ struct AutoplayOptions {
     bool offscreen = false;
     int width = 1280;
     int height = 720;
+    /// When set, the game's sounds are mixed from this archive as it plays and the mix is thrown
+    /// away: the recordings decode as a listener's would, and what cannot be played is said in
+    /// the log, which is then printed. Empty: silent, as headless play always is.
+    std::string soundArchive;
 };
 
 /// Plays the shipped game headless through the inputs a person uses, until the goal is

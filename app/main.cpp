@@ -80,6 +80,9 @@ autoplay options:
   --window         play it in the window, at real speed unless --speed says otherwise
                    (with --offscreen, in a window nobody sees, as fast as it can)
   --data-dir DIR   the save to play on (default: a fresh temporary one); also --seed, --clock
+  --sound-archive FILE
+                   mix the game's sounds from FILE as it plays, heard by nobody, and print
+                   the log (what cannot be played is said there)
 )";
 
 struct Options {
@@ -172,6 +175,7 @@ int Autoplay(Options& options) {
     autoplay.offscreen = options.window.offscreen;
     autoplay.width = options.window.width;
     autoplay.height = options.window.height;
+    autoplay.soundArchive = options.window.soundArchive;
     return app::RunAutoplay(autoplay, std::cout, std::cerr);
 }
 

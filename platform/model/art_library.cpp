@@ -1,5 +1,7 @@
 #include "platform/model/art_library.h"
 
+#include "platform/model/internal/decode_seams.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -32,6 +34,7 @@ void ArtLibrary::SetFolder(std::string folder) {
     tags_.clear();
     pendingErrors_.clear();
     loads_ = 0;
+    sceneBytes_ = 0;
 }
 
 void ArtLibrary::Open() {
@@ -86,9 +89,20 @@ bool ArtLibrary::ReadEntry(std::string_view path, std::vector<std::uint8_t>& byt
     return false;
 }
 
+bool ArtLibrary::Budget(std::string_view path, std::int64_t size, std::string& error) {
+    if (sceneBytes_ + size > kMaxSceneBytes) {
+        error = std::string(path) + ": the scene's art would pass its budget of " + std::to_string(kMaxSceneBytes) +
+                " bytes decoded";
+        return false;
+    }
+    sceneBytes_ += size;
+    return true;
+}
+
 template <typename T, typename Parse>
 std::shared_ptr<const T> ArtLibrary::Cached(std::map<std::string, std::shared_ptr<const T>, std::less<>>& cache,
-                                            std::string_view path, std::string& error, Parse parse) {
+                                            std::string_view path, std::string& error, Parse parse,
+                                            std::int64_t (*weigh)(const std::vector<std::uint8_t>&)) {
     // A failure is kept too (as null), so a missing entry is read for and reported once.
     if (auto it = cache.find(path); it != cache.end()) {
         if (auto pending = pendingErrors_.find(path); pending != pendingErrors_.end()) {
@@ -99,7 +113,9 @@ std::shared_ptr<const T> ArtLibrary::Cached(std::map<std::string, std::shared_pt
     }
     std::vector<std::uint8_t> bytes;
     std::shared_ptr<const T> loaded;
-    if (ReadEntry(path, bytes, error)) {
+    // A single load (the first drawn frame of something the Prefetch did not name) is part of
+    // the scene as much as the batch was.
+    if (ReadEntry(path, bytes, error) && (!weigh || Budget(path, weigh(bytes), error))) {
         std::string why;
         try {
             loaded = parse(bytes, why);
@@ -135,28 +151,26 @@ void ArtLibrary::Prefetch(const std::vector<std::string>& meshes, const std::vec
     // The archive is read one entry at a time; decoding needs no archive and runs in parallel.
     // Each entry is weighed from its header first: what would take the scene past its budget is
     // refused before it is decoded.
-    std::int64_t weighed = 0;
+    sceneBytes_ = 0;
     for (Job& job : jobs) {
         if (!ReadEntry(job.path, job.bytes, job.error)) continue;
         const std::int64_t size = job.mesh ? KeyframeMeshDecodedBytes(job.bytes) : PictureDecodedBytes(job.bytes);
-        if (weighed + size > kMaxSceneBytes) {
-            job.error = job.path + ": the scene's art would pass its budget of " + std::to_string(kMaxSceneBytes) +
-                        " bytes decoded";
+        if (!Budget(job.path, size, job.error)) {
             job.bytes.clear();
             continue;
         }
-        weighed += size;
         job.ready = true;
     }
+    const decode_seams::Seams& seams = decode_seams::Current();
     std::atomic<std::size_t> next{0};
-    const auto work = [&jobs, &next] {
+    const auto work = [&jobs, &next, &seams] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             Job& job = jobs[i];
             if (!job.ready) continue;
             std::string why;
             try {
-                if (job.mesh) job.loadedMesh = ParseKeyframeMesh(job.bytes, why);
-                else job.loadedSkin = DecodePicture(job.bytes, why);
+                if (job.mesh) job.loadedMesh = seams.parseMesh(job.bytes, why);
+                else job.loadedSkin = seams.decodePicture(job.bytes, why);
             } catch (const std::bad_alloc&) {
                 why = "could not be read (out of memory)";
             }
@@ -169,7 +183,7 @@ void ArtLibrary::Prefetch(const std::vector<std::string>& meshes, const std::vec
     std::vector<std::thread> pool;
     for (unsigned i = 1; i < kPrefetchThreads; ++i) {
         try {
-            pool.emplace_back(work);
+            pool.push_back(seams.startThread(work));
         } catch (const std::system_error&) {
             break;
         }
@@ -185,15 +199,21 @@ void ArtLibrary::Prefetch(const std::vector<std::string>& meshes, const std::vec
 }
 
 std::shared_ptr<const KeyframeMesh> ArtLibrary::Mesh(std::string_view path, std::string& error) {
-    return Cached(meshes_, path, error, [](const std::vector<std::uint8_t>& b, std::string& e) {
-        return std::shared_ptr<const KeyframeMesh>(ParseKeyframeMesh(b, e));
-    });
+    return Cached(
+        meshes_, path, error,
+        [](const std::vector<std::uint8_t>& b, std::string& e) {
+            return std::shared_ptr<const KeyframeMesh>(decode_seams::Current().parseMesh(b, e));
+        },
+        &KeyframeMeshDecodedBytes);
 }
 
 std::shared_ptr<const Picture> ArtLibrary::Skin(std::string_view path, std::string& error) {
-    return Cached(pictures_, path, error, [](const std::vector<std::uint8_t>& b, std::string& e) {
-        return std::shared_ptr<const Picture>(DecodePicture(b, e));
-    });
+    return Cached(
+        pictures_, path, error,
+        [](const std::vector<std::uint8_t>& b, std::string& e) {
+            return std::shared_ptr<const Picture>(decode_seams::Current().decodePicture(b, e));
+        },
+        &PictureDecodedBytes);
 }
 
 std::shared_ptr<const AnimationTable> ArtLibrary::Animations(std::string_view path, std::string& error) {

@@ -26,8 +26,9 @@ public:
     /// The archives read from the folder, in the order they are searched.
     static constexpr std::string_view kArchiveNames[] = {"0models.pk3", "0pics.pk3"};
 
-    /// The most bytes one Prefetch decodes to, weighed from the entries' headers; several times
-    /// what the busiest scene's art takes.
+    /// The most bytes a scene's meshes and skins decode to, weighed from the entries' headers:
+    /// its Prefetch and the single loads after it until the next one; several times what the
+    /// busiest scene's art takes.
     static constexpr std::int64_t kMaxSceneBytes = 1024ll * 1024 * 1024;
     /// Threads that decode a Prefetch, this one among them.
     static constexpr unsigned kPrefetchThreads = 4;
@@ -52,21 +53,31 @@ public:
     std::shared_ptr<const TagTable> Tags(std::string_view path, std::string& error);
 
     /// Reads the meshes and skins named that are not loaded yet, decoding them on a few threads
-    /// (a scene's art comes in one go at its start); what fails, runs out of memory or would take
-    /// the batch past kMaxSceneBytes is kept as a failure, its reason given by the next ask.
+    /// (a scene's art comes in one go at its start, so this starts the scene's byte count); what
+    /// fails, runs out of memory or would take the scene past kMaxSceneBytes is kept as a
+    /// failure, its reason given by the next ask. Threads that cannot be started leave their
+    /// share to the others and to the calling thread.
     void Prefetch(const std::vector<std::string>& meshes, const std::vector<std::string>& skins);
 
     /// How many things have been read and decoded since the folder was set (a second ask of one
     /// path is served from the cache and counts nothing).
     int Loads() const { return loads_; }
+    /// What the meshes and skins read since the last Prefetch decode to, weighed from their
+    /// headers (the number held against kMaxSceneBytes).
+    std::int64_t SceneBytes() const { return sceneBytes_; }
 
 private:
     ArtLibrary();
     void Open();
     bool ReadEntry(std::string_view path, std::vector<std::uint8_t>& bytes, std::string& error);
+    /// Whether an entry that decodes to `size` bytes still fits the scene's budget; counts it
+    /// when it does, says why not in `error` when it does not.
+    bool Budget(std::string_view path, std::int64_t size, std::string& error);
+    /// `weigh` (null for the small text entries) tells what an entry decodes to from its bytes.
     template <typename T, typename Parse>
     std::shared_ptr<const T> Cached(std::map<std::string, std::shared_ptr<const T>, std::less<>>& cache,
-                                    std::string_view path, std::string& error, Parse parse);
+                                    std::string_view path, std::string& error, Parse parse,
+                                    std::int64_t (*weigh)(const std::vector<std::uint8_t>&) = nullptr);
 
     std::string folder_;
     bool opened_ = false;
@@ -79,6 +90,7 @@ private:
     std::map<std::string, std::shared_ptr<const AnimationTable>, std::less<>> animations_;
     std::map<std::string, std::shared_ptr<const TagTable>, std::less<>> tags_;
     int loads_ = 0;
+    std::int64_t sceneBytes_ = 0;
     /// Why a prefetched path failed, told on its first ask.
     std::map<std::string, std::string, std::less<>> pendingErrors_;
 };
