@@ -16,6 +16,9 @@ public:
     float ground = 0.0f;
     /// Degrees a second it turns (on real time: the lobby may sit paused).
     float turnSpeed = 20.0f;
+    /// Floats on the line of sight, `distance` ahead, instead of standing on the ground: a
+    /// small thing on show in the middle of the screen, such as a weapon on a store's stand.
+    bool inSight = false;
 
     void LateUpdate() override;
 
