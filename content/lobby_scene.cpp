@@ -40,6 +40,12 @@ constexpr int kShopCoinVideoAmount = 500;
 /// How far before the eye a weapon on a store's stand floats, in metres: a rifle's length then
 /// fills about half the stand.
 constexpr float kWeaponOnShow = 1.6f;
+/// How far above the middle of the screen the stands' weapons float, and how far right of it
+/// the ten-weapon store's stand stands, in metres at that distance (a pixel of the 720-high
+/// screen is about 2.6 mm there).
+constexpr float kWeaponRaised = 0.1f;
+constexpr float kGunStoreStandRight = 0.57f;
+constexpr float kGunStoreStandRaised = 0.13f;
 /// After the privacy notice: the ten-weapon store opened from the shop.
 constexpr std::size_t kGunStorePanel = 10;
 
@@ -116,7 +122,7 @@ platform::GameObject* ImageNode(std::string_view name, platform::GameObject* par
 /// The figures a player reads off a weapon on its stand, under `stand`: its name (unless the
 /// stand names it already), damage and magazine. Returns `stand`.
 platform::GameObject* WeaponFigures(platform::GameObject* stand, const weapons::Weapon& weapon,
-                                    bool named = true) {
+                                    bool named = true, platform::Vec2 aside = {0.0f, kWeaponRaised}) {
     if (named) Label("Name", stand, weapon.title);
     // The weapon itself, turning in the middle of the screen while it is the one on show.
     if (const std::optional<ArtEntry> art = WeaponArt(weapon)) {
@@ -126,6 +132,8 @@ platform::GameObject* WeaponFigures(platform::GameObject* stand, const weapons::
             hold->inSight = true;
             hold->distance = kWeaponOnShow;
             hold->turnSpeed = 45.0f;
+            hold->sightRight = aside.x;
+            hold->sightUp = aside.y;
         }
     }
     const weapons::Behaviour& figures = weapon.behaviour;
@@ -208,7 +216,7 @@ void GunStorePanel(platform::GameObject* panel, MainMenuScript& menu, weapons::T
         store->GunsList.emplace_back(model);
         platform::GameObject* details = Node("Details" + number, specs, i == 0);
         Label("WeaponName", details, weapon ? weapon->title : "");
-        if (weapon) WeaponFigures(details, *weapon, false);
+        if (weapon) WeaponFigures(details, *weapon, false, {kGunStoreStandRight, kGunStoreStandRaised});
         store->Specifications.emplace_back(details);
         platform::GameObject* button =
             press("GunButton" + number, row, "SelectGun", static_cast<int>(i));

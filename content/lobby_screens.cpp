@@ -66,6 +66,7 @@ void Apply(GameObject* screen, const std::array<Control, N>& controls) {
 GameObject* Window(GameObject* panels, std::string_view name) {
     GameObject* screen = Cover(panels, name);
     theme::FramedWindow(screen, Frame::Window);
+    theme::OpensWithAJolt(screen);
     return screen;
 }
 
@@ -73,6 +74,7 @@ GameObject* Window(GameObject* panels, std::string_view name) {
 GameObject* Popup(GameObject* parent, std::string_view path, Vec2 size) {
     GameObject* popup = Pin(parent, path, kMiddle, {0.0f, 0.0f}, size);
     theme::Framed(popup, Frame::Window);
+    theme::OpensWithAJolt(popup);
     return popup;
 }
 

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "content/pieces.h"
+#include "platform/tween/tween.h"
 
 namespace content::theme {
 
@@ -47,6 +48,18 @@ platform::Image* Framed(platform::GameObject* object, platform::UiFrame frame) {
     if (!image) image = object->AddComponent<platform::Image>();
     image->frame = frame;
     return image;
+}
+
+void OpensWithAJolt(platform::GameObject* window) {
+    if (!window || window->GetComponent<platform::TweenAnimation>()) return;
+    auto* jolt = window->AddComponent<platform::TweenAnimation>();
+    jolt->id = "open";
+    jolt->kind = platform::TweenKind::Scale;
+    jolt->to = {kOpeningSwell, kOpeningSwell, 0.0f};
+    jolt->relative = true;
+    jolt->ease = platform::Ease::Punch;
+    jolt->duration = kOpeningSeconds;
+    jolt->ignoreTimeScale = true;
 }
 
 }  // namespace content::theme

@@ -32,6 +32,10 @@ inline constexpr InkLook kInks[] = {
 
 const InkLook& LookOf(Ink ink);
 
+/// How much a window swells as it opens, as a share of its size, and for how long.
+inline constexpr float kOpeningSwell = 0.03f;
+inline constexpr float kOpeningSeconds = 0.25f;
+
 /// Makes the text on `object` read as `ink`.
 platform::Text* Style(platform::GameObject* object, Ink ink);
 
@@ -49,5 +53,9 @@ platform::Image* Framed(platform::GameObject* object, platform::UiFrame frame);
 /// Draws the window `panel` (an object with a Panel) in the framed look `frame`, covering
 /// what lies under it instead of dimming it.
 void FramedWindow(platform::GameObject* panel, platform::UiFrame frame);
+
+/// A short swell of `window`'s scale each time it opens, on real time (the lobby may sit
+/// paused), so a screen coming up reads as one. A window that already jolts keeps its own.
+void OpensWithAJolt(platform::GameObject* window);
 
 }  // namespace content::theme

@@ -19,6 +19,10 @@ public:
     /// Floats on the line of sight, `distance` ahead, instead of standing on the ground: a
     /// small thing on show in the middle of the screen, such as a weapon on a store's stand.
     bool inSight = false;
+    /// Metres to the right of and above the line of sight it floats on, when `inSight`: where
+    /// a stand beside the middle of the screen shows it.
+    float sightRight = 0.0f;
+    float sightUp = 0.0f;
 
     void LateUpdate() override;
 
