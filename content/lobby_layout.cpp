@@ -37,17 +37,22 @@ void LayOutLobby(GameObject* canvas) {
 
     GameObject* screen = canvas ? canvas->FindChild("Panels/LevelSelectionPanel") : nullptr;
     if (!screen) return;
-    // The chapters stand in the left column; each shows its lock with the video that opens it
-    // and the countdown to its free opening on the button's right.
-    Pin(screen, "Chapters", {0.0f, 0.5f}, {180, 30}, {300, 560});
+    // The chapters stand in the left column; each shows its name and its lock (the video that
+    // opens it) along the top, the countdown to its free opening across the bottom, wide enough
+    // for days, hours, minutes and seconds.
+    constexpr Vec2 kChapter{300.0f, 72.0f};
+    Pin(screen, "Chapters", {0.0f, 0.5f}, {180, 30}, {kChapter.x, 560});
     Cover(screen, "Glows");
     for (int chapter = 0; chapter < 7; ++chapter) {
-        GameObject* button = screen->FindChild("Chapters/Chapter" + std::to_string(chapter));
+        GameObject* button = Pin(screen, "Chapters/Chapter" + std::to_string(chapter), {0.5f, 1.0f},
+                                 {0, -kChapter.y * 0.5f - 80.0f * chapter}, kChapter);
         if (!button) continue;
-        Pin(button, "ChapterText", {0.0f, 0.5f}, {95, 0}, {180, 48});
-        GameObject* lock = Pin(button, "LLock", {1.0f, 0.5f}, {-55, 0}, {106, 52});
-        Pin(lock, "VideoUnlock", {0.5f, 1.0f}, {0, -13}, {104, 26});
-        Pin(lock, "Countdown", {0.5f, 0.0f}, {0, 13}, {104, 26});
+        Pin(button, "ChapterText", {0.0f, 1.0f}, {84, -20}, {150, 34});
+        constexpr Vec2 kLock{96.0f, 36.0f};
+        constexpr Vec2 kLockAt{kChapter.x - kLock.x * 0.5f - 6.0f, kChapter.y - 20.0f};
+        GameObject* lock = Pin(button, "LLock", {1.0f, 1.0f}, {kLockAt.x - kChapter.x, -20}, kLock);
+        Pin(lock, "Countdown", {0.5f, 0.5f}, {kChapter.x * 0.5f - kLockAt.x, 18.0f - kLockAt.y},
+            {kChapter.x - 20.0f, 28});
     }
     // The levels of a chapter in rows of six, first level top left.
     constexpr Vec2 kGrid{780.0f, 520.0f};

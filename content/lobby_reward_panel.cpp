@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "content/lobby_panels.h"
+#include "content/lobby_theme.h"
 #include "content/pieces.h"
 #include "frontend/main_menu_script.h"
 #include "meta/daily_reward.h"
@@ -15,18 +16,32 @@ namespace content {
 
 namespace {
 
-/// What each day's tile promises, in the words of the screens that show the reward. Chapters
-/// are named as the level screen names them, counting from 1.
-constexpr std::array<std::string_view, DailyReward::kDays> kDayRewards = {
-    "Welcome!",          "Chapters 2 & 3",
-    "Chapters 3 - 5",    "MP5",
-    "900 Coins",         "HMG",
-    "1500 Coins",        "5 First Aid Kits",
-    "2000 Coins",        "2500 Coins",
-    "10 First Aid Kits", "All Weapons",
-    "15 First Aid Kits", "Chapters 2 - 5, Levels 1 - 10",
-    "2500 Coins",        "2500 Coins",
+/// What each day's tile promises, in the words of the screens that show the reward, and the
+/// picture of the prize beside them. Chapters are named as the level screen names them,
+/// counting from 1.
+struct DayPrize {
+    std::string_view words;
+    std::string_view picture;
+    theme::Ink tint = theme::Ink::Body;
 };
+constexpr std::array<DayPrize, DailyReward::kDays> kDayRewards = {{
+    {"Welcome!", "LevelStar", theme::Ink::Heading},
+    {"Chapters\n2 & 3", "LevelStar", theme::Ink::Heading},
+    {"Chapters\n3 - 5", "LevelStar", theme::Ink::Heading},
+    {"MP5", "GunLock", theme::Ink::Muted},
+    {"900 Coins", "Coin", theme::Ink::Figure},
+    {"HMG", "GunLock", theme::Ink::Muted},
+    {"1500 Coins", "Coin", theme::Ink::Figure},
+    {"5 First\nAid Kits", "FirstAid"},
+    {"2000 Coins", "Coin", theme::Ink::Figure},
+    {"2500 Coins", "Coin", theme::Ink::Figure},
+    {"10 First\nAid Kits", "FirstAid"},
+    {"All\nWeapons", "GunLock", theme::Ink::Muted},
+    {"15 First\nAid Kits", "FirstAid"},
+    {"Chapters 2 - 5\nLevels 1 - 10", "LevelStar", theme::Ink::Heading},
+    {"2500 Coins", "Coin", theme::Ink::Figure},
+    {"2500 Coins", "Coin", theme::Ink::Figure},
+}};
 
 /// Seconds the claim animation lasts.
 constexpr float kClaimAnimationLength = 1.0f;
@@ -59,9 +74,14 @@ void RewardPanel(platform::GameObject* panel, MainMenuScript& menu) {
         pulse->EffectOne = true;
         pulse->SetEnabled(false);
         Label("DayText", tile, "Day " + std::to_string(day + 1));
-        Label("RewardText", tile, kDayRewards[static_cast<std::size_t>(day)]);
+        const DayPrize& prize = kDayRewards[static_cast<std::size_t>(day)];
+        Label("RewardText", tile, prize.words);
+        auto* picture = Node("Prize", tile)->AddComponent<platform::Image>();
+        picture->sprite = prize.picture;
+        picture->color = theme::LookOf(prize.tint).color;
         Mark("Glow", tile);
         Mark("Tick", tile);
+        tile->FindChild("Tick")->GetComponent<platform::Image>()->sprite = "Tick";
         reward->RewardBtn.emplace_back(button);
     }
 

@@ -1,10 +1,13 @@
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "sound_cues/sound_manager.h"
 #include "content/lobby_layout.h"
 #include "content/lobby_panels.h"
+#include "content/lobby_screens.h"
+#include "content/lobby_theme.h"
 #include "content/pieces.h"
 #include "content/art.h"
 #include "content/scenes.h"
@@ -34,6 +37,15 @@ constexpr std::string_view kMenu = MainMenuScript::kTypeName;
 constexpr int kCoinVideoAmount = 250;
 /// The shop's coin video.
 constexpr int kShopCoinVideoAmount = 500;
+/// How far before the eye a weapon on a store's stand floats, in metres: a rifle's length then
+/// fills about half the stand.
+constexpr float kWeaponOnShow = 1.6f;
+/// How far above the middle of the screen the stands' weapons float, and how far right of it
+/// the ten-weapon store's stand stands, in metres at that distance (a pixel of the 720-high
+/// screen is about 2.6 mm there).
+constexpr float kWeaponRaised = 0.1f;
+constexpr float kGunStoreStandRight = 0.57f;
+constexpr float kGunStoreStandRaised = 0.13f;
 /// After the privacy notice: the ten-weapon store opened from the shop.
 constexpr std::size_t kGunStorePanel = 10;
 
@@ -107,6 +119,31 @@ platform::GameObject* ImageNode(std::string_view name, platform::GameObject* par
     return object;
 }
 
+/// The figures a player reads off a weapon on its stand, under `stand`: its name (unless the
+/// stand names it already), damage and magazine. Returns `stand`.
+platform::GameObject* WeaponFigures(platform::GameObject* stand, const weapons::Weapon& weapon,
+                                    bool named = true, platform::Vec2 aside = {0.0f, kWeaponRaised}) {
+    if (named) Label("Name", stand, weapon.title);
+    // The weapon itself, turning in the middle of the screen while it is the one on show.
+    if (const std::optional<ArtEntry> art = WeaponArt(weapon)) {
+        platform::GameObject* model = Node("Model", stand);
+        if (Dress(model, *art)) {
+            auto* hold = model->AddComponent<HoldBeforeCamera>();
+            hold->inSight = true;
+            hold->distance = kWeaponOnShow;
+            hold->turnSpeed = 45.0f;
+            hold->sightRight = aside.x;
+            hold->sightUp = aside.y;
+        }
+    }
+    const weapons::Behaviour& figures = weapon.behaviour;
+    Label("Damage", stand, "Damage " + std::to_string(static_cast<int>(figures.damage)));
+    Label("Magazine", stand, figures.handling == weapons::Handling::Gun
+                                 ? "Magazine " + std::to_string(figures.bulletsPerClip)
+                                 : std::string(figures.handling == weapons::Handling::Thrown ? "Thrown" : "Melee"));
+    return stand;
+}
+
 /// The lobby's weapon store: the in-game shop's weapons, paged without wrapping.
 void WeaponStore(platform::GameObject* panel, MainMenuScript& menu, weapons::Table table) {
     using Store = GunSelectionScript;
@@ -121,11 +158,13 @@ void WeaponStore(platform::GameObject* panel, MainMenuScript& menu, weapons::Tab
     for (const int entry : weapons::ShopEntries(table)) {
         const weapons::Weapon& weapon = table[static_cast<std::size_t>(entry)];
         const bool onShow = store->offers.empty();
-        store->Guns.emplace_back(Node(weapon.name, models, onShow));
+        store->Guns.emplace_back(WeaponFigures(Node(weapon.name, models, onShow), weapon));
         store->offers.push_back(
             {weapon, ImageNode(weapon.shop.image, images, onShow)->GetComponent<platform::Image>(), {}});
     }
+    theme::Text("PriceHeading", object, "Price", theme::Ink::Heading);
     store->PriceofGun = Label("PriceofGun", object, "0")->GetComponent<platform::Text>();
+    theme::Text("CoinsHeading", object, "Your Coins", theme::Ink::Heading);
     store->TotalEarning = Label("TotalEarning", object, "0")->GetComponent<platform::Text>();
     store->PreviousBtn = press("PreviousButton", "ChangeWeapon", -1);
     store->NextBtn = press("NextButton", "ChangeWeapon", 1);
@@ -134,6 +173,7 @@ void WeaponStore(platform::GameObject* panel, MainMenuScript& menu, weapons::Tab
     press("VideoButton", "RewardedVideo");
     store->NoEnoughCoins =
         ImageNode("NoEnoughCoins", object, false)->GetComponent<platform::Image>();
+    Label("Text", &store->NoEnoughCoins->GetGameObject(), "Not enough coins!");
     store->gunselection = panel;
     store->MainLoading = menu.loadingPanel;
     store->GunsObject = models;
@@ -176,13 +216,17 @@ void GunStorePanel(platform::GameObject* panel, MainMenuScript& menu, weapons::T
         store->GunsList.emplace_back(model);
         platform::GameObject* details = Node("Details" + number, specs, i == 0);
         Label("WeaponName", details, weapon ? weapon->title : "");
+        if (weapon) WeaponFigures(details, *weapon, false, {kGunStoreStandRight, kGunStoreStandRaised});
         store->Specifications.emplace_back(details);
         platform::GameObject* button =
             press("GunButton" + number, row, "SelectGun", static_cast<int>(i));
+        theme::Caption(button, weapon ? weapon->title : "Empty");
         store->Glow.emplace_back(ImageNode("Glow", button, i == 0));
         store->GunsPrice.push_back(weapon ? weapon->store.price : 0);
     }
     Label("StoreNote", selection, kStoreWeaponNote);
+    theme::Text("PriceHeading", selection, "Price", theme::Ink::Heading);
+    theme::Text("CoinsHeading", selection, "Your Coins", theme::Ink::Heading);
     store->GunPrice = Label("GunPrice", selection, "0")->GetComponent<platform::Text>();
     store->totalEarningTxt = Label("CoinText", selection, "0")->GetComponent<platform::Text>();
     store->Lock = ImageNode("Lock", selection, false);
@@ -281,7 +325,7 @@ void CreditsPanel(platform::GameObject* settings) {
     Label("Title", credits, "Credits");
     int line = 0;
     for (std::string_view text : ArtCredits()) Label("Line" + std::to_string(++line), credits, text);
-    ButtonNode("CloseButton", credits, panels, PanelToggle::kTypeName, "Hide");
+    theme::Caption(ButtonNode("CloseButton", credits, panels, PanelToggle::kTypeName, "Hide"), "Close");
 }
 
 void SettingsPanelButtons(platform::GameObject* panel, MainMenuScript& menu) {
@@ -409,6 +453,7 @@ void BuildLobby(platform::Scene&, weapons::Table table) {
     StoryPanel(menu->UIMenu[MainMenuScript::kStoryPanel].Get(), *menu);
     RewardPanel(menu->UIMenu[5].Get(), *menu);
     LayOutLobby(canvas);
+    LayOutLobbyScreens(canvas);
 }
 
 }  // namespace content

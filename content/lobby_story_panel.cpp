@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "content/lobby_panels.h"
@@ -15,6 +16,19 @@ constexpr int kStoryMissions = 15;
 std::string MissionNumber(int mission) {
     const std::string number = std::to_string(mission + 1);
     return number.size() < 2 ? "0" + number : number;
+}
+
+/// The words a player reads for mission i: the place it is fought in, "DesertOutpost" read as
+/// "Desert Outpost".
+std::string MissionTitle(const MainMenuScript& menu, int mission) {
+    const std::optional<std::string> scene = LevelSelectionScript::SceneOfMission(menu, mission);
+    if (!scene) return "Mission " + MissionNumber(mission);
+    std::string title;
+    for (const char c : *scene) {
+        if (c >= 'A' && c <= 'Z' && !title.empty()) title += ' ';
+        title += c;
+    }
+    return title;
 }
 
 }  // namespace
@@ -36,6 +50,7 @@ void StoryPanel(platform::GameObject* panel, MainMenuScript& menu) {
         auto* press = button->GetComponent<platform::Button>();
         press->interactable = false;
         Label("Number", button, MissionNumber(i));
+        Label("MissionTitle", button, MissionTitle(menu, i));
         Node("lock", button)->AddComponent<platform::Image>()->sprite = "MissionLock";
         Node("ImagMissionsHover", button, false)->AddComponent<platform::Image>()->sprite =
             "MissionHover";

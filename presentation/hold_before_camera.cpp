@@ -15,6 +15,7 @@ void HoldBeforeCamera::LateUpdate() {
     platform::Transform& self = GetGameObject().GetTransform();
     platform::Vec3 at = eye.Position() + ahead * distance;
     at.y = ground;
+    if (inSight) at = eye.Position() + eye.Forward() * distance + eye.Right() * sightRight + eye.Up() * sightUp;
     self.SetPosition(at);
     self.SetRotation(platform::Quat::Euler(0.0f, yaw_, 0.0f));
 }

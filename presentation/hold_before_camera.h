@@ -16,6 +16,13 @@ public:
     float ground = 0.0f;
     /// Degrees a second it turns (on real time: the lobby may sit paused).
     float turnSpeed = 20.0f;
+    /// Floats on the line of sight, `distance` ahead, instead of standing on the ground: a
+    /// small thing on show in the middle of the screen, such as a weapon on a store's stand.
+    bool inSight = false;
+    /// Metres to the right of and above the line of sight it floats on, when `inSight`: where
+    /// a stand beside the middle of the screen shows it.
+    float sightRight = 0.0f;
+    float sightUp = 0.0f;
 
     void LateUpdate() override;
 

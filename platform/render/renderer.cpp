@@ -17,6 +17,7 @@
 #include "platform/render/internal/model_pass.h"
 #include "platform/render/internal/shader_program.h"
 #include "platform/render/internal/ui_icons.h"
+#include "platform/render/internal/ui_theme.h"
 #include "platform/view/camera.h"
 #include "platform/view/mesh_renderer.h"
 #include "platform/view/particles.h"
@@ -231,6 +232,8 @@ struct Renderer::Impl {
     std::vector<DrawItem> onTop;
     std::vector<Instance> upload;
     std::vector<UiVertex> ui;
+    std::vector<render::FramePiece> framePieces;
+    std::vector<PrintedText> printed;
     std::vector<Speck> specks;
     std::vector<Tracked> tracked;
     std::vector<const Light*> lights;
@@ -679,10 +682,10 @@ struct Renderer::Impl {
     }
 
     /// Lines of text in the rectangle, as large as fits up to `pixels` high, centred or against
-    /// one side.
-    void Print(std::string_view text, const UiRect& r, Color color, float pixels,
-               Text::Alignment alignment = Text::Alignment::Center) {
-        if (text.empty() || color.a <= 0.0f) return;
+    /// one side. Returns the line height it came out at, 0 when nothing was printed.
+    float Print(std::string_view text, const UiRect& r, Color color, float pixels,
+                Text::Alignment alignment = Text::Alignment::Center) {
+        if (text.empty() || color.a <= 0.0f) return 0.0f;
         int lines = 1;
         float widest = 0.0f;
         std::size_t start = 0;
@@ -696,7 +699,7 @@ struct Renderer::Impl {
         const float line = static_cast<float>(atlas.LineHeight());
         float k = std::min(pixels / line, r.height / (line * lines));
         if (widest > 0.0f) k = std::min(k, r.width * 0.96f / widest);
-        if (k <= 0.0f) return;
+        if (k <= 0.0f) return 0.0f;
         float y = r.y + (r.height - line * k * lines) * 0.5f;
         start = 0;
         while (true) {
@@ -717,6 +720,20 @@ struct Renderer::Impl {
             y += line * k;
             start = end + 1;
         }
+        return line * k;
+    }
+
+    /// An image in the theme's framed look, its icon (if it has one) inside the frame.
+    void DrawFramed(const UiRect& r, const Image& image, const std::optional<render::AtlasRegion>& icon,
+                    bool disabled) {
+        framePieces.clear();
+        render::FramePieces(r, image.frame, disabled ? render::FrameState::Disabled : render::FrameState::Normal,
+                            layout.Scale(), image.color.a, framePieces);
+        for (const render::FramePiece& piece : framePieces) Fill(piece.rect, piece.color);
+        if (!icon) return;
+        const float side = std::min(r.width, r.height) * 0.7f;
+        Quad({r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side}, *icon,
+             image.color * Color{1, 1, 1, disabled ? 0.5f : 1.0f});
     }
 
     /// The window of the nearest scroll view around the object, if any.
@@ -748,7 +765,16 @@ struct Renderer::Impl {
         const UiRect& r = element.rect;
         clip = ScrollWindow(object);
         const float scale = layout.Scale();
-        if (BlocksTouches(object)) Fill(r, Color{0.02f, 0.03f, 0.05f, 0.55f});
+        if (BlocksTouches(object)) {
+            const Panel* window = object.GetComponent<Panel>();
+            if (window->frame == UiFrame::None) {
+                Fill(r, Color{0.02f, 0.03f, 0.05f, 0.55f});
+            } else {
+                framePieces.clear();
+                render::FramePieces(r, window->frame, render::FrameState::Normal, scale, 1.0f, framePieces);
+                for (const render::FramePiece& piece : framePieces) Fill(piece.rect, piece.color);
+            }
+        }
         const Button* button = object.GetComponent<Button>();
         // The parts of a held control take touches; the control itself is what shows.
         if (const HoldButton* owner = button ? HoldOf(*button) : nullptr;
@@ -760,7 +786,9 @@ struct Renderer::Impl {
         // Looked up once: the picture drawn, and whether a caption would sit over it.
         const std::optional<render::AtlasRegion> icon =
             image ? icons.Find(*image) : std::nullopt;
-        if (image && image->Enabled()) {
+        if (image && image->Enabled() && image->frame != UiFrame::None) {
+            DrawFramed(r, *image, icon, button && !button->interactable);
+        } else if (image && image->Enabled()) {
             if (control && image->shape == Image::Shape::Round) {
                 DrawRound(r, *image, icon, !button || button->interactable);
             } else if (control) {
@@ -795,12 +823,16 @@ struct Renderer::Impl {
         }
         if (const Text* text = object.GetComponent<Text>(); text && text->Enabled()) {
             const float size = text->fontSize > 0.0f ? text->fontSize : 30.0f;
-            Print(text->text, r, text->color * text->materialColor, size * scale, text->alignment);
+            const float pixels =
+                Print(text->text, r, text->color * text->materialColor, size * scale, text->alignment);
+            if (pixels > 0.0f) printed.push_back({&object, pixels, false});
         } else if (control && !HasOwnText(object) && !icon) {
             std::array<char, 64> buffer{};
             const bool live = !button || button->interactable;
-            Print(Caption(object.Name(), buffer), {r.x + 4 * scale, r.y, r.width - 8 * scale, r.height},
-                  Color{1.0f, 1.0f, 1.0f, live ? 1.0f : 0.5f}, 24.0f * scale);
+            const float pixels =
+                Print(Caption(object.Name(), buffer), {r.x + 4 * scale, r.y, r.width - 8 * scale, r.height},
+                      Color{1.0f, 1.0f, 1.0f, live ? 1.0f : 0.5f}, 24.0f * scale);
+            if (pixels > 0.0f) printed.push_back({&object, pixels, true});
         }
     }
 
@@ -852,6 +884,7 @@ struct Renderer::Impl {
     void DrawInterface(int width, int height) {
         layout.Update(engine.scenes, static_cast<float>(width), static_cast<float>(height));
         ui.clear();
+        printed.clear();
         for (const UiElement& element : layout.Elements()) DrawElement(element);
         clip.reset();
         DrawAdvert(static_cast<float>(width), static_cast<float>(height));
@@ -896,6 +929,7 @@ const UiLayout& Renderer::Layout() const { return impl_->layout; }
 bool Renderer::AdvertShown() const { return impl_->advertShown; }
 const std::optional<UiRect>& Renderer::AdvertClose() const { return impl_->advertClose; }
 const RenderStats& Renderer::Stats() const { return impl_->stats; }
+const std::vector<PrintedText>& Renderer::Printed() const { return impl_->printed; }
 
 void Renderer::Draw(int width, int height) {
     if (!impl_->ready || width <= 0 || height <= 0) return;

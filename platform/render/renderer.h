@@ -29,6 +29,15 @@ struct RenderStats {
     int models = 0;
 };
 
+/// One text of the interface the last frame printed: whose it is, how tall its lines came out in
+/// pixels after shrinking to fit its rectangle, and whether it was a button's caption made from
+/// the button's name for want of a text or an icon of its own.
+struct PrintedText {
+    const GameObject* object = nullptr;
+    float pixels = 0.0f;
+    bool fromName = false;
+};
+
 /// Draws the loaded scenes into the current OpenGL context (3.3 core, or ES 3.0 on a phone):
 /// the 3D view from the main camera with one directional light, ambient light, fog and the sky
 /// colour of the render settings; the particle emitters as small sprites; then every canvas on
@@ -60,6 +69,8 @@ public:
     bool AdvertShown() const;
     const std::optional<UiRect>& AdvertClose() const;
     const RenderStats& Stats() const;
+    /// Every text the last frame printed, in the order drawn.
+    const std::vector<PrintedText>& Printed() const;
 
     /// Reads and sends to the card the art of every model now in the scene and the pictures its
     /// interface names, which the first frame that shows them would do anyway (the art library

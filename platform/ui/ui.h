@@ -95,6 +95,11 @@ std::vector<WidgetBinding> BindingsOf(const GameObject& object);
 /// refuses it with its own log line.
 std::string BindingProblem(const WidgetBinding& binding);
 
+/// A framed look of the interface's theme: a screen's window, a tile of a grid, a button, the
+/// one action button of a screen, the lit ring of the chosen tile, or an open stand round what
+/// the 3D view shows behind the interface. None keeps the plain look.
+enum class UiFrame { None, Window, Tile, Button, Action, Highlight, Stand };
+
 /// Shared by everything drawn with a colour: texts and images. Colour tweens work on this.
 class Graphic : public Behaviour {
 public:
@@ -138,6 +143,10 @@ public:
     /// The outline of a control's face: a framed box, or a round translucent button for a thumb.
     enum class Shape { Box, Round };
     Shape shape = Shape::Box;
+
+    using Frame = UiFrame;
+    /// The framed look the image is drawn in, its sprite (when it names an icon) inside.
+    Frame frame = Frame::None;
 
 private:
     float fillAmount_ = 1.0f;
@@ -194,6 +203,9 @@ public:
     static constexpr std::string_view kTypeName = "Panel";
 
     bool blocksTouches = true;
+    /// How the window is drawn while it shows: None dims what lies under it; a frame (a
+    /// Window) covers it instead.
+    UiFrame frame = UiFrame::None;
 };
 
 class Slider : public Script<Slider> {

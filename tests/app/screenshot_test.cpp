@@ -110,9 +110,9 @@ TEST_F(ShippedScreens, TheLobbyShowsItsButtonsAndTheCoinCount) {
          "expect text /LobbyCanvas/TopBar/EarningText \"1234\"\n");
     // The daily calendar opens over the menu on a first visit; close it as a player would.
     if (GameObject* back = session_->Engine().scenes.ActiveScene().FindPath(
-            "/LobbyCanvas/Panels/DailyRewardPanel/BackButton");
+            "/LobbyCanvas/Panels/RewardPanel/BackButton");
         back && back->ActiveInHierarchy())
-        Play("click /LobbyCanvas/Panels/DailyRewardPanel/BackButton\nframes 2\n");
+        Play("click /LobbyCanvas/Panels/RewardPanel/BackButton\nframes 2\n");
     ExpectShown("/LobbyCanvas/Panels/MainMenuPanel/ShopButton");
     ExpectShown("/LobbyCanvas/TopBar/EarningText");
 }
