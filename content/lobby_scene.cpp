@@ -5,6 +5,7 @@
 #include "sound_cues/sound_manager.h"
 #include "content/lobby_layout.h"
 #include "content/lobby_panels.h"
+#include "content/menu_sound.h"
 #include "content/pieces.h"
 #include "content/art.h"
 #include "content/scenes.h"
@@ -307,7 +308,7 @@ void PrivacyPolicyPanel(platform::GameObject* panel, MainMenuScript& menu) {
 
 }  // namespace
 
-void BuildLobby(platform::Scene&, weapons::Table table) {
+void BuildLobby(platform::Scene& scene, weapons::Table table) {
     platform::GameObject* canvas = Node("LobbyCanvas");
     canvas->SetLayer(game_layers::Ui);
     canvas->AddComponent<platform::Canvas>();
@@ -409,6 +410,7 @@ void BuildLobby(platform::Scene&, weapons::Table table) {
     StoryPanel(menu->UIMenu[MainMenuScript::kStoryPanel].Get(), *menu);
     RewardPanel(menu->UIMenu[5].Get(), *menu);
     LayOutLobby(canvas);
+    LobbySound(scene, soundObject);
 }
 
 }  // namespace content
