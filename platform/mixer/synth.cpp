@@ -529,6 +529,7 @@ SoundKind KindOfClip(std::string_view name) {
         {"LevelFail", SoundKind::FallingMelody},
         {"OnFail", SoundKind::FallingMelody},
         {"MenuMusic", SoundKind::Pad},
+        {"AdvertMusic", SoundKind::Pad},
         {"Purchase", SoundKind::Chime},
         {"RewardClaim", SoundKind::RisingMelody},
     };
