@@ -15,6 +15,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/ui.h"
 #include "platform/view/camera.h"
+#include "platform/mixer/advert_sound.h"
 #include "platform/mixer/library.h"
 #include "platform/mixer/mixer.h"
 #include "platform/window/speaker.h"
@@ -139,8 +140,12 @@ int PlayInWindow(const SessionOptions& given, const WindowedOptions& windowOptio
         }
     }
     platform::AudioMixer mixer(engine, library ? &*library : nullptr);
+    // Under a full-screen advert the game is silent, as in the background, and the advert plays
+    // its own sound.
+    platform::AdvertSound advert;
     const auto sound = [&](double seconds) {
-        if (speaker && speaker->Ready()) speaker->Queue(mixer.Mix(platform::Camera::Main(), seconds));
+        if (!speaker || !speaker->Ready()) return;
+        speaker->Queue(engine.PlayHeld() ? advert.Next(seconds) : mixer.Mix(platform::Camera::Main(), seconds));
     };
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
@@ -167,14 +172,13 @@ int PlayInWindow(const SessionOptions& given, const WindowedOptions& windowOptio
                 owed -= kStep;
                 engine.Frame();
                 recording.Frame();
-                if (!engine.PlayHeld()) sound(kStep);
+                sound(kStep);
             } else {
                 rest(kStep - owed);
             }
         } else {
             engine.Frame(elapsed);
-            // Under a full-screen advert the level is silent, as in the background.
-            if (!engine.PlayHeld()) sound(elapsed);
+            sound(elapsed);
             // No screen's refresh holds an offscreen window back: unpaced, it would draw as
             // fast as the software renderer goes, on every core, for frames nobody sees.
             if (windowOptions.offscreen) {

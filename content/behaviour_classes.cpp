@@ -3,6 +3,8 @@
 #include <type_traits>
 
 #include "ad_loading/network_ad_loader.h"
+#include "sound_cues/menu_music.h"
+#include "sound_cues/screen_sounds.h"
 #include "sound_cues/sound_controller_l1.h"
 #include "sound_cues/sound_manager.h"
 #include "sound_cues/sound_manger.h"
@@ -136,6 +138,8 @@ const std::vector<BehaviourClass>& BehaviourClasses() {
         // ads
         Class<NetworkAdLoader>("ad_loading/network_ad_loader.h"),
         // audio
+        Class<MenuMusic>("sound_cues/menu_music.h"),
+        Class<ScreenSounds>("sound_cues/screen_sounds.h"),
         Class<SOundControllerL1>("sound_cues/sound_controller_l1.h"),
         Class<SoundManager>("sound_cues/sound_manager.h"),
         Class<SoundManger>("sound_cues/sound_manger.h"),

@@ -8,6 +8,7 @@
 #include "content/lobby_panels.h"
 #include "content/lobby_screens.h"
 #include "content/lobby_theme.h"
+#include "content/menu_sound.h"
 #include "content/pieces.h"
 #include "content/art.h"
 #include "content/scenes.h"
@@ -351,7 +352,7 @@ void PrivacyPolicyPanel(platform::GameObject* panel, MainMenuScript& menu) {
 
 }  // namespace
 
-void BuildLobby(platform::Scene&, weapons::Table table) {
+void BuildLobby(platform::Scene& scene, weapons::Table table) {
     platform::GameObject* canvas = Node("LobbyCanvas");
     canvas->SetLayer(game_layers::Ui);
     canvas->AddComponent<platform::Canvas>();
@@ -454,6 +455,7 @@ void BuildLobby(platform::Scene&, weapons::Table table) {
     RewardPanel(menu->UIMenu[5].Get(), *menu);
     LayOutLobby(canvas);
     LayOutLobbyScreens(canvas);
+    LobbySound(scene, soundObject);
 }
 
 }  // namespace content

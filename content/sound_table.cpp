@@ -115,9 +115,13 @@ platform::SoundTable GameSounds(std::span<const EnemyKind> kinds, weapons::Table
     add("SlowMotionOut", Recorded({"seq/alienflyby.ogg"}, 0.6f));
     add("RobotConvert", Recorded({"misc/electro.ogg"}));
 
-    // The menus: clicks, coins and the jingles of a level won or lost.
+    // The menus: their loop, clicks, coins, a purchase, a reward claimed and the jingles of a
+    // level won or lost. The archive holds no music: the menus play a slow atmosphere.
+    add("MenuMusic", Loop({"ambience/ufo_night_atm.ogg"}, 0.8f));
     add("ButtonClick", Recorded({"ui/click1.ogg", "ui/click2.ogg", "ui/click3.ogg"}));
     add("Coins", Recorded({"ui/item-drop.ogg", "ui/item-drag.ogg"}));
+    add("Purchase", Recorded({"geoscape/build-place.ogg"}));
+    add("RewardClaim", Recorded({"geoscape/promotion.ogg"}));
     add("Victory", Recorded({"ambience/jingle.ogg"}));
     add("LevelSuccess", Recorded({"ambience/jingle.ogg"}));
     add("MissionComplete", Recorded({"ambience/jingle2.ogg"}));

@@ -9,6 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/store/prefs_store.h"
 #include "presentation/bubble_effect_big.h"
+#include "sound_cues/screen_sounds.h"
 #include "state/saturating.h"
 #include "state/saved_moment.h"
 #include "state/saved_keys.h"
@@ -264,6 +265,7 @@ void DailyReward::ClaimTodaysReward() {
         return;
     }
     Prefs().SetInt(DayKey(day), 1);
+    PlayScreenCue(ScreenCue::Claim);
     Rewardsperday(day);
     SetTilePulse(day, false);
     ShowTileChild(day, "Glow", false);

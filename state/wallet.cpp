@@ -20,6 +20,7 @@ void Wallet::Earn(int amount) {
         return;
     }
     Write(saturating::Add(Balance(), amount));
+    if (changed && amount > 0) changed(CoinChange::Earned);
 }
 
 bool Wallet::Spend(int amount, std::string_view what) {
@@ -36,6 +37,7 @@ bool Wallet::Spend(int amount, std::string_view what) {
         return false;
     }
     Write(balance - amount);
+    if (changed && amount > 0) changed(CoinChange::Spent);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,12 @@ class Text;
 enum class CoinFormat {
     Number,
     Dollars,
+};
+
+/// Which way a balance moved.
+enum class CoinChange {
+    Earned,
+    Spent,
 };
 
 /// The player's coins: the balance saved under keys::TotalEarning, and the one place that
@@ -54,6 +61,10 @@ public:
     /// Writes the balance to every label again, for when something emptied the whole save
     /// under the wallet (the settings' delete-all).
     void Refresh();
+
+    /// Told of every coin earned or spent, once the new balance is saved (the coins' and the
+    /// purchases' sounds). Opening a save with its starting coins is not a change.
+    std::function<void(CoinChange)> changed;
 
 private:
     struct Label {

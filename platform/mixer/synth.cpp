@@ -379,6 +379,27 @@ std::pair<float, float> Formants(char c) {
     }
 }
 
+/// A quiet minor chord that swells and settles, each tone and each swell turning a whole
+/// number of times over the clip, so its end runs on into its start when it loops.
+void Pad(std::vector<float>& out) {
+    struct Tone {
+        int note;  // semitones from A4
+        float level;
+        int swells;  // over the whole clip
+    };
+    static constexpr Tone kTones[] = {{-24, 1.0f, 1}, {-17, 0.6f, 2}, {-12, 0.7f, 3}, {-9, 0.45f, 2}, {-5, 0.35f, 1}};
+    const float length = Seconds(out.size());
+    for (const Tone& tone : kTones) {
+        const float cycles = std::max(1.0f, std::round(Note(tone.note) * length));
+        const double hz = static_cast<double>(cycles) / static_cast<double>(length);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const double t = static_cast<double>(i) / static_cast<double>(kRate);
+            const float swell = 0.65f + 0.35f * std::sin(kTwoPi * static_cast<float>(tone.swells) * Seconds(i) / length);
+            out[i] += tone.level * swell * static_cast<float>(std::sin(2.0 * static_cast<double>(kPi) * hz * t));
+        }
+    }
+}
+
 bool IsVowel(char c) {
     const char l = static_cast<char>(c | 0x20);
     return l == 'a' || l == 'e' || l == 'i' || l == 'o' || l == 'u' || l == 'y';
@@ -449,6 +470,7 @@ float PeakOf(SoundKind kind) {
         case SoundKind::RisingMelody:
         case SoundKind::FallingMelody:
         case SoundKind::Whoosh: return 0.5f;
+        case SoundKind::Pad: return 0.35f;
         case SoundKind::Tick:
         case SoundKind::DryClick:
         case SoundKind::Beep:
@@ -506,6 +528,10 @@ SoundKind KindOfClip(std::string_view name) {
         {"Defeat", SoundKind::FallingMelody},
         {"LevelFail", SoundKind::FallingMelody},
         {"OnFail", SoundKind::FallingMelody},
+        {"MenuMusic", SoundKind::Pad},
+        {"AdvertMusic", SoundKind::Pad},
+        {"Purchase", SoundKind::Chime},
+        {"RewardClaim", SoundKind::RisingMelody},
     };
     for (const Named& named : kNamed) {
         if (named.name == name) return named.kind;
@@ -546,6 +572,7 @@ std::vector<float> SynthesizeClip(std::string_view name, float seconds) {
         case SoundKind::Whoosh: Whoosh(out, name, noise); break;
         case SoundKind::RisingMelody: RisingMelody(out, name); break;
         case SoundKind::FallingMelody: FallingMelody(out, name); break;
+        case SoundKind::Pad: Pad(out); break;
         case SoundKind::Voice: Voice(out, name, noise); break;
     }
     Finish(out, PeakOf(kind));

@@ -34,6 +34,7 @@ enum class SoundKind {
     Whoosh,          // slow motion, sliding panels
     RisingMelody,    // a won level
     FallingMelody,   // a lost one
+    Pad,             // a soft held chord that loops: the menus' music
     Voice,           // radio-like voice-overs: every name not listed elsewhere
 };
 

@@ -40,7 +40,11 @@ void UiEvents::Deliver() {
     // What handlers queue from here on lands in the emptied list, for the next frame.
     std::swap(queued_, delivering_);
     for (const UiEvent& event : delivering_) {
-        if (!Run(event) && refused) refused(event);
+        if (Run(event)) {
+            if (taken) taken(event);
+        } else if (refused) {
+            refused(event);
+        }
     }
     delivering_.clear();
 }

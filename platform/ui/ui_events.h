@@ -61,6 +61,9 @@ public:
     /// Told of each event its widget refused at delivery, or whose widget was gone: a touch
     /// that did nothing. Unset, refusals pass silently, as a dead tap does on a phone.
     std::function<void(const UiEvent&)> refused;
+    /// Told of each event its widget took, right after its handlers ran (a screen's click
+    /// sound hangs here, once for every button).
+    std::function<void(const UiEvent&)> taken;
 
 private:
     std::uint64_t Queue(UiEvent::Kind kind, Behaviour& target, float value);

@@ -217,8 +217,8 @@ TEST(ScenarioRunner, NewerChecksPassFailWithWhatTheyGotAndRefuseBadArguments) {
         {"expect near /Splash 0 0 0 -1", "t.scn:1: error: expect near PATH X Y Z TOLERANCE"},
 
         // The splash scene holds /Splash, /SplashCanvas and its /SplashCanvas/Logo; the advert
-        // loader is kept across loads.
-        {"expect count /* 3\nexpect count /** 4\nexpect count /Splash* 2\nexpect count /**/Logo 1\n"
+        // loader and the menus' /MenuMusic are kept across loads.
+        {"expect count /* 4\nexpect count /** 5\nexpect count /Splash* 2\nexpect count /**/Logo 1\n"
          "expect count /*/Logo 1\nexpect count /**/*o* 2\nexpect count /Nowhere/** 0", ""},
         {lobby + "expect count /LobbyCanvas/Panels/LevelSelectionPanel/Grids/Grid*/Level* 3",
          "t.scn:2: expected count /LobbyCanvas/Panels/LevelSelectionPanel/Grids/Grid*/Level* 3, got "},

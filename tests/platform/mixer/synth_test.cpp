@@ -57,7 +57,7 @@ TEST(SynthTest, EveryKindIsMadeAtItsLengthAudibleAndBelowFullScale) {
         {"BomberFuse", 0.5f, SoundKind::Beep},          {"HealthPickup", 0.6f, SoundKind::Chime},
         {"SlowMotionIn", 0.8f, SoundKind::Whoosh},      {"Victory", 4.0f, SoundKind::RisingMelody},
         {"LevelFail", 3.0f, SoundKind::FallingMelody},  {"MissionAccomplished", 2.0f, SoundKind::Voice},
-        {"Headshot", 1.0f, SoundKind::Voice},
+        {"Headshot", 1.0f, SoundKind::Voice},           {"MenuMusic", 4.0f, SoundKind::Pad},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
