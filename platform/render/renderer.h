@@ -27,6 +27,8 @@ struct RenderStats {
     int instances = 0;
     /// Of those, the art's keyframe meshes (see KeyframeRenderer).
     int models = 0;
+    /// What the world's tiling pictures take on the card, their mip levels included.
+    std::int64_t textureBytes = 0;
 };
 
 /// Draws the loaded scenes into the current OpenGL context (3.3 core, or ES 3.0 on a phone):
@@ -65,6 +67,11 @@ public:
     /// frame that shows them would do anyway (the art library keeps it for the process; the card's
     /// copy lives as long as this renderer).
     void PreloadArt();
+
+    /// Whether the world's surfaces are lit through their normal maps (on unless turned off;
+    /// the lower quality levels do without).
+    void SetNormalMaps(bool on);
+    bool NormalMaps() const;
 
     /// Waits until the card has carried out everything drawn so far. A frame is only sent when
     /// Draw returns, and a software renderer does most of its work after that; timings that
