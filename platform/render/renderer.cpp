@@ -969,7 +969,10 @@ void Renderer::Draw(int width, int height) {
     impl_->DrawInterface(width, height);
 }
 
-void Renderer::PreloadArt() { impl_->models.Preload(); }
+void Renderer::PreloadArt() {
+    impl_->models.Preload();
+    impl_->surfaces.Update();
+}
 
 void Renderer::SetNormalMaps(bool on) { impl_->normalMaps = on; }
 bool Renderer::NormalMaps() const { return impl_->normalMaps; }

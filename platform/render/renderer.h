@@ -63,9 +63,9 @@ public:
     const std::optional<UiRect>& AdvertClose() const;
     const RenderStats& Stats() const;
 
-    /// Reads and sends to the card the art of every model now in the scene, which the first
-    /// frame that shows them would do anyway (the art library keeps it for the process; the card's
-    /// copy lives as long as this renderer).
+    /// Reads and sends to the card the art of every model now in the scene and the pictures of
+    /// its surfaces, which the first frame that shows them would do anyway (the libraries keep
+    /// them for the process; the card's copy lives as long as this renderer).
     void PreloadArt();
 
     /// Whether the world's surfaces are lit through their normal maps (on unless turned off;
