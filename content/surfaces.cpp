@@ -73,7 +73,7 @@ constexpr std::array<Place, 7> kPlaces{{
     Dressed(kHarbour, Row(Surface::Ground, kConcrete, kConcreteBumps, 5.0f, 0.8f),
             Row(Surface::Road, kAsphalt, {}, 4.0f, 0.5f), Row(Surface::Wall, kMetal, kMetalBumps, 2.0f, 0.6f),
             Row(Surface::Tower, kMetal, kMetalBumps, 2.0f, 0.6f)),
-    Dressed(kLobby, Row(Surface::Ground, kConcrete, kConcreteBumps, 5.0f, 0.6f),
+    Dressed(kLobby, Row(Surface::Ground, kSlabs, kSlabsBumps, 4.0f, 0.5f),
             Row(Surface::Road, kAsphalt, {}, 4.0f, 0.5f), Row(Surface::Wall, kMetal, kMetalBumps, 2.0f, 0.6f),
             Row(Surface::Tower, kMetal, kMetalBumps, 2.0f, 0.6f)),
 }};
