@@ -58,7 +58,7 @@ constexpr std::array<ArtEntry, 21> kTable{{
      ModelFit::Height, 2.5f},
 }};
 
-constexpr std::array<std::string_view, 9> kCredits{{
+constexpr std::array<std::string_view, 10> kCredits{{
     "Soldiers, weapons, vehicles, props and trees: UFO: Alien Invasion's art (Debian package ufoai-data),",
     "copyright 2002-2014 the UFO:AI Team and its artists, used unchanged and read from the package.",
     "GPL-2+ and GPL-2: Martin Gerhardy, Werner Hoehrer, Lukas Beyeler, Nate Wright, Willem Sitters, kOba,",
@@ -68,6 +68,7 @@ constexpr std::array<std::string_view, 9> kCredits{{
     "GPL-3+: MakeHuman, Nate Wright, Flying Steel (the soldiers' heads).",
     "CC-BY-SA-3.0: Joshua Combs, Werner Hoehrer, Ryan Span, Daniel Holden, Pavel Yakushevich, Marika Speck",
     "and others (plants). Public domain: DarkRain, Nobiax/yughues, qubodup, bayo (the barrel).",
+    "Ground and wall textures: ufoai-textures, GPL-2+ and GPL-2, CC-BY-SA-3.0 (Nate Wright and others).",
 }};
 
 }  // namespace
