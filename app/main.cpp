@@ -18,6 +18,7 @@
 #include "app/windowed.h"
 #include "content/scenes.h"
 #include "platform/model/art_library.h"
+#include "platform/model/texture_library.h"
 
 namespace {
 
@@ -59,6 +60,9 @@ options:
   --offscreen      play in a window nobody sees (for tests; no display needed)
   --art-dir DIR    where the art package's archives are (default: $SOLDIER_ART_DIR, else
                    /usr/share/games/ufoai/base); --no-art draws the game's own shapes
+  --texture-dir DIR
+                   where the texture package's archive is (default: $SOLDIER_TEXTURE_DIR,
+                   else /usr/share/games/ufoai/base); --no-textures paints the world plain
   --record FILE    write the session's inputs to FILE as a scenario that `soldier run`
                    plays again (the session uses a fresh save kept in memory)
   --sound-archive FILE
@@ -243,6 +247,12 @@ int main(int argc, char** argv) {
             platform::ArtLibrary::Shared().SetFolder(*v);
         } else if (arg == "--no-art") {
             platform::ArtLibrary::Shared().SetFolder("");
+        } else if (arg == "--texture-dir") {
+            auto v = value();
+            if (!v || v->empty()) return Fail("--texture-dir needs a folder");
+            platform::TextureLibrary::Shared().SetFolder(*v);
+        } else if (arg == "--no-textures") {
+            platform::TextureLibrary::Shared().SetFolder("");
         } else if (arg == "--seed") {
             auto v = value();
             std::uint64_t seed = 0;

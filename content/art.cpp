@@ -15,7 +15,7 @@ using platform::ModelFit;
 // Written out in full: the table is what the tests check against the archives. The enemy
 // kinds' bodies and heads come from their rows (content/enemy_kinds.cpp), the weapons' from the
 // weapon table's rows (state/weapon_table.h).
-constexpr std::array<ArtEntry, 17> kTable{{
+constexpr std::array<ArtEntry, 21> kTable{{
     // The missions' cars and the lobby's vehicle, by length.
     {"Car01", "models/objects/cars/jeep/jeep.md2", "models/objects/cars/jeep/jeep_mil.jpg", "", "",
      ModelFit::Length, 4.4f, -90.0f},
@@ -40,6 +40,12 @@ constexpr std::array<ArtEntry, 17> kTable{{
      ModelFit::Box, 1.0f},
     {"Generator", "models/objects/construct/generator/generator.md2",
      "models/objects/construct/generator/generator.png", "", "", ModelFit::Box, 1.0f},
+    // The scenery past the fighting: tents and fences by length, drums and tanks by height.
+    {"Tent", "models/objects/tent/tent.md2", "models/objects/tent/tent.png", "", "", ModelFit::Length, 4.5f},
+    {"Fence", "models/objects/fence/fence.md2", "models/objects/fence/fence.png", "", "", ModelFit::Length, 4.0f},
+    {"Drum", "models/objects/barrel/barrel.md2", "models/objects/barrel/barrel.jpg", "", "", ModelFit::Height, 1.0f},
+    {"OilTank", "models/objects/oiltank/oiltank.md2", "models/objects/oiltank/oiltank.png", "", "",
+     ModelFit::Height, 3.5f},
     // Trees and plants, by height.
     {"Palm", "models/objects/vegi/palm_v1/palm_v1.md2", "models/objects/vegi/palm_v1/palm_v1.png", "", "",
      ModelFit::Height, 7.0f},
@@ -52,7 +58,7 @@ constexpr std::array<ArtEntry, 17> kTable{{
      ModelFit::Height, 2.5f},
 }};
 
-constexpr std::array<std::string_view, 9> kCredits{{
+constexpr std::array<std::string_view, 10> kCredits{{
     "Soldiers, weapons, vehicles, props and trees: UFO: Alien Invasion's art (Debian package ufoai-data),",
     "copyright 2002-2014 the UFO:AI Team and its artists, used unchanged and read from the package.",
     "GPL-2+ and GPL-2: Martin Gerhardy, Werner Hoehrer, Lukas Beyeler, Nate Wright, Willem Sitters, kOba,",
@@ -62,6 +68,7 @@ constexpr std::array<std::string_view, 9> kCredits{{
     "GPL-3+: MakeHuman, Nate Wright, Flying Steel (the soldiers' heads).",
     "CC-BY-SA-3.0: Joshua Combs, Werner Hoehrer, Ryan Span, Daniel Holden, Pavel Yakushevich, Marika Speck",
     "and others (plants). Public domain: DarkRain, Nobiax/yughues, qubodup, bayo (the barrel).",
+    "Ground and wall textures: ufoai-textures, GPL-2+ and GPL-2, CC-BY-SA-3.0 (Nate Wright and others).",
 }};
 
 }  // namespace

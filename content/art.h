@@ -56,7 +56,8 @@ platform::KeyframeRenderer* Dress(platform::GameObject* object, const ArtEntry& 
                                   platform::GameObject* standIns = nullptr);
 
 /// Who made the art and under which licences, line by line, as the package's copyright file
-/// (/usr/share/doc/ufoai-data/copyright) gives them for the files of the table above.
+/// (/usr/share/doc/ufoai-data/copyright) gives them for the files of the table above; the last
+/// line for the world's textures (/usr/share/doc/ufoai-textures/copyright, content/surfaces.cpp).
 std::span<const std::string_view> ArtCredits();
 
 /// A soldier's body, head and weapon in hand, as its kind's row gives them, over the figure

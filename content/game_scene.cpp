@@ -10,8 +10,10 @@
 #include "content/mini_map_piece.h"
 #include "content/pieces.h"
 #include "content/player_rig.h"
+#include "content/scenery.h"
 #include "content/scenes.h"
 #include "content/story_missions.h"
+#include "content/surfaces.h"
 #include "content/weapon_shop.h"
 #include "mission/complete.h"
 #include "mission/game_manager.h"
@@ -184,6 +186,7 @@ void Scenery(std::string_view scene, GameObject* world) {
              kLeaves, {0.0f, height * 0.75f, 0.0f});
         Dress(Node("Art", plant), kind, plant);
     }
+    CampScenery(scene, world);
 }
 
 /// The sound of the place under everything else, from the moment the level starts: wind over
@@ -367,6 +370,7 @@ void BuildGameScene(platform::Scene& scene, weapons::Table table) {
     GameObject* world = Node("World");
     GameObject* ground = Block("Ground", world, {0.0f, -0.5f, 0.0f}, {110.0f, 1.0f, 110.0f}, "Ground");
     LookTheScene(scene.Name(), *ground->GetComponent<platform::MeshRenderer>());
+    PaveTheScene(scene.Name());
     Scenery(scene.Name(), world);
 
     PlayerRig(*manager, gameplay, table);

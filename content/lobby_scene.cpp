@@ -12,6 +12,7 @@
 #include "content/pieces.h"
 #include "content/art.h"
 #include "content/scenes.h"
+#include "content/surfaces.h"
 #include "presentation/hold_before_camera.h"
 #include "presentation/panel_toggle.h"
 #include "content/store_weapons.h"
@@ -406,7 +407,8 @@ void BuildLobby(platform::Scene& scene, weapons::Table table) {
     CarFigure(show->FindChild("ShowJeep"), platform::Color{0.36f, 0.40f, 0.26f, 1.0f});
     Dress(Node("Art", show->FindChild("ShowJeep")), "ShowJeep", show->FindChild("ShowJeep"));
     Look(Node("ShowGround", show), platform::PrimitiveShape::Box, {60.0f, 0.2f, 30.0f},
-         LookOf("Ground"), {0.0f, -0.1f, 0.0f});
+         LookOf("Ground"), {0.0f, -0.1f, 0.0f})->surface = platform::Surface::Ground;
+    PaveTheScene(kLobby);
 
     platform::GameObject* controller = Node("MainMenu");
     auto* menu = controller->AddComponent<MainMenuScript>();

@@ -106,13 +106,16 @@ namespace {
 struct BlockColour {
     std::string_view look;
     platform::Color color;
+    /// The picture the scene's surface table gives it, over the colour.
+    platform::Surface surface = platform::Surface::None;
 };
 
-constexpr std::array<BlockColour, 6> kBlockColours{{
-    {"Ground", {0.76f, 0.68f, 0.50f, 1.0f}},
-    {"Crate", {0.55f, 0.40f, 0.22f, 1.0f}},
-    {"Wall", {0.62f, 0.60f, 0.56f, 1.0f}},
-    {"Tower", {0.42f, 0.40f, 0.38f, 1.0f}},
+constexpr std::array<BlockColour, 7> kBlockColours{{
+    {"Ground", {0.76f, 0.68f, 0.50f, 1.0f}, platform::Surface::Ground},
+    {"Road", {0.52f, 0.46f, 0.36f, 1.0f}, platform::Surface::Road},
+    {"Crate", {0.55f, 0.40f, 0.22f, 1.0f}, platform::Surface::Crate},
+    {"Wall", {0.62f, 0.60f, 0.56f, 1.0f}, platform::Surface::Wall},
+    {"Tower", {0.42f, 0.40f, 0.38f, 1.0f}, platform::Surface::Tower},
     {"Sandbag", {0.66f, 0.58f, 0.40f, 1.0f}},
     {"Barrel", {0.25f, 0.35f, 0.22f, 1.0f}},
 }};
@@ -124,6 +127,12 @@ platform::Color LookOf(std::string_view look) {
     for (const BlockColour& colour : kBlockColours)
         if (colour.look == look) return colour.color;
     return kPropColour;
+}
+
+platform::Surface SurfaceOf(std::string_view look) {
+    for (const BlockColour& colour : kBlockColours)
+        if (colour.look == look) return colour.surface;
+    return platform::Surface::None;
 }
 
 platform::MeshRenderer* Look(platform::GameObject* object, platform::PrimitiveShape shape,
@@ -141,7 +150,7 @@ platform::GameObject* Block(std::string_view name, platform::GameObject* parent,
     platform::GameObject* block = platform::GameObject::Create(name, parent);
     block->GetTransform().SetPosition(center);
     block->AddComponent<platform::BoxCollider>()->size = size;
-    Look(block, platform::PrimitiveShape::Box, size, LookOf(look));
+    Look(block, platform::PrimitiveShape::Box, size, LookOf(look))->surface = SurfaceOf(look);
     // A crate, a container, a barrel: the art's prop stretched over the box, where there is one.
     const ArtEntry* art = FindArt(look);
     if (art && art->fit == platform::ModelFit::Box) {

@@ -64,9 +64,12 @@ platform::GameObject* Label(std::string_view name, platform::GameObject* parent,
 platform::GameObject* Block(std::string_view name, platform::GameObject* parent,
                             platform::Vec3 center, platform::Vec3 size, std::string_view look);
 
-/// The colour a piece of the world drawn as `look` is painted: "Ground", "Crate", "Wall",
+/// The colour a piece of the world drawn as `look` is painted: "Ground", "Road", "Crate", "Wall",
 /// "Tower", "Sandbag", "Barrel"; anything else ("Prop") is painted as a prop.
 platform::Color LookOf(std::string_view look);
+/// The kind of surface a piece drawn as `look` is (its picture comes from the scene's surface
+/// table): ground, road, crate, wall, tower; `None` for the rest.
+platform::Surface SurfaceOf(std::string_view look);
 
 /// Draws `object` as `shape` stretched to `size` around `offset`, in `color`.
 platform::MeshRenderer* Look(platform::GameObject* object, platform::PrimitiveShape shape,

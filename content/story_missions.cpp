@@ -347,7 +347,8 @@ GameObject* TriggerZone(std::string_view name, GameObject* parent, Vec3 at, floa
     trigger->size = {side, 2.0f, side};
     trigger->isTrigger = true;
     // Seen through: a glow on the ground where the player is to go.
-    Look(zone, platform::PrimitiveShape::Box, {side, 2.0f, side}, platform::Color{0.2f, 1.0f, 0.35f, 0.22f});
+    Look(zone, platform::PrimitiveShape::Box, {side, 2.0f, side}, platform::Color{0.2f, 1.0f, 0.35f, 0.22f})->surface =
+        platform::Surface::Zone;
     return zone;
 }
 

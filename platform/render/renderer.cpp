@@ -16,6 +16,7 @@
 #include "platform/render/internal/atlas.h"
 #include "platform/render/internal/model_pass.h"
 #include "platform/render/internal/shader_program.h"
+#include "platform/render/internal/surface_textures.h"
 #include "platform/render/internal/ui_icons.h"
 #include "platform/render/internal/ui_theme.h"
 #include "platform/view/camera.h"
@@ -63,10 +64,50 @@ uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, on
 uniform float uUnlit;
 out vec4 fragColor;
+
+// --- The world's surfaces: a tiling picture laid in world space, and its normal map.
+uniform sampler2D uSurfacePicture;
+uniform sampler2D uSurfaceNormals;
+uniform vec4 uSurface;  // on, normal map on, metres a tile, share of the colour's tint
+uniform vec3 uSurfaceInverseMean;
+
+// The plane a face is laid in, by the axis its normal leans on most (as WorldTiling in
+// platform/view/surface.cpp): 0 the ground's, 1 facing along x, 2 facing along z.
+int SurfaceAxis(vec3 n) {
+    vec3 a = abs(n);
+    if (a.y >= a.x && a.y >= a.z) return 0;
+    if (a.x >= a.z) return 1;
+    return 2;
+}
+
+vec2 SurfaceUv(int axis) {
+    vec2 p = axis == 0 ? vWorld.xz : (axis == 1 ? vec2(vWorld.z, -vWorld.y) : vec2(vWorld.x, -vWorld.y));
+    return p / max(uSurface.z, 0.01);
+}
+
+vec3 SurfaceAlbedo(vec3 base, vec3 n) {
+    if (uSurface.x < 0.5) return base;
+    vec3 picture = texture(uSurfacePicture, SurfaceUv(SurfaceAxis(n))).rgb;
+    return picture * mix(vec3(1.0), base * uSurfaceInverseMean, uSurface.w);
+}
+
+// The normal map's bumps turned into the face's plane: x along the picture's rows, y down them.
+vec3 SurfaceNormal(vec3 n) {
+    if (uSurface.x < 0.5 || uSurface.y < 0.5) return n;
+    int axis = SurfaceAxis(n);
+    vec3 m = texture(uSurfaceNormals, SurfaceUv(axis)).rgb * 2.0 - 1.0;
+    vec3 t = axis == 1 ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
+    vec3 b = axis == 0 ? vec3(0.0, 0.0, 1.0) : vec3(0.0, -1.0, 0.0);
+    return normalize(t * m.x + b * m.y + n * max(m.z, 0.05));
+}
+// ---
+
 void main() {
-    vec3 n = normalize(vNormal);
+    vec3 face = normalize(vNormal);
+    vec3 n = SurfaceNormal(face);
+    vec3 albedo = SurfaceAlbedo(vColor.rgb, face);
     float diffuse = max(dot(n, uToLight), 0.0);
-    vec3 lit = mix(vColor.rgb * (uAmbient + uLightColor * diffuse), vColor.rgb, uUnlit);
+    vec3 lit = mix(albedo * (uAmbient + uLightColor * diffuse), albedo, uUnlit);
     float d = distance(vWorld, uCamera);
     float f = uFog.z * clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, f), vColor.a);
@@ -122,6 +163,8 @@ struct DrawItem {
     const GpuMesh* mesh;
     Instance instance;
     float distance;
+    /// The picture it wears (null: its colour alone).
+    const render::SurfaceBinding* surface = nullptr;
 };
 
 /// A short-lived speck the renderer shows for what an emitter emitted.
@@ -215,6 +258,7 @@ struct Renderer::Impl {
     GLuint sceneProgram = 0;
     GLint uViewProjection = -1, uToLight = -1, uLightColor = -1, uAmbient = -1, uCamera = -1,
           uFogColor = -1, uFog = -1, uUnlit = -1;
+    GLint uSurface = -1, uSurfaceInverseMean = -1;
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
 
@@ -238,6 +282,8 @@ struct Renderer::Impl {
     std::vector<Tracked> tracked;
     std::vector<const Light*> lights;
     render::ModelPass models;
+    render::SurfaceTextures surfaces;
+    bool normalMaps = true;
     std::vector<const MeshRenderer*> hidden;
     double lastTime = -1.0;
     UiLayout layout;
@@ -247,11 +293,43 @@ struct Renderer::Impl {
     RenderStats stats;
     unsigned int randomState = 12345u;
 
-    explicit Impl(Engine& e) : engine(e), models(e) {}
+    explicit Impl(Engine& e) : engine(e), models(e), surfaces(e) {}
 
     float Random01() {
         randomState = randomState * 1664525u + 1013904223u;
         return static_cast<float>((randomState >> 8) & 0xFFFFFF) / static_cast<float>(0x1000000);
+    }
+
+    // The world's pictures sit on units of their own, clear of the interface's atlas on 0.
+    static constexpr GLint kSurfacePictureUnit = 3;
+    static constexpr GLint kSurfaceNormalsUnit = 4;
+
+    void SetupSurfaces() {
+        uSurface = glGetUniformLocation(sceneProgram, "uSurface");
+        uSurfaceInverseMean = glGetUniformLocation(sceneProgram, "uSurfaceInverseMean");
+        glUseProgram(sceneProgram);
+        glUniform1i(glGetUniformLocation(sceneProgram, "uSurfacePicture"), kSurfacePictureUnit);
+        glUniform1i(glGetUniformLocation(sceneProgram, "uSurfaceNormals"), kSurfaceNormalsUnit);
+        glUniform4f(uSurface, 0.0f, 0.0f, 1.0f, 0.0f);
+        glUseProgram(0);
+    }
+
+    /// The scene program's picture for the next draw: `surface`'s, or none.
+    void BindSurface(const render::SurfaceBinding* surface) {
+        if (!surface) {
+            glUniform4f(uSurface, 0.0f, 0.0f, 1.0f, 0.0f);
+            return;
+        }
+        glActiveTexture(GL_TEXTURE0 + kSurfacePictureUnit);
+        glBindTexture(GL_TEXTURE_2D, surface->picture);
+        const bool bumps = normalMaps && surface->normalMap;
+        if (bumps) {
+            glActiveTexture(GL_TEXTURE0 + kSurfaceNormalsUnit);
+            glBindTexture(GL_TEXTURE_2D, surface->normalMap);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glUniform4f(uSurface, 1.0f, bumps ? 1.0f : 0.0f, surface->tileMetres, surface->tint);
+        glUniform3f(uSurfaceInverseMean, surface->inverseMean.x, surface->inverseMean.y, surface->inverseMean.z);
     }
 
     bool Setup() {
@@ -265,6 +343,7 @@ struct Renderer::Impl {
         uFogColor = glGetUniformLocation(sceneProgram, "uFogColor");
         uFog = glGetUniformLocation(sceneProgram, "uFog");
         uUnlit = glGetUniformLocation(sceneProgram, "uUnlit");
+        SetupSurfaces();
         glGenBuffers(1, &instanceBuffer);
         if (!models.Setup(error)) return false;
         hidden.reserve(1024);
@@ -451,6 +530,7 @@ struct Renderer::Impl {
         // from a flight or a companion's view they are where they are in it.
         const bool firstPerson = camera == Camera::Main();
         models.Collect(hidden, firstPerson);
+        surfaces.Update();
         if (RenderWorld* world = engine.Find<RenderWorld>()) {
             for (const Handle<MeshRenderer>& handle : world->Renderers()) {
                 const MeshRenderer* renderer = handle.Get();
@@ -458,7 +538,7 @@ struct Renderer::Impl {
                 if (!hidden.empty() && std::binary_search(hidden.begin(), hidden.end(), renderer)) continue;
                 const GpuMesh* gpu = Upload(renderer->mesh ? renderer->mesh : PrimitiveMesh(renderer->shape));
                 if (!gpu) continue;
-                DrawItem item{gpu, {renderer->LocalToWorld().m, renderer->color}, 0.0f};
+                DrawItem item{gpu, {renderer->LocalToWorld().m, renderer->color}, 0.0f, surfaces.Of(renderer->surface)};
                 if (renderer->drawOnTop && firstPerson) {
                     onTop.push_back(item);
                 } else if (renderer->Transparent()) {
@@ -479,8 +559,9 @@ struct Renderer::Impl {
                           (speck.position - cameraPosition).SqrMagnitude()};
             seeThrough.push_back(item);
         }
-        std::sort(solids.begin(), solids.end(),
-                  [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+        std::sort(solids.begin(), solids.end(), [](const DrawItem& a, const DrawItem& b) {
+            return a.surface != b.surface ? std::less<>()(a.surface, b.surface) : std::less<>()(a.mesh, b.mesh);
+        });
         std::sort(seeThrough.begin(), seeThrough.end(),
                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
         // Solid parts first, by mesh, then the see-through ones (a muzzle flash) over them.
@@ -538,11 +619,16 @@ struct Renderer::Impl {
 
         stats.instances = static_cast<int>(upload.size()) + models.Count();
         stats.models = models.Count();
+        stats.textureBytes = surfaces.Bytes();
         stats.sceneDraws = 0;
         const render::SceneLighting lighting{viewProjection, toLight, lightColor, settings.ambientLight,
                                              cameraPosition, settings.fogColor,
                                              {settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.0f : 0.0f}};
-        const auto drawRun = [&](const GpuMesh* mesh, std::size_t first, std::size_t count) {
+        const render::SurfaceBinding* bound = nullptr;
+        BindSurface(nullptr);
+        const auto drawRun = [&](const GpuMesh* mesh, std::size_t first, std::size_t count,
+                                 const render::SurfaceBinding* surface = nullptr) {
+            if (surface != bound) BindSurface(bound = surface);
             glBindVertexArray(mesh->vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
             for (int column = 0; column < 5; ++column) {
@@ -554,10 +640,13 @@ struct Renderer::Impl {
                                     static_cast<GLsizei>(count));
             ++stats.sceneDraws;
         };
+        const auto sameRun = [](const DrawItem& a, const DrawItem& b) {
+            return a.mesh == b.mesh && a.surface == b.surface;
+        };
         for (std::size_t i = 0; i < solids.size();) {
             std::size_t j = i + 1;
-            while (j < solids.size() && solids[j].mesh == solids[i].mesh) ++j;
-            drawRun(solids[i].mesh, i, j - i);
+            while (j < solids.size() && sameRun(solids[j], solids[i])) ++j;
+            drawRun(solids[i].mesh, i, j - i, solids[i].surface);
             i = j;
         }
         if (const int drawn = models.Draw(lighting, false); drawn > 0) {
@@ -570,8 +659,8 @@ struct Renderer::Impl {
         glDepthMask(GL_FALSE);
         for (std::size_t i = 0; i < seeThrough.size();) {
             std::size_t j = i + 1;
-            while (j < seeThrough.size() && seeThrough[j].mesh == seeThrough[i].mesh) ++j;
-            drawRun(seeThrough[i].mesh, firstSeeThrough + i, j - i);
+            while (j < seeThrough.size() && sameRun(seeThrough[j], seeThrough[i])) ++j;
+            drawRun(seeThrough[i].mesh, firstSeeThrough + i, j - i, seeThrough[i].surface);
             i = j;
         }
         glDepthMask(GL_TRUE);
@@ -940,7 +1029,11 @@ void Renderer::Draw(int width, int height) {
 void Renderer::PreloadArt() {
     impl_->models.Preload();
     impl_->icons.Preload(impl_->engine.scenes);
+    impl_->surfaces.Update();
 }
+
+void Renderer::SetNormalMaps(bool on) { impl_->normalMaps = on; }
+bool Renderer::NormalMaps() const { return impl_->normalMaps; }
 
 void Renderer::Finish() const { glFinish(); }
 

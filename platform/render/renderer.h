@@ -27,6 +27,8 @@ struct RenderStats {
     int instances = 0;
     /// Of those, the art's keyframe meshes (see KeyframeRenderer).
     int models = 0;
+    /// What the world's tiling pictures take on the card, their mip levels included.
+    std::int64_t textureBytes = 0;
 };
 
 /// One text of the interface the last frame printed: whose it is, how tall its lines came out in
@@ -72,10 +74,16 @@ public:
     /// Every text the last frame printed, in the order drawn.
     const std::vector<PrintedText>& Printed() const;
 
-    /// Reads and sends to the card the art of every model now in the scene and the pictures its
-    /// interface names, which the first frame that shows them would do anyway (the art library
-    /// keeps it for the process; the card's copy lives as long as this renderer).
+    /// Reads and sends to the card the art of every model now in the scene, the pictures of its
+    /// surfaces and those its interface names, which the first frame that shows them would do
+    /// anyway (the libraries keep them for the process; the card's copy lives as long as this
+    /// renderer).
     void PreloadArt();
+
+    /// Whether the world's surfaces are lit through their normal maps (on unless turned off;
+    /// the lower quality levels do without).
+    void SetNormalMaps(bool on);
+    bool NormalMaps() const;
 
     /// Waits until the card has carried out everything drawn so far. A frame is only sent when
     /// Draw returns, and a software renderer does most of its work after that; timings that

@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/script.h"
+#include "platform/view/surface.h"
 
 namespace platform {
 
@@ -51,6 +52,9 @@ public:
     /// Drawn after the world and over it (the first-person arms and weapon, which must never
     /// sink into a wall the player stands against).
     bool drawOnTop = false;
+    /// The picture it wears where the scene's surface table has one (see SurfaceTable),
+    /// tinted by `color`; `None` draws the colour alone.
+    Surface surface = Surface::None;
 
     /// The mesh drawn: `mesh` when set, else the primitive.
     const Mesh& DrawnMesh() const;
