@@ -17,6 +17,10 @@ public:
     platform::Handle<platform::WeaponUnit> weapon;
     /// Shown for a moment at each shot: the muzzle's flash and the round's tracer.
     platform::Handle<platform::GameObject> flash;
+    /// The round's streak under the flash: it keeps to `tracerLine` (its turn in the model's
+    /// space at rest, the line of the shot) while the model kicks.
+    platform::Handle<platform::GameObject> tracer;
+    platform::Quat tracerLine = platform::Quat::Identity();
     /// Where the model rests, in its parent's space.
     platform::Vec3 rest{0.0f, 0.0f, 0.0f};
 
