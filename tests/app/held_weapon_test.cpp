@@ -4,6 +4,7 @@
 // package's pictures are missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -113,6 +114,27 @@ TEST_F(HeldWeapon, TheShapeArmShowsOnlyWithoutTheModel) {
     const std::vector<std::uint8_t> shapes = Capture();
     arm(false);
     EXPECT_GT(Difference(shapes, Capture(), hand), 1.0) << "without the art there is no arm";
+}
+
+// Standing, the gun holds still in the lower right; walking, it bobs with the steps.
+TEST_F(HeldWeapon, TheGunBobsOnlyWhileThePlayerWalks) {
+    Play("mode career 0\nload DesertOutpost\nwait 1\n");
+    GameObject* model = Find(kPistol);
+    ASSERT_NE(model, nullptr);
+    const Vec3 rest = model->GetTransform().LocalPosition();
+    EXPECT_GT(rest.x, 0.1f);
+    EXPECT_LT(rest.y, -0.1f);
+    const auto widest = [&](const std::string& lines) {
+        float far = 0.0f;
+        for (int i = 0; i < 60; ++i) {
+            Play(lines);
+            far = std::max(far, (model->GetTransform().LocalPosition() - rest).Magnitude());
+        }
+        return far;
+    };
+    EXPECT_LT(widest("frames 1\n"), 0.001f);
+    Play("press Forward\n");
+    EXPECT_GT(widest("frames 1\n"), 0.004f);
 }
 
 TEST_F(HeldWeapon, WithoutThePicturesTheEffectsArePlainSpecksSaidOnce) {
