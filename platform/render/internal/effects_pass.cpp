@@ -58,8 +58,9 @@ struct LookRow {
     /// Runs through its frames over its life; otherwise each particle keeps one picked at birth.
     bool animated;
     Color tint;
-    /// The colour of the plain speck drawn without the pictures.
+    /// The colour and the size of the plain speck drawn without the pictures.
     Color plain;
+    float plainSize;
     float size, life, speed, grow;
     /// Metres a second squared pulled down (negative: rises).
     float gravity;
@@ -71,23 +72,23 @@ struct LookRow {
 
 constexpr std::array<LookRow, 9> kLooks{{
     {ParticleLook::Plain, "pics/sfx/smoke_%02d.png", 0, 4, 1, Blend::Mix, false,
-     {0.9f, 0.9f, 0.9f, 0.5f}, {0.85f, 0.85f, 0.85f, 0.6f}, 0.12f, 0.8f, 1.0f, 0.0f, 0.0f, 2.0f, false},
+     {0.9f, 0.9f, 0.9f, 0.5f}, {0.85f, 0.85f, 0.85f, 0.6f}, 0.12f, 0.12f, 0.8f, 1.0f, 0.0f, 0.0f, 2.0f, false},
     {ParticleLook::Flash, "pics/sfx/weapons/muzzle_rifle_front.png", 0, 1, 1, Blend::Add, false,
-     {1.0f, 0.95f, 0.8f, 1.0f}, {1.0f, 0.85f, 0.35f, 0.9f}, 0.22f, 0.06f, 0.0f, 0.0f, 0.0f, 0.0f, false},
+     {1.0f, 0.95f, 0.8f, 1.0f}, {1.0f, 0.85f, 0.35f, 0.9f}, 0.18f, 0.22f, 0.06f, 0.0f, 0.0f, 0.0f, 0.0f, false},
     {ParticleLook::Fire, "pics/sfx/explosions/explosion1_a%02d.png", 0, 14, 2, Blend::Mix, true,
-     {1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.5f, 0.15f, 0.8f}, 1.6f, 0.9f, 3.0f, 2.2f, -0.5f, 2.0f, false},
+     {1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.5f, 0.15f, 0.8f}, 0.60f, 1.6f, 0.9f, 3.0f, 2.2f, -0.5f, 2.0f, false},
     {ParticleLook::Blood, "pics/sfx/blood/bloodsplatter_a%d.png", 0, 4, 1, Blend::Mix, true,
-     {0.75f, 0.05f, 0.05f, 0.9f}, {0.6f, 0.0f, 0.0f, 0.85f}, 0.22f, 0.4f, 1.5f, 0.5f, 4.0f, 2.0f, true},
+     {0.75f, 0.05f, 0.05f, 0.9f}, {0.6f, 0.0f, 0.0f, 0.85f}, 0.08f, 0.22f, 0.4f, 1.5f, 0.5f, 4.0f, 2.0f, true},
     {ParticleLook::Sparks, "pics/sfx/spark.png", 0, 1, 1, Blend::Add, false,
-     {1.0f, 0.9f, 0.6f, 1.0f}, {1.0f, 0.9f, 0.5f, 0.9f}, 0.05f, 0.25f, 5.0f, 0.0f, 9.0f, 1.0f, true},
+     {1.0f, 0.9f, 0.6f, 1.0f}, {1.0f, 0.9f, 0.5f, 0.9f}, 0.06f, 0.05f, 0.25f, 5.0f, 0.0f, 9.0f, 1.0f, true},
     {ParticleLook::Smoke, "pics/sfx/smoke_puff%02d.png", 1, 5, 1, Blend::Mix, false,
-     {0.45f, 0.45f, 0.45f, 0.55f}, {0.45f, 0.45f, 0.45f, 0.5f}, 0.7f, 1.8f, 0.8f, 1.0f, -0.4f, 1.5f, false},
+     {0.45f, 0.45f, 0.45f, 0.55f}, {0.45f, 0.45f, 0.45f, 0.5f}, 0.50f, 0.7f, 1.8f, 0.8f, 1.0f, -0.4f, 1.5f, false},
     {ParticleLook::Dust, "pics/sfx/smoke/smoke_%02d.png", 0, 4, 1, Blend::Mix, false,
-     {0.78f, 0.68f, 0.50f, 0.55f}, {0.78f, 0.68f, 0.50f, 0.6f}, 0.14f, 0.7f, 0.9f, 0.35f, 0.5f, 2.5f, true},
+     {0.78f, 0.68f, 0.50f, 0.55f}, {0.78f, 0.68f, 0.50f, 0.6f}, 0.10f, 0.14f, 0.7f, 0.9f, 0.35f, 0.5f, 2.5f, true},
     {ParticleLook::Chips, "pics/sfx/debris.png", 0, 1, 1, Blend::Mix, false,
-     {0.62f, 0.60f, 0.56f, 1.0f}, {0.55f, 0.53f, 0.50f, 1.0f}, 0.06f, 0.5f, 3.5f, 0.0f, 9.0f, 0.5f, true},
+     {0.62f, 0.60f, 0.56f, 1.0f}, {0.55f, 0.53f, 0.50f, 1.0f}, 0.05f, 0.06f, 0.5f, 3.5f, 0.0f, 9.0f, 0.5f, true},
     {ParticleLook::Debris, "pics/sfx/debris%d.png", 2, 2, 1, Blend::Mix, false,
-     {0.35f, 0.32f, 0.28f, 1.0f}, {0.25f, 0.22f, 0.2f, 1.0f}, 0.3f, 1.6f, 8.0f, 0.0f, 9.0f, 0.3f, false},
+     {0.35f, 0.32f, 0.28f, 1.0f}, {0.25f, 0.22f, 0.2f, 1.0f}, 0.12f, 0.3f, 1.6f, 8.0f, 0.0f, 9.0f, 0.3f, false},
 }};
 
 static_assert(kLooks.size() <= 16, "EffectsPass::firstCell_ holds a cell for every look");
@@ -273,9 +274,10 @@ void EffectsPass::CollectHidden(std::vector<const MeshRenderer*>& hidden) const 
 const std::vector<EffectsPass::Speck>& EffectsPass::Specks() {
     specks_.clear();
     for (const Particle& particle : particles_) {
-        Color color = RowOf(particle.look).plain;
+        const LookRow& row = RowOf(particle.look);
+        Color color = row.plain;
         color.a *= 1.0f - particle.age / particle.life;
-        specks_.push_back({particle.position, particle.size, color});
+        specks_.push_back({particle.position, particle.size * row.plainSize / row.size, color});
     }
     return specks_;
 }
