@@ -52,6 +52,7 @@
 #include "platform/kits/shooter/arrow_projectile.h"
 #include "platform/kits/shooter/body_mover.h"
 #include "platform/kits/shooter/camera_rig.h"
+#include "platform/kits/shooter/impact_surface.h"
 #include "platform/kits/shooter/kit_effects.h"
 #include "platform/kits/shooter/pickups.h"
 #include "platform/kits/shooter/weapon_fx.h"
@@ -240,6 +241,7 @@ const std::vector<BehaviourClass>& BehaviourClasses() {
         Class<platform::OneShotAudio>("platform/kits/shooter/kit_effects.h"),
         Class<platform::HealthReadout>("platform/kits/shooter/kit_effects.h"),
         Class<platform::DecalFader>("platform/kits/shooter/kit_effects.h"),
+        Class<platform::ImpactMaterial>("platform/kits/shooter/impact_surface.h"),
         Class<platform::ObjectPool>("platform/kits/shooter/kit_effects.h"),
         Class<platform::WeaponItem>("platform/kits/shooter/pickups.h"),
         Class<platform::AmmoItem>("platform/kits/shooter/pickups.h"),

@@ -14,6 +14,7 @@
 #include "platform/kits/npc/npc_brain.h"
 #include "platform/kits/npc/npc_damage.h"
 #include "platform/kits/npc/npc_hit_zone.h"
+#include "platform/kits/shooter/impact_surface.h"
 #include "platform/ui/ui.h"
 #include "presentation/map_marker.h"
 #include "state/game_layers.h"
@@ -157,6 +158,9 @@ platform::GameObject* Block(std::string_view name, platform::GameObject* parent,
         platform::GameObject* prop = platform::GameObject::Create("Art", block);
         Dress(prop, *art, block)->fitBox = size;
     }
+    // Rounds spark off steel; a crate chips like a wall.
+    if (look.starts_with("Container") || look.starts_with("Barrel") || look.starts_with("Generator"))
+        block->AddComponent<platform::ImpactMaterial>();
     return block;
 }
 

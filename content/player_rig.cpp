@@ -148,6 +148,11 @@ GameObject* BuildEffects(GameObject* root, platform::WeaponFx& fx, GameObject*& 
     auto* smoke = GameObject::Create("Smoke", explosion)->AddComponent<platform::ParticleSystem>();
     smoke->emissionRate = 12.0f;
     smoke->look = platform::ParticleLook::Smoke;
+    // Fragments thrown out in the first moment.
+    auto* debris = GameObject::Create("Debris", explosion)->AddComponent<platform::ParticleSystem>();
+    debris->emissionRate = 40.0f;
+    debris->duration = 0.25f;
+    debris->look = platform::ParticleLook::Debris;
     fx.explosionObj = explosion;
     fx.explosionSound = platform::MakeClip("Explosion", 2.0f);
     fx.impactSound = platform::MakeClip("BulletImpact", 0.4f);
@@ -156,8 +161,10 @@ GameObject* BuildEffects(GameObject* root, platform::WeaponFx& fx, GameObject*& 
     GameObject* holes = GameObject::Create("BulletHoles", effects);
     GameObject* hole = GameObject::Create("BulletHole", holes);
     hole->SetActive(false);
-    Look(hole, platform::PrimitiveShape::Sphere, {0.07f, 0.07f, 0.07f}, Color{0.08f, 0.07f, 0.06f, 1.0f});
-    // Sparks where the round struck, once each time the hole is put down.
+    // A flat mark on the struck face (the hole faces into it), coloured for what was struck.
+    Look(hole, platform::PrimitiveShape::Box, {0.08f, 0.08f, 0.004f}, Color{0.08f, 0.07f, 0.06f, 1.0f});
+    // Sparks where the round struck, once each time the hole is put down; the impact turns
+    // them to dust, chips or blood for what it struck.
     auto* sparks = GameObject::Create("HitSparks", hole)->AddComponent<platform::ParticleSystem>();
     sparks->emissionRate = 60.0f;
     sparks->duration = 0.1f;

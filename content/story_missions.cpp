@@ -28,6 +28,7 @@
 #include "platform/core/game_object.h"
 #include "platform/base/math.h"
 #include "platform/kits/spline/spline_mover.h"
+#include "platform/kits/shooter/impact_surface.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 #include "state/level_manegs.h"
@@ -428,6 +429,7 @@ GameObject* Vehicle(std::string_view name, std::string_view art, GameObject* par
     GameObject* look = GameObject::Create("Look", car);
     CarFigure(look, paint);
     Dress(GameObject::Create("Art", car), art, look);
+    car->AddComponent<platform::ImpactMaterial>();  // rounds spark off it
 
     GameObject* body = GameObject::Create("Body", car);
     body->AddComponent<platform::BoxCollider>()->SetEnabled(false);

@@ -4,9 +4,13 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "content/art.h"
 #include "content/pieces.h"
+#include "platform/model/art_library.h"
+#include "platform/view/particles.h"
 #include "player/view_model_motion.h"
 
 namespace content {
@@ -92,6 +96,30 @@ const Shape& PlainRifle() {
     return shape;
 }
 
+/// The art's tags beside its mesh ("models/weapons/smg/smg.tag"), when the archives have them.
+std::string TagsBeside(std::string_view mesh) {
+    if (!mesh.ends_with(".md2")) return "";
+    std::string tags(mesh.substr(0, mesh.size() - 4));
+    tags += ".tag";
+    return platform::ArtLibrary::Shared().Contains(tags) ? tags : "";
+}
+
+/// Where the art's barrel ends, in the space of the object `art` is on: the mesh's muzzle tag
+/// placed as the art is drawn. None without the art, its tags or a muzzle among them.
+std::optional<Vec3> ArtMuzzle(const platform::KeyframeRenderer& art) {
+    if (art.tags.empty()) return std::nullopt;
+    platform::ArtLibrary& library = platform::ArtLibrary::Shared();
+    std::string error;
+    const auto mesh = library.Mesh(art.mesh, error);
+    const auto tags = mesh ? library.Tags(art.tags, error) : nullptr;
+    const int muzzle = tags ? tags->Find("tag_muzzle") : -1;
+    if (muzzle < 0) return std::nullopt;
+    Vec3 min, max;
+    mesh->Bounds(0, min, max);
+    const platform::Matrix4 at = tags->Pose(muzzle, 0, 0, 0.0f);
+    return art.FitMatrix(min, max).MultiplyPoint({at.m[12], at.m[13], at.m[14]});
+}
+
 void DrawOnTop(platform::GameObject& object) {
     for (platform::MeshRenderer* part : object.GetComponents<platform::MeshRenderer>()) part->drawOnTop = true;
     for (const auto& child : object.Children()) DrawOnTop(*child);
@@ -124,28 +152,50 @@ void ViewModel(platform::GameObject* weapon, const weapons::Weapon& row, platfor
     }
     auto* motion = model->AddComponent<ViewModelMotion>();
     motion->weapon = &unit;
-    if (unit.kind == platform::WeaponKind::Gun && unit.bulletsPerClip > 0) {
-        // Past the barrel's end: the flash, and the tracer running on towards the aim.
-        float muzzle = 0.0f;
-        for (const Part& part : shape->parts) muzzle = std::max(muzzle, part.offset.z + part.size.z * 0.5f);
-        platform::GameObject* flash = platform::GameObject::Create("MuzzleFlash", model);
-        flash->GetTransform().SetLocalPosition({0.0f, 0.05f, muzzle + 0.04f});
-        Look(flash, PrimitiveShape::Sphere, {0.09f, 0.09f, 0.14f}, Color{1.0f, 0.85f, 0.35f, 0.9f});
-        Look(platform::GameObject::Create("Tracer", flash), PrimitiveShape::Box, {0.012f, 0.012f, 6.0f},
-             Color{1.0f, 0.9f, 0.6f, 0.55f}, {0.0f, 0.0f, 3.2f});
-        flash->SetActive(false);
-        motion->flash = flash;
-    }
-    // The art's weapon over the shapes of the gun (the arms and the flash stay), its middle a
-    // little ahead of the grip.
+    // The art's weapon over the shapes of the gun and the arms: the package has no arms of its
+    // own, so with the art the player sees the gun alone. Its middle a little ahead of the grip.
     platform::GameObject* artObject = platform::GameObject::Create("Art", model);
     const std::optional<ArtEntry> look = WeaponArt(row);
-    if (platform::KeyframeRenderer* art = look ? Dress(artObject, *look) : nullptr) {
+    platform::KeyframeRenderer* art = look ? Dress(artObject, *look) : nullptr;
+    if (art) {
+        art->tags = TagsBeside(art->mesh);
         for (const auto& child : model->Children())
-            if (child->Name() == "Part") art->AddStandIns(*child);
+            if (child.get() != artObject) art->AddStandIns(*child);
         const float length = art->fitSize;
         art->offset = {0.0f, -0.05f, length * 0.22f};
         art->drawOnTop = true;
+    }
+    if (unit.kind == platform::WeaponKind::Gun && unit.bulletsPerClip > 0) {
+        // At the barrel's end, the art's where it shows, else the shapes' (the same place
+        // either way for the flash and the tracer running on from it towards the aim).
+        float barrel = 0.0f;
+        for (const Part& part : shape->parts) barrel = std::max(barrel, part.offset.z + part.size.z * 0.5f);
+        Vec3 muzzle{0.0f, 0.05f, barrel + 0.04f};
+        if (const std::optional<Vec3> end = art ? ArtMuzzle(*art) : std::nullopt) muzzle = *end;
+        platform::GameObject* flash = platform::GameObject::Create("MuzzleFlash", model);
+        flash->GetTransform().SetLocalPosition(muzzle);
+        platform::MeshRenderer* blob =
+            Look(flash, PrimitiveShape::Sphere, {0.09f, 0.09f, 0.14f}, Color{1.0f, 0.85f, 0.35f, 0.9f});
+        // A sprite from the package's flashes a shot, the blob where there are none.
+        auto* sprite = flash->AddComponent<platform::ParticleSystem>();
+        sprite->look = platform::ParticleLook::Flash;
+        sprite->emissionRate = 0.0f;
+        sprite->standIn = blob;
+        // The round flies from the muzzle to where the crosshair points, the model's own space
+        // being the eye's turned by nothing at rest.
+        constexpr float kTracerLength = 6.0f;
+        constexpr float kAimDistance = 40.0f;
+        const Vec3 fromEye = model->GetTransform().LocalPosition() + Vec3{0.0f, -0.05f, 0.1f} + muzzle;
+        const Vec3 towardsAim = Vec3{0.0f, 0.0f, kAimDistance} - fromEye;
+        platform::GameObject* tracer = platform::GameObject::Create("Tracer", flash);
+        motion->tracerLine = platform::Quat::LookRotation(towardsAim.Normalized());
+        tracer->GetTransform().SetLocalRotation(motion->tracerLine);
+        // Its object where the round leaves; the streak runs on ahead of it.
+        Look(tracer, PrimitiveShape::Box, {0.012f, 0.012f, kTracerLength}, Color{1.0f, 0.9f, 0.6f, 0.55f},
+             {0.0f, 0.0f, kTracerLength * 0.5f});
+        flash->SetActive(false);
+        motion->flash = flash;
+        motion->tracer = tracer;
     }
     // In front of everything, even a wall the soldier stands against.
     DrawOnTop(*model);

@@ -14,6 +14,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/render/internal/atlas.h"
+#include "platform/render/internal/effects_pass.h"
 #include "platform/render/internal/model_pass.h"
 #include "platform/render/internal/shader_program.h"
 #include "platform/render/internal/surface_textures.h"
@@ -167,22 +168,6 @@ struct DrawItem {
     const render::SurfaceBinding* surface = nullptr;
 };
 
-/// A short-lived speck the renderer shows for what an emitter emitted.
-struct Speck {
-    Vec3 position;
-    Vec3 velocity;
-    Color color;
-    float size;
-    float age;
-    float life;
-    float grow;
-};
-
-struct Tracked {
-    Handle<ParticleSystem> system;
-    long long seen = 0;
-};
-
 
 Matrix4 Perspective(float fovDegrees, float aspect, float nearPlane, float farPlane) {
     Matrix4 p;
@@ -193,27 +178,6 @@ Matrix4 Perspective(float fovDegrees, float aspect, float nearPlane, float farPl
     p(2, 3) = 2.0f * farPlane * nearPlane / (nearPlane - farPlane);
     p(3, 2) = -1.0f;
     return p;
-}
-
-/// How an emitter's specks are drawn.
-struct SpeckStyle {
-    Color color;
-    float size;
-    float life;
-    float speed;
-    float grow;
-};
-
-SpeckStyle StyleOf(ParticleLook look) {
-    switch (look) {
-        case ParticleLook::Flash: return {{1.0f, 0.85f, 0.35f, 0.9f}, 0.18f, 0.06f, 0.5f, 0.0f};
-        case ParticleLook::Fire: return {{1.0f, 0.5f, 0.15f, 0.8f}, 0.6f, 0.7f, 5.0f, 1.5f};
-        case ParticleLook::Blood: return {{0.6f, 0.0f, 0.0f, 0.85f}, 0.08f, 0.4f, 2.0f, 0.0f};
-        case ParticleLook::Sparks: return {{1.0f, 0.9f, 0.5f, 0.9f}, 0.06f, 0.25f, 4.0f, 0.0f};
-        case ParticleLook::Smoke: return {{0.45f, 0.45f, 0.45f, 0.5f}, 0.5f, 1.6f, 0.8f, 0.8f};
-        case ParticleLook::Plain: break;
-    }
-    return {{0.85f, 0.85f, 0.85f, 0.6f}, 0.12f, 0.8f, 1.0f, 0.0f};
 }
 
 /// A button's caption when it carries no text of its own: its name with "Button"/"Btn" taken
@@ -278,27 +242,21 @@ struct Renderer::Impl {
     std::vector<UiVertex> ui;
     std::vector<render::FramePiece> framePieces;
     std::vector<PrintedText> printed;
-    std::vector<Speck> specks;
-    std::vector<Tracked> tracked;
     std::vector<const Light*> lights;
     render::ModelPass models;
+    render::EffectsPass effects;
     render::SurfaceTextures surfaces;
     bool normalMaps = true;
     std::vector<const MeshRenderer*> hidden;
+    const std::vector<render::EffectsPass::Speck> noSpecks;
     double lastTime = -1.0;
     UiLayout layout;
     std::optional<UiRect> clip;
     bool advertShown = false;
     std::optional<UiRect> advertClose;
     RenderStats stats;
-    unsigned int randomState = 12345u;
 
-    explicit Impl(Engine& e) : engine(e), models(e), surfaces(e) {}
-
-    float Random01() {
-        randomState = randomState * 1664525u + 1013904223u;
-        return static_cast<float>((randomState >> 8) & 0xFFFFFF) / static_cast<float>(0x1000000);
-    }
+    explicit Impl(Engine& e) : engine(e), models(e), effects(e), surfaces(e) {}
 
     // The world's pictures sit on units of their own, clear of the interface's atlas on 0.
     static constexpr GLint kSurfacePictureUnit = 3;
@@ -346,6 +304,7 @@ struct Renderer::Impl {
         SetupSurfaces();
         glGenBuffers(1, &instanceBuffer);
         if (!models.Setup(error)) return false;
+        if (!effects.Setup(error)) return false;
         hidden.reserve(1024);
 
         uiProgram = render::LinkProgram(kUiVertex, kUiFragment, "the interface's shaders", error);
@@ -381,7 +340,6 @@ struct Renderer::Impl {
         seeThrough.reserve(256);
         upload.reserve(1024);
         ui.reserve(8192);
-        specks.reserve(1024);
         return true;
     }
 
@@ -455,44 +413,6 @@ struct Renderer::Impl {
         for (const auto& child : object.Children()) CollectLights(*child);
     }
 
-    void StepSpecks(float dt, const Vec3& cameraPosition) {
-        (void)cameraPosition;
-        ParticleSimulation* simulation = engine.Find<ParticleSimulation>();
-        if (simulation) {
-            for (const Handle<ParticleSystem>& handle : simulation->Systems()) {
-                ParticleSystem* system = handle.Get();
-                if (!system) continue;
-                auto it = std::find_if(tracked.begin(), tracked.end(), [&](const Tracked& t) {
-                    return t.system.RawToken() == handle.RawToken();
-                });
-                if (it == tracked.end()) {
-                    tracked.push_back({handle, 0});
-                    it = tracked.end() - 1;
-                }
-                const long long now = system->EmittedCount();
-                long long fresh = now - it->seen;
-                it->seen = now;
-                if (fresh <= 0) continue;
-                fresh = std::min<long long>(fresh, 64);
-                const SpeckStyle style = StyleOf(system->look);
-                const Vec3 origin = system->GetGameObject().GetTransform().Position();
-                for (long long i = 0; i < fresh && specks.size() < 2048; ++i) {
-                    const Vec3 direction{Random01() * 2 - 1, Random01() * 2 - 0.5f, Random01() * 2 - 1};
-                    specks.push_back({origin, direction * style.speed, style.color, style.size, 0.0f,
-                                      style.life * (0.6f + 0.8f * Random01()), style.grow});
-                }
-            }
-        }
-        std::erase_if(tracked, [](const Tracked& t) { return !t.system; });
-        for (Speck& speck : specks) {
-            speck.age += dt;
-            speck.position = speck.position + speck.velocity * dt;
-            speck.velocity = speck.velocity * std::max(0.0f, 1.0f - 2.0f * std::min(dt, 0.5f));
-            speck.size += speck.grow * dt;
-        }
-        std::erase_if(specks, [](const Speck& s) { return s.age >= s.life; });
-    }
-
     void DrawScene(int width, int height) {
         const RenderSettings& settings = engine.Get<RenderSettings>();
         glViewport(0, 0, width, height);
@@ -506,7 +426,7 @@ struct Renderer::Impl {
         const float dt = lastTime < 0.0 ? 0.0f : static_cast<float>(std::max(now - lastTime, 0.0));
         lastTime = now;
         if (!camera) {
-            specks.clear();
+            effects.Clear();
             return;
         }
         const Transform& eye = camera->GetGameObject().GetTransform();
@@ -519,13 +439,14 @@ struct Renderer::Impl {
         const Matrix4 viewProjection =
             Perspective(std::clamp(camera->fieldOfView, 1.0f, 179.0f), aspect, nearPlane, farPlane) * view;
 
-        StepSpecks(dt, cameraPosition);
+        effects.Step(dt);
 
         solids.clear();
         seeThrough.clear();
         onTop.clear();
         // The art's models first: the shapes standing in for the ones that draw are left out.
         hidden.clear();
+        effects.CollectHidden(hidden);
         // The first-person arms and weapon stand over the world only in the player's own eyes;
         // from a flight or a companion's view they are where they are in it.
         const bool firstPerson = camera == Camera::Main();
@@ -551,9 +472,8 @@ struct Renderer::Impl {
             }
         }
         const GpuMesh* speckMesh = Upload(PrimitiveMesh(PrimitiveShape::Sphere));
-        for (const Speck& speck : specks) {
-            Color color = speck.color;
-            color.a *= 1.0f - speck.age / speck.life;
+        for (const render::EffectsPass::Speck& speck : effects.Sprites() ? noSpecks : effects.Specks()) {
+            const Color color = speck.color;
             DrawItem item{speckMesh,
                           {Matrix4::TRS(speck.position, Quat::Identity(), Vec3{1, 1, 1} * speck.size).m, color},
                           (speck.position - cameraPosition).SqrMagnitude()};
@@ -617,7 +537,7 @@ struct Renderer::Impl {
             glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(upload.size() * sizeof(Instance)),
                             upload.data());
 
-        stats.instances = static_cast<int>(upload.size()) + models.Count();
+        stats.instances = static_cast<int>(upload.size()) + models.Count() + (effects.Sprites() ? effects.Count() : 0);
         stats.models = models.Count();
         stats.textureBytes = surfaces.Bytes();
         stats.sceneDraws = 0;
@@ -664,6 +584,10 @@ struct Renderer::Impl {
             i = j;
         }
         glDepthMask(GL_TRUE);
+        if (const int drawn = effects.Draw(viewProjection, cameraPosition, eye.Rotation()); drawn > 0) {
+            stats.sceneDraws += drawn;
+            glUseProgram(sceneProgram);
+        }
         if (!onTop.empty() || models.AnyOnTop()) {
             // Over the world: its own depth, from nothing.
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -1030,6 +954,7 @@ void Renderer::PreloadArt() {
     impl_->models.Preload();
     impl_->icons.Preload(impl_->engine.scenes);
     impl_->surfaces.Update();
+    impl_->effects.Preload();
 }
 
 void Renderer::SetNormalMaps(bool on) { impl_->normalMaps = on; }

@@ -73,6 +73,11 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+    /// Where the mesh's own space goes in the object's: `fit` to frame 0's bounds `min`..`max`,
+    /// then `offset` and `rotation`. The window draws with it; a point of the mesh (a tag) is
+    /// placed in the scene with it.
+    Matrix4 FitMatrix(Vec3 min, Vec3 max) const;
 };
 
 }  // namespace platform

@@ -22,7 +22,8 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       playOnAwake(other.playOnAwake),
       useUnscaledTime(other.useUnscaledTime),
       duration(other.duration),
-      look(other.look) {}
+      look(other.look),
+      standIn(other.standIn) {}
 
 void ParticleSystem::Play() {
     if (!IsActiveAndEnabled()) {

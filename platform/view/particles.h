@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/script.h"
+#include "platform/view/mesh_renderer.h"
 
 namespace platform {
 
@@ -17,6 +18,9 @@ enum class ParticleLook {
     Blood,   // small dark red drops
     Sparks,  // quick bright sparks where a round strikes
     Smoke,   // slow grey puffs that spread
+    Dust,    // a puff of sand kicked up where a round lands in the ground
+    Chips,   // grey flakes knocked off a wall or a block of concrete
+    Debris,  // an explosion's dark fragments, thrown high and falling
 };
 
 /// An emitter. Headless, it counts the particles it would have made; nothing is drawn. While
@@ -43,6 +47,9 @@ public:
     float duration = 0.0f;
     /// Set by the content that builds the effect.
     ParticleLook look = ParticleLook::Plain;
+    /// A shape shown for the effect where a window has no pictures for its look, hidden while
+    /// it draws them (a muzzle's flash as a yellow blob).
+    Handle<MeshRenderer> standIn;
 
     /// Ignored (with a warning) when not active and enabled.
     void Play();

@@ -103,6 +103,44 @@ TEST(SteadyWindowedFrame, DrawsAndShowsWithoutAllocating) {
     EXPECT_GT(window.GetRenderer()->Stats().instances, 0);
 }
 
+// Rounds striking the sand (dust and marks) and a grenade going off (fire, smoke and debris)
+// while the frame is counted: the sprites' storage is kept like the rest.
+TEST(SteadyWindowedFrame, EffectsInFlightDrawWithoutAllocating) {
+    app::SessionOptions options;
+    options.manualClock = true;
+    app::Session session(options);
+    platform::WindowOptions settings;
+    settings.offscreen = true;
+    settings.vsync = false;
+    platform::GameWindow window(session.Engine(), settings);
+    if (!window.Ready()) GTEST_SKIP() << "no offscreen window: " << window.Error();
+
+    std::ostringstream out, err;
+    app::ScenarioRunner runner(session, out, err);
+    ASSERT_TRUE(runner.RunText("mode career 0\nload DesertOutpost\nframes 2\n", "level.scn")) << err.str();
+    platform::GameObject* player = platform::GameObject::Find("Player");
+    ASSERT_NE(player, nullptr);
+    player->GetComponent<FPSPlayer>()->invulnerable = true;
+    // Eyes on the sand a few metres ahead, the trigger held, a grenade out there.
+    ASSERT_TRUE(runner.RunText("axis \"Mouse Y\" -1\nframes 8\naxis \"Mouse Y\" 0\npress Fire\n"
+                               "click /UiCanvas/Gameplay/GrenadeBtn\nframes 1\n", "fire.scn")) << err.str();
+
+    platform::Engine& engine = session.Engine();
+    const auto frame = [&](bool count) {
+        engine.Frame();
+        counting = count;
+        window.Present();
+        counting = false;
+    };
+    // The first grenade goes off and its smoke clears; the pictures and the storage come in.
+    for (int i = 0; i < 300; ++i) frame(false);
+    ASSERT_TRUE(runner.RunText("click /UiCanvas/Gameplay/GrenadeBtn\n", "grenade.scn")) << err.str();
+    allocations = 0;
+    for (int i = 0; i < 300; ++i) frame(true);
+    EXPECT_EQ(allocations.load(), 0) << "allocations over 300 frames of gunfire and a grenade drawn";
+    EXPECT_GT(window.GetRenderer()->Stats().instances, 0);
+}
+
 }  // namespace
 
 namespace {

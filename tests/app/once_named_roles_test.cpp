@@ -44,7 +44,18 @@ platform::ParticleLook LookNamed(std::string_view name) {
     if (has("Blood")) return ParticleLook::Blood;
     if (has("Spark") || has("Hit") || has("Impact")) return ParticleLook::Sparks;
     if (has("Smoke") || has("Dead") || has("Dust")) return ParticleLook::Smoke;
+    if (has("Debris")) return ParticleLook::Debris;
     return ParticleLook::Plain;
+}
+
+// A round's impact takes the look of what it struck (dust, chips, sparks or blood), whatever
+// its emitter is called; every other emitter looks as its name says.
+bool LooksAsNamed(std::string_view name, platform::ParticleLook look) {
+    using platform::ParticleLook;
+    if (LookNamed(name) == ParticleLook::Sparks)
+        return look == ParticleLook::Sparks || look == ParticleLook::Dust || look == ParticleLook::Chips ||
+               look == ParticleLook::Blood;
+    return look == LookNamed(name);
 }
 
 // What differs on one object, or nothing.
@@ -63,7 +74,7 @@ std::string Mismatch(const GameObject& object) {
         found += " is held but has no PointerDown and PointerUp buttons";
     }
     if (const auto* emitter = object.GetComponent<platform::ParticleSystem>();
-        emitter && emitter->look != LookNamed(object.Name()))
+        emitter && !LooksAsNamed(object.Name(), emitter->look))
         found += " is an emitter that no longer looks as its name said";
     return found.empty() ? found : object.Path() + found + "\n";
 }

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/view/mesh_renderer.h"
 
 namespace platform {
 
@@ -106,12 +107,22 @@ void DecalFader::Restart() {
     born_ = static_cast<float>(GameTime().time);
     alpha = 1.0f;
     SetActive(decalObj, true);
+    GameObject* shown = decalObj ? decalObj.Get() : &GetGameObject();
+    for (MeshRenderer* shape : shown->GetComponents<MeshRenderer>()) {
+        // A copy that faded before comes back as it was; one given a new look keeps it.
+        if (faded_) shape->color.a = opaque_;
+        opaque_ = shape->color.a;
+    }
+    faded_ = false;
 }
 
 void DecalFader::Update() {
     float age = static_cast<float>(GameTime().time) - born_;
     if (age < lifetime) return;
     alpha = fadeTime > 0.0f ? std::max(0.0f, 1.0f - (age - lifetime) / fadeTime) : 0.0f;
+    GameObject* shown = decalObj ? decalObj.Get() : &GetGameObject();
+    for (MeshRenderer* shape : shown->GetComponents<MeshRenderer>()) shape->color.a = opaque_ * alpha;
+    faded_ = true;
     if (alpha > 0.0f) return;
     GameObject* parent = GetGameObject().Parent();
     ObjectPool* pool = nullptr;

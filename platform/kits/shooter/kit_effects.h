@@ -97,6 +97,9 @@ public:
 
 private:
     float born_ = 0.0f;
+    /// The shape's opacity before the fade, and whether the fade has changed it since.
+    float opaque_ = 1.0f;
+    bool faded_ = false;
 };
 
 /// Reused copies of `original`, kept as inactive children of this object. `Spawn` hands out a

@@ -6,6 +6,7 @@
 #include "platform/physics/collider.h"
 #include "platform/kits/combat/damage.h"
 #include "platform/core/game_object.h"
+#include "platform/kits/shooter/impact_surface.h"
 #include "platform/kits/shooter/kit_effects.h"
 #include "platform/physics/rigidbody.h"
 
@@ -105,6 +106,12 @@ void WeaponFx::BulletImpact(const RaycastHit& hit) {
     GameObject* decal = pool->Spawn(hit.point + hit.normal * 0.01f, Quat::LookRotation(-hit.normal));
     if (!decal) return;
     decal->GetTransform().SetParent(&collider->GetGameObject().GetTransform(), true);
+    // Dust off the ground, chips off a wall, sparks off metal, blood from a body, and the mark
+    // to match.
+    const ImpactLook& look = LookOf(SurfaceOf(hit));
+    for (MeshRenderer* mark : decal->GetComponents<MeshRenderer>()) mark->color = look.mark;
+    for (const auto& child : decal->Children())
+        if (auto* burst = child->GetComponent<ParticleSystem>()) burst->look = look.burst;
     if (auto* fader = decal->GetComponent<DecalFader>()) fader->Restart();
 }
 

@@ -201,23 +201,7 @@ unsigned ModelPass::Texture(const std::string& path) {
 }
 
 Matrix4 ModelPass::Fit(const KeyframeRenderer& renderer, const GpuModel& model) const {
-    float s = renderer.scale;
-    Vec3 anchor{};
-    if (renderer.fit == ModelFit::Box) {
-        const Vec3 size = model.max - model.min;
-        const auto ratio = [](float want, float have) { return have > 1e-4f ? want / have : 1.0f; };
-        const Vec3 stretch{ratio(renderer.fitBox.x, size.x), ratio(renderer.fitBox.y, size.y),
-                           ratio(renderer.fitBox.z, size.z)};
-        return Matrix4::TRS(renderer.offset, renderer.rotation, stretch) *
-               Matrix4::Translate((model.min + model.max) * -0.5f);
-    }
-    if (renderer.fit != ModelFit::Scale) {
-        const Vec3 size = model.max - model.min;
-        const float measured = renderer.fit == ModelFit::Height ? size.y : std::max(size.x, size.z);
-        s = measured > 0.0f ? renderer.fitSize / measured : 1.0f;
-        anchor = {(model.min.x + model.max.x) * 0.5f, model.min.y, (model.min.z + model.max.z) * 0.5f};
-    }
-    return Matrix4::TRS(renderer.offset, renderer.rotation, {s, s, s}) * Matrix4::Translate(anchor * -1.0f);
+    return renderer.FitMatrix(model.min, model.max);
 }
 
 KeyframePose ModelPass::Pose(const KeyframeRenderer& renderer, const GpuModel& model) const {
