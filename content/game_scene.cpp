@@ -11,6 +11,7 @@
 #include "content/pieces.h"
 #include "content/player_rig.h"
 #include "content/scenes.h"
+#include "content/sky_looks.h"
 #include "content/story_missions.h"
 #include "content/weapon_shop.h"
 #include "mission/complete.h"
@@ -366,6 +367,7 @@ void BuildGameScene(platform::Scene& scene, weapons::Table table) {
     GameObject* world = Node("World");
     GameObject* ground = Block("Ground", world, {0.0f, -0.5f, 0.0f}, {110.0f, 1.0f, 110.0f}, "Ground");
     LookTheScene(scene.Name(), *ground->GetComponent<platform::MeshRenderer>());
+    LookTheSky(scene.Name());
     Scenery(scene.Name(), world);
 
     PlayerRig(*manager, gameplay, table);

@@ -8,6 +8,7 @@
 #include "content/pieces.h"
 #include "content/art.h"
 #include "content/scenes.h"
+#include "content/sky_looks.h"
 #include "presentation/hold_before_camera.h"
 #include "presentation/panel_toggle.h"
 #include "content/store_weapons.h"
@@ -342,6 +343,7 @@ void BuildLobby(platform::Scene&, weapons::Table table) {
     sun->GetTransform().SetRotation(platform::Quat::Euler(50.0f, -30.0f, 0.0f));
     // The look settings outlive scenes: the lobby sets its own clear desert day.
     platform::Engine::Current().Get<platform::RenderSettings>() = platform::RenderSettings(platform::Engine::Current());
+    LookTheSky(kLobby);
 
     // Behind the menus the camera tours the show pieces: the soldier, the dog and the jeep.
     platform::GameObject* show = Node("Showroom");

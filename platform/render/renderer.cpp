@@ -15,10 +15,14 @@
 #include "platform/core/scene.h"
 #include "platform/render/internal/atlas.h"
 #include "platform/render/internal/model_pass.h"
+#include "platform/render/internal/scene_target.h"
 #include "platform/render/internal/shader_program.h"
+#include "platform/render/internal/shadow_pass.h"
+#include "platform/render/internal/sky_pass.h"
 #include "platform/view/camera.h"
 #include "platform/view/mesh_renderer.h"
 #include "platform/view/particles.h"
+#include "platform/view/render_quality.h"
 #include "platform/view/render_settings.h"
 #include "platform/ui/ui.h"
 
@@ -64,6 +68,7 @@ out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, uToLight), 0.0);
+    diffuse *= SunShadow(vWorld, n);
     vec3 lit = mix(vColor.rgb * (uAmbient + uLightColor * diffuse), vColor.rgb, uUnlit);
     float d = distance(vWorld, uCamera);
     float f = uFog.z * clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -138,6 +143,21 @@ struct Tracked {
     long long seen = 0;
 };
 
+
+/// Metres each way round the camera the sun's shadows fall in: the fighting ground in front of
+/// the player; past it the fog has most of the world anyway.
+constexpr float kShadowReach = 40.0f;
+
+/// Whether a shape lies wholly past `distance` from the eye: its centre farther than that by
+/// more than its largest axis could reach (the ground's plane is ten units a side).
+bool Beyond(const std::array<float, 16>& model, Vec3 eye, float distance) {
+    const auto axis = [&](int column) {
+        return Vec3{model[column * 4], model[column * 4 + 1], model[column * 4 + 2]}.Magnitude();
+    };
+    const float size = std::max({axis(0), axis(1), axis(2)});
+    const Vec3 at{model[12], model[13], model[14]};
+    return (at - eye).Magnitude() - size * 5.0f > distance;
+}
 
 Matrix4 Perspective(float fovDegrees, float aspect, float nearPlane, float farPlane) {
     Matrix4 p;
@@ -215,6 +235,10 @@ struct Renderer::Impl {
           uFogColor = -1, uFog = -1, uUnlit = -1;
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
+    render::ShadowUniforms sceneShadow;
+    render::ShadowPass shadow;
+    render::SkyPass sky;
+    render::SceneTarget target;
 
     GLuint uiProgram = 0;
     GLint uScreen = -1, uAtlasSampler = -1;
@@ -250,8 +274,11 @@ struct Renderer::Impl {
     }
 
     bool Setup() {
-        sceneProgram = render::LinkProgram(kSceneVertex, kSceneFragment, "the scene's shaders", error);
+        sceneProgram = render::LinkProgram(kSceneVertex, render::WithShadowTerm(kSceneFragment).c_str(),
+                                           "the scene's shaders", error);
         if (!sceneProgram) return false;
+        sceneShadow.Find(sceneProgram);
+        if (!shadow.Setup(error) || !sky.Setup(error)) return false;
         uViewProjection = glGetUniformLocation(sceneProgram, "uViewProjection");
         uToLight = glGetUniformLocation(sceneProgram, "uToLight");
         uLightColor = glGetUniformLocation(sceneProgram, "uLightColor");
@@ -410,10 +437,15 @@ struct Renderer::Impl {
 
     void DrawScene(int width, int height) {
         const RenderSettings& settings = engine.Get<RenderSettings>();
+        const RenderQuality& quality = engine.Get<RenderQuality>();
+        GLint window = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &window);
+        const auto clear = [&] {
+            glClearColor(settings.skyColor.r, settings.skyColor.g, settings.skyColor.b, 1.0f);
+            glClearDepth(1.0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        };
         glViewport(0, 0, width, height);
-        glClearColor(settings.skyColor.r, settings.skyColor.g, settings.skyColor.b, 1.0f);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         const Camera* camera = Camera::Shown();
         const double now = engine.time.realtimeSinceStartup;
         // Specks age by the time that really passed since the last drawing, however long (a
@@ -421,6 +453,7 @@ struct Renderer::Impl {
         const float dt = lastTime < 0.0 ? 0.0f : static_cast<float>(std::max(now - lastTime, 0.0));
         lastTime = now;
         if (!camera) {
+            clear();
             specks.clear();
             return;
         }
@@ -430,9 +463,17 @@ struct Renderer::Impl {
                              Matrix4::TRS(cameraPosition, eye.Rotation(), {1.0f, 1.0f, 1.0f}).Inverse();
         const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
         const float nearPlane = std::max(camera->nearClipPlane, 0.01f);
-        const float farPlane = std::max(camera->farClipPlane, nearPlane + 0.1f);
-        const Matrix4 viewProjection =
-            Perspective(std::clamp(camera->fieldOfView, 1.0f, 179.0f), aspect, nearPlane, farPlane) * view;
+        // A short draw distance brings the far plane in, and the fog closes before it.
+        const float reach = quality.drawDistance > 0.0f ? quality.drawDistance : camera->farClipPlane;
+        const float farPlane = std::max(std::min(camera->farClipPlane, reach), nearPlane + 0.1f);
+        const float fieldOfView = std::clamp(camera->fieldOfView, 1.0f, 179.0f);
+        const Matrix4 viewProjection = Perspective(fieldOfView, aspect, nearPlane, farPlane) * view;
+        Vec3 fog{settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.0f : 0.0f};
+        if (quality.drawDistance > 0.0f) {
+            fog.y = std::min(settings.fog ? fog.y : farPlane, farPlane * 0.95f);
+            fog.x = std::min(settings.fog ? fog.x : fog.y * 0.5f, fog.y * 0.5f);
+            fog.z = 1.0f;
+        }
 
         StepSpecks(dt, cameraPosition);
 
@@ -453,6 +494,7 @@ struct Renderer::Impl {
                 const GpuMesh* gpu = Upload(renderer->mesh ? renderer->mesh : PrimitiveMesh(renderer->shape));
                 if (!gpu) continue;
                 DrawItem item{gpu, {renderer->LocalToWorld().m, renderer->color}, 0.0f};
+                if (quality.drawDistance > 0.0f && Beyond(item.instance.model, cameraPosition, farPlane)) continue;
                 if (renderer->drawOnTop && firstPerson) {
                     onTop.push_back(item);
                 } else if (renderer->Transparent()) {
@@ -496,24 +538,6 @@ struct Renderer::Impl {
         }
         toLight = toLight.Normalized();
 
-        glUseProgram(sceneProgram);
-        glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, viewProjection.m.data());
-        glUniform3f(uToLight, toLight.x, toLight.y, toLight.z);
-        glUniform3f(uLightColor, lightColor.r, lightColor.g, lightColor.b);
-        glUniform3f(uAmbient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
-        glUniform3f(uCamera, cameraPosition.x, cameraPosition.y, cameraPosition.z);
-        glUniform3f(uFogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-        glUniform3f(uFog, settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.0f : 0.0f);
-        glUniform1f(uUnlit, 0.0f);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        // Seen from outside, the engine's triangles run clockwise on the screen.
-        glFrontFace(GL_CW);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-
         upload.clear();
         for (const DrawItem& item : solids) upload.push_back(item.instance);
         const std::size_t firstSeeThrough = upload.size();
@@ -533,9 +557,7 @@ struct Renderer::Impl {
         stats.instances = static_cast<int>(upload.size()) + models.Count();
         stats.models = models.Count();
         stats.sceneDraws = 0;
-        const render::SceneLighting lighting{viewProjection, toLight, lightColor, settings.ambientLight,
-                                             cameraPosition, settings.fogColor,
-                                             {settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.0f : 0.0f}};
+        stats.shadowDraws = 0;
         const auto drawRun = [&](const GpuMesh* mesh, std::size_t first, std::size_t count) {
             glBindVertexArray(mesh->vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -546,12 +568,72 @@ struct Renderer::Impl {
             }
             glDrawElementsInstanced(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(count));
-            ++stats.sceneDraws;
         };
+
+        // The sun's shadow map first: the solid shapes and the models in the world cast.
+        const bool sunLit = lightColor.r + lightColor.g + lightColor.b > 0.0f;
+        if (!shadow.Resize(quality.shadowMapSize) || !sunLit) {
+            // Nothing is cast: the term reads the map as all in the sun.
+        } else {
+            Vec3 ahead = eye.Forward();
+            ahead.y = 0.0f;
+            ahead = ahead.SqrMagnitude() > 1e-6f ? ahead.Normalized() : Vec3{};
+            shadow.Aim(cameraPosition + ahead * (kShadowReach * 0.5f), toLight, kShadowReach);
+            shadow.Begin();
+            for (std::size_t i = 0; i < solids.size();) {
+                std::size_t j = i + 1;
+                while (j < solids.size() && solids[j].mesh == solids[i].mesh) ++j;
+                drawRun(solids[i].mesh, i, j - i);
+                ++stats.shadowDraws;
+                i = j;
+            }
+            stats.shadowDraws += models.DrawCasters(shadow.LightViewProjection());
+            shadow.End(static_cast<GLuint>(window), width, height);
+        }
+        const bool shadowed = shadow.Active() && sunLit;
+
+        const bool offscreen = target.Begin(width, height, quality.resolutionScale, quality.multisamples);
+        clear();
+        if (settings.sky.kind == SkyKind::Open) {
+            const float tanY = std::tan(fieldOfView * mathf::kDeg2Rad * 0.5f);
+            const render::SkyView skyView{eye.Forward(), eye.Right() * (tanY * aspect), eye.Up() * tanY, toLight,
+                                          sunLit, settings.skybox.GetFloat("_Rotation")};
+            sky.Draw(skyView, settings.sky, settings.skyColor);
+        }
+
+        glUseProgram(sceneProgram);
+        shadow.BindMap();
+        if (shadowed) {
+            shadow.Apply(sceneShadow);
+        } else {
+            glUniform1i(sceneShadow.map, render::kShadowUnit);
+            glUniform3f(sceneShadow.params, 0.0f, 0.0f, 0.0f);
+        }
+        glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, viewProjection.m.data());
+        glUniform3f(uToLight, toLight.x, toLight.y, toLight.z);
+        glUniform3f(uLightColor, lightColor.r, lightColor.g, lightColor.b);
+        glUniform3f(uAmbient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
+        glUniform3f(uCamera, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+        glUniform3f(uFogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+        glUniform3f(uFog, fog.x, fog.y, fog.z);
+        glUniform1f(uUnlit, 0.0f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // Seen from outside, the engine's triangles run clockwise on the screen.
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+
+        const render::SceneLighting lighting{viewProjection, toLight, lightColor, settings.ambientLight,
+                                             cameraPosition, settings.fogColor, fog,
+                                             shadowed ? &shadow : nullptr};
         for (std::size_t i = 0; i < solids.size();) {
             std::size_t j = i + 1;
             while (j < solids.size() && solids[j].mesh == solids[i].mesh) ++j;
             drawRun(solids[i].mesh, i, j - i);
+            ++stats.sceneDraws;
             i = j;
         }
         if (const int drawn = models.Draw(lighting, false); drawn > 0) {
@@ -566,12 +648,14 @@ struct Renderer::Impl {
             std::size_t j = i + 1;
             while (j < seeThrough.size() && seeThrough[j].mesh == seeThrough[i].mesh) ++j;
             drawRun(seeThrough[i].mesh, firstSeeThrough + i, j - i);
+            ++stats.sceneDraws;
             i = j;
         }
         glDepthMask(GL_TRUE);
         if (!onTop.empty() || models.AnyOnTop()) {
-            // Over the world: its own depth, from nothing.
+            // Over the world: its own depth, from nothing, and out of the world's shadows.
             glClear(GL_DEPTH_BUFFER_BIT);
+            glUniform3f(sceneShadow.params, 0.0f, 0.0f, 0.0f);
             if (const int drawn = models.Draw(lighting, true); drawn > 0) {
                 stats.sceneDraws += drawn;
                 glUseProgram(sceneProgram);
@@ -590,11 +674,13 @@ struct Renderer::Impl {
                        (onTop[j].instance.color.a < 1.0f) == seeThroughPart)
                     ++j;
                 drawRun(onTop[i].mesh, firstOnTop + i, j - i);
+                ++stats.sceneDraws;
                 i = j - 1;
             }
             glDepthMask(GL_TRUE);
         }
         glBindVertexArray(0);
+        if (offscreen) target.End(static_cast<GLuint>(window));
     }
 
     // --- the interface
@@ -883,6 +969,12 @@ void Renderer::Draw(int width, int height) {
 void Renderer::PreloadArt() { impl_->models.Preload(); }
 
 void Renderer::Finish() const { glFinish(); }
+
+std::size_t Renderer::TextureBytes() const {
+    const std::size_t atlas = static_cast<std::size_t>(render::Atlas::kSize) * render::Atlas::kSize * 4;
+    return atlas + impl_->models.TextureBytes() + impl_->sky.TextureBytes() + impl_->shadow.TextureBytes() +
+           impl_->target.Bytes();
+}
 
 void Renderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const {
     rgba.resize(static_cast<std::size_t>(width) * height * 4);
