@@ -26,7 +26,10 @@ bool SceneTarget::Begin(int width, int height, float scale, int samples) {
         maxSamples_ = std::max(1, static_cast<int>(most));
     }
     samples = std::clamp(samples, 1, maxSamples_);
-    if (scale >= 1.0f && samples <= 1) return false;
+    if (scale >= 1.0f && samples <= 1) {
+        Release();
+        return false;
+    }
     const int w = std::max(1, static_cast<int>(std::lround(width * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(height * scale)));
     if (w != width_ || h != height_ || samples != samples_ || !framebuffer_) {
