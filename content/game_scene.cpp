@@ -367,6 +367,7 @@ void BuildGameScene(platform::Scene& scene, weapons::Table table) {
     GameObject* world = Node("World");
     GameObject* ground = Block("Ground", world, {0.0f, -0.5f, 0.0f}, {110.0f, 1.0f, 110.0f}, "Ground");
     LookTheScene(scene.Name(), *ground->GetComponent<platform::MeshRenderer>());
+    ground->GetComponent<platform::MeshRenderer>()->castShadows = false;
     LookTheSky(scene.Name());
     Scenery(scene.Name(), world);
 

@@ -363,7 +363,7 @@ void BuildLobby(platform::Scene&, weapons::Table table) {
     CarFigure(show->FindChild("ShowJeep"), platform::Color{0.36f, 0.40f, 0.26f, 1.0f});
     Dress(Node("Art", show->FindChild("ShowJeep")), "ShowJeep", show->FindChild("ShowJeep"));
     Look(Node("ShowGround", show), platform::PrimitiveShape::Box, {60.0f, 0.2f, 30.0f},
-         LookOf("Ground"), {0.0f, -0.1f, 0.0f});
+         LookOf("Ground"), {0.0f, -0.1f, 0.0f})->castShadows = false;
 
     platform::GameObject* controller = Node("MainMenu");
     auto* menu = controller->AddComponent<MainMenuScript>();

@@ -68,7 +68,7 @@ out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, uToLight), 0.0);
-    diffuse *= SunShadow(vWorld, n);
+    if (diffuse > 0.0) diffuse *= SunShadow(vWorld, n);
     vec3 lit = mix(vColor.rgb * (uAmbient + uLightColor * diffuse), vColor.rgb, uUnlit);
     float d = distance(vWorld, uCamera);
     float f = uFog.z * clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -125,6 +125,7 @@ struct DrawItem {
     const GpuMesh* mesh;
     Instance instance;
     float distance;
+    bool casts = true;
 };
 
 /// A short-lived speck the renderer shows for what an emitter emitted.
@@ -493,7 +494,7 @@ struct Renderer::Impl {
                 if (!hidden.empty() && std::binary_search(hidden.begin(), hidden.end(), renderer)) continue;
                 const GpuMesh* gpu = Upload(renderer->mesh ? renderer->mesh : PrimitiveMesh(renderer->shape));
                 if (!gpu) continue;
-                DrawItem item{gpu, {renderer->LocalToWorld().m, renderer->color}, 0.0f};
+                DrawItem item{gpu, {renderer->LocalToWorld().m, renderer->color}, 0.0f, renderer->castShadows};
                 if (quality.drawDistance > 0.0f && Beyond(item.instance.model, cameraPosition, farPlane)) continue;
                 if (renderer->drawOnTop && firstPerson) {
                     onTop.push_back(item);
@@ -515,8 +516,10 @@ struct Renderer::Impl {
                           (speck.position - cameraPosition).SqrMagnitude()};
             seeThrough.push_back(item);
         }
-        std::sort(solids.begin(), solids.end(),
-                  [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+        // By mesh, and within one the casters of shadows together (the shadow map's runs).
+        std::sort(solids.begin(), solids.end(), [](const DrawItem& a, const DrawItem& b) {
+            return a.mesh != b.mesh ? a.mesh < b.mesh : a.casts > b.casts;
+        });
         std::sort(seeThrough.begin(), seeThrough.end(),
                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
         // Solid parts first, by mesh, then the see-through ones (a muzzle flash) over them.
@@ -582,9 +585,11 @@ struct Renderer::Impl {
             shadow.Begin();
             for (std::size_t i = 0; i < solids.size();) {
                 std::size_t j = i + 1;
-                while (j < solids.size() && solids[j].mesh == solids[i].mesh) ++j;
-                drawRun(solids[i].mesh, i, j - i);
-                ++stats.shadowDraws;
+                while (j < solids.size() && solids[j].mesh == solids[i].mesh && solids[j].casts == solids[i].casts) ++j;
+                if (solids[i].casts) {
+                    drawRun(solids[i].mesh, i, j - i);
+                    ++stats.shadowDraws;
+                }
                 i = j;
             }
             stats.shadowDraws += models.DrawCasters(shadow.LightViewProjection());
@@ -594,12 +599,6 @@ struct Renderer::Impl {
 
         const bool offscreen = target.Begin(width, height, quality.resolutionScale, quality.multisamples);
         clear();
-        if (settings.sky.kind == SkyKind::Open) {
-            const float tanY = std::tan(fieldOfView * mathf::kDeg2Rad * 0.5f);
-            const render::SkyView skyView{eye.Forward(), eye.Right() * (tanY * aspect), eye.Up() * tanY, toLight,
-                                          sunLit, settings.skybox.GetFloat("_Rotation")};
-            sky.Draw(skyView, settings.sky, settings.skyColor);
-        }
 
         glUseProgram(sceneProgram);
         shadow.BindMap();
@@ -639,6 +638,17 @@ struct Renderer::Impl {
         if (const int drawn = models.Draw(lighting, false); drawn > 0) {
             stats.sceneDraws += drawn;
             glUseProgram(sceneProgram);
+        }
+        // The sky after the solid world, only where it left the view empty, and before what
+        // is seen through.
+        if (settings.sky.kind == SkyKind::Open) {
+            const float tanY = std::tan(fieldOfView * mathf::kDeg2Rad * 0.5f);
+            const render::SkyView skyView{eye.Forward(), eye.Right() * (tanY * aspect), eye.Up() * tanY, toLight,
+                                          sunLit, settings.skybox.GetFloat("_Rotation")};
+            sky.Draw(skyView, settings.sky, settings.skyColor);
+            ++stats.sceneDraws;
+            glUseProgram(sceneProgram);
+            glEnable(GL_CULL_FACE);
         }
         // See-through things from far to near, over the solid ones, without hiding each other.
         glEnable(GL_BLEND);

@@ -51,6 +51,9 @@ public:
     /// Drawn after the world and over it (the first-person arms and weapon, which must never
     /// sink into a wall the player stands against).
     bool drawOnTop = false;
+    /// Whether it shades what lies beyond it from the sun; the ground, which could only shade
+    /// what is under it, need not.
+    bool castShadows = true;
 
     /// The mesh drawn: `mesh` when set, else the primitive.
     const Mesh& DrawnMesh() const;

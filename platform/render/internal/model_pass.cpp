@@ -67,7 +67,7 @@ void main() {
     // Drawn from both sides: a face seen from behind is lit as its other side.
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, uToLight), 0.0);
-    diffuse *= SunShadow(vWorld, n);
+    if (diffuse > 0.0) diffuse *= SunShadow(vWorld, n);
     vec3 lit = colour.rgb * (uAmbient + uLightColor * diffuse);
     float d = distance(vWorld, uCamera);
     float f = uFog.z * clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);

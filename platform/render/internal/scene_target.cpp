@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace platform::render {
 
@@ -24,6 +25,13 @@ bool SceneTarget::Begin(int width, int height, float scale, int samples) {
         GLint most = 1;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
         maxSamples_ = std::max(1, static_cast<int>(most));
+        // A renderer on the processor pays for every sample in its own time (four samples
+        // made the frame several times slower there), where a graphics chip resolves them
+        // almost for free: only a chip gets them.
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string_view renderer = name ? name : "";
+        for (std::string_view software : {"llvmpipe", "softpipe", "SwiftShader"})
+            if (renderer.find(software) != std::string_view::npos) maxSamples_ = 1;
     }
     samples = std::clamp(samples, 1, maxSamples_);
     if (scale >= 1.0f && samples <= 1) {

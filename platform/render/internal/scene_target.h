@@ -22,7 +22,7 @@ public:
     /// Binds the picture the view of a `width` x `height` window is drawn into, at `scale` of
     /// its size or with `samples` a pixel (a smaller picture has one), and sets the viewport.
     /// Returns false, binding nothing, when the view goes straight to the window: nothing asked
-    /// or the driver cannot.
+    /// or the driver cannot. A software renderer takes no extra samples.
     bool Begin(int width, int height, float scale, int samples);
     /// Copies the picture into the framebuffer `window`, over the whole of it.
     void End(unsigned window);

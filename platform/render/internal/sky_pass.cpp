@@ -11,14 +11,15 @@
 namespace platform::render {
 namespace {
 
-// One triangle past the screen's corners, its corners numbered by the vertex: no buffer.
+// One triangle past the screen's corners at the far plane, its corners numbered by the
+// vertex: no buffer.
 constexpr const char* kSkyVertex = R"(
 precision highp float;
 out vec2 vView;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vView = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -79,7 +80,8 @@ std::vector<std::uint8_t> CloudNoise() {
         std::vector<float> grid(static_cast<std::size_t>(cells) * cells);
         for (float& g : grid) g = next();
         const auto at = [&](int x, int y) {
-            return grid[static_cast<std::size_t>(((y % cells + cells) % cells) * cells + (x % cells + cells) % cells)];
+            const int row = (y % cells + cells) % cells, column = (x % cells + cells) % cells;
+            return grid[static_cast<std::size_t>(row) * static_cast<std::size_t>(cells) + static_cast<std::size_t>(column)];
         };
         const float step = static_cast<float>(cells) / kCloudSize;
         for (int y = 0; y < kCloudSize; ++y) {
@@ -90,7 +92,7 @@ std::vector<std::uint8_t> CloudNoise() {
                 const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
                 const float top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * sx;
                 const float bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * sx;
-                sum[static_cast<std::size_t>(y * kCloudSize + x)] += weight * (top + (bottom - top) * sy);
+                sum[static_cast<std::size_t>(y) * kCloudSize + static_cast<std::size_t>(x)] += weight * (top + (bottom - top) * sy);
             }
         }
     }
@@ -149,7 +151,9 @@ std::size_t SkyPass::TextureBytes() const {
 }
 
 void SkyPass::Draw(const SkyView& view, const SkyLook& look, Color horizon) {
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, so only where nothing is drawn yet.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -173,6 +177,7 @@ void SkyPass::Draw(const SkyView& view, const SkyLook& look, Color horizon) {
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }
 

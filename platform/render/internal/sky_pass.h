@@ -24,7 +24,7 @@ struct SkyView {
     float rotation;
 };
 
-/// Draws an open sky over the whole view before the world: a gradient from the horizon up,
+/// Draws an open sky behind the solid world: a gradient from the horizon up,
 /// the sun's disc and its glow, and clouds from a tiling noise made once at setup. The fog
 /// fades the world into the same horizon colour, so far things sink into it.
 class SkyPass {
@@ -35,7 +35,8 @@ public:
     SkyPass& operator=(const SkyPass&) = delete;
 
     bool Setup(std::string& error);
-    /// Draws over the bound framebuffer without touching its depth; leaves its program bound.
+    /// Draws where the bound framebuffer's depth is still the far plane's, without writing
+    /// depth; leaves its program bound.
     void Draw(const SkyView& view, const SkyLook& look, Color horizon);
     /// Bytes of the cloud texture on the card.
     std::size_t TextureBytes() const;
