@@ -12,6 +12,7 @@
 #include "content/player_rig.h"
 #include "content/scenery.h"
 #include "content/scenes.h"
+#include "content/sky_looks.h"
 #include "content/story_missions.h"
 #include "content/surfaces.h"
 #include "content/weapon_shop.h"
@@ -371,6 +372,8 @@ void BuildGameScene(platform::Scene& scene, weapons::Table table) {
     GameObject* ground = Block("Ground", world, {0.0f, -0.5f, 0.0f}, {110.0f, 1.0f, 110.0f}, "Ground");
     LookTheScene(scene.Name(), *ground->GetComponent<platform::MeshRenderer>());
     PaveTheScene(scene.Name());
+    ground->GetComponent<platform::MeshRenderer>()->castShadows = false;
+    LookTheSky(scene.Name());
     Scenery(scene.Name(), world);
 
     PlayerRig(*manager, gameplay, table);

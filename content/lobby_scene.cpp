@@ -13,6 +13,7 @@
 #include "content/art.h"
 #include "content/scenes.h"
 #include "content/surfaces.h"
+#include "content/sky_looks.h"
 #include "presentation/hold_before_camera.h"
 #include "presentation/panel_toggle.h"
 #include "content/store_weapons.h"
@@ -388,6 +389,7 @@ void BuildLobby(platform::Scene& scene, weapons::Table table) {
     sun->GetTransform().SetRotation(platform::Quat::Euler(50.0f, -30.0f, 0.0f));
     // The look settings outlive scenes: the lobby sets its own clear desert day.
     platform::Engine::Current().Get<platform::RenderSettings>() = platform::RenderSettings(platform::Engine::Current());
+    LookTheSky(kLobby);
 
     // Behind the menus the camera tours the show pieces: the soldier, the dog and the jeep.
     platform::GameObject* show = Node("Showroom");
@@ -406,8 +408,11 @@ void BuildLobby(platform::Scene& scene, weapons::Table table) {
     DogFigure(show->FindChild("ShowDog"));
     CarFigure(show->FindChild("ShowJeep"), platform::Color{0.36f, 0.40f, 0.26f, 1.0f});
     Dress(Node("Art", show->FindChild("ShowJeep")), "ShowJeep", show->FindChild("ShowJeep"));
-    Look(Node("ShowGround", show), platform::PrimitiveShape::Box, {60.0f, 0.2f, 30.0f},
-         LookOf("Ground"), {0.0f, -0.1f, 0.0f})->surface = platform::Surface::Ground;
+    platform::MeshRenderer* showGround =
+        Look(Node("ShowGround", show), platform::PrimitiveShape::Box, {60.0f, 0.2f, 30.0f},
+             LookOf("Ground"), {0.0f, -0.1f, 0.0f});
+    showGround->surface = platform::Surface::Ground;
+    showGround->castShadows = false;
     PaveTheScene(kLobby);
 
     platform::GameObject* controller = Node("MainMenu");

@@ -5,6 +5,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
+#include "platform/view/render_quality.h"
 #include "state/saved_keys.h"
 
 namespace {
@@ -15,12 +16,14 @@ struct QualitySetting {
     int engineLevel;
     bool callLevelProps;
     bool sunOff;
+    /// What the renderer draws at this choice.
+    platform::GraphicsQuality graphics;
 };
 
 constexpr std::array<QualitySetting, 3> kSettings{{
-    {GameSettingsManager::Quality::VeryLow, 0, false, true},
-    {GameSettingsManager::Quality::Low, 2, false, false},
-    {GameSettingsManager::Quality::High, 3, true, false},
+    {GameSettingsManager::Quality::VeryLow, 0, false, true, platform::GraphicsQuality::VeryLow},
+    {GameSettingsManager::Quality::Low, 2, false, false, platform::GraphicsQuality::Low},
+    {GameSettingsManager::Quality::High, 3, true, false, platform::GraphicsQuality::High},
 }};
 // Apply looks a choice up by its saved number.
 static_assert(kSettings[0].quality == GameSettingsManager::Quality::VeryLow &&
@@ -67,6 +70,7 @@ void GameSettingsManager::Apply(Quality quality) {
     platform::Prefs().SetInt(keys::Quality, static_cast<int>(quality));
     if (setting.sunOff) platform::SetActive(DirectionalLight, false);
     platform::App().SetQualityLevel(setting.engineLevel);
+    platform::Engine::Current().Get<platform::RenderQuality>().Choose(setting.graphics);
 }
 
 void GameSettingsManager::OnSliderValueChanged(float _index) {

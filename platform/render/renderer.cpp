@@ -16,13 +16,17 @@
 #include "platform/render/internal/atlas.h"
 #include "platform/render/internal/effects_pass.h"
 #include "platform/render/internal/model_pass.h"
+#include "platform/render/internal/scene_target.h"
 #include "platform/render/internal/shader_program.h"
+#include "platform/render/internal/shadow_pass.h"
+#include "platform/render/internal/sky_pass.h"
 #include "platform/render/internal/surface_textures.h"
 #include "platform/render/internal/ui_icons.h"
 #include "platform/render/internal/ui_theme.h"
 #include "platform/view/camera.h"
 #include "platform/view/mesh_renderer.h"
 #include "platform/view/particles.h"
+#include "platform/view/render_quality.h"
 #include "platform/view/render_settings.h"
 #include "platform/ui/ui.h"
 
@@ -108,6 +112,7 @@ void main() {
     vec3 n = SurfaceNormal(face);
     vec3 albedo = SurfaceAlbedo(vColor.rgb, face);
     float diffuse = max(dot(n, uToLight), 0.0);
+    if (diffuse > 0.0) diffuse *= SunShadow(vWorld, n);
     vec3 lit = mix(albedo * (uAmbient + uLightColor * diffuse), albedo, uUnlit);
     float d = distance(vWorld, uCamera);
     float f = uFog.z * clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -166,8 +171,24 @@ struct DrawItem {
     float distance;
     /// The picture it wears (null: its colour alone).
     const render::SurfaceBinding* surface = nullptr;
+    bool casts = true;
 };
 
+
+/// Metres each way round the camera the sun's shadows fall in: the fighting ground in front of
+/// the player; past it the fog has most of the world anyway.
+constexpr float kShadowReach = 40.0f;
+
+/// Whether a shape lies wholly past `distance` from the eye: its centre farther than that by
+/// more than its largest axis could reach (the ground's plane is ten units a side).
+bool Beyond(const std::array<float, 16>& model, Vec3 eye, float distance) {
+    const auto axis = [&](int column) {
+        return Vec3{model[column * 4], model[column * 4 + 1], model[column * 4 + 2]}.Magnitude();
+    };
+    const float size = std::max({axis(0), axis(1), axis(2)});
+    const Vec3 at{model[12], model[13], model[14]};
+    return (at - eye).Magnitude() - size * 5.0f > distance;
+}
 
 Matrix4 Perspective(float fovDegrees, float aspect, float nearPlane, float farPlane) {
     Matrix4 p;
@@ -225,6 +246,10 @@ struct Renderer::Impl {
     GLint uSurface = -1, uSurfaceInverseMean = -1;
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
+    render::ShadowUniforms sceneShadow;
+    render::ShadowPass shadow;
+    render::SkyPass sky;
+    render::SceneTarget target;
 
     GLuint uiProgram = 0;
     GLint uScreen = -1, uAtlasSampler = -1;
@@ -247,6 +272,8 @@ struct Renderer::Impl {
     render::EffectsPass effects;
     render::SurfaceTextures surfaces;
     bool normalMaps = true;
+    /// This frame's: the renderer's switch and the graphics level's both on.
+    bool bumpsThisFrame = true;
     std::vector<const MeshRenderer*> hidden;
     const std::vector<render::EffectsPass::Speck> noSpecks;
     double lastTime = -1.0;
@@ -280,7 +307,7 @@ struct Renderer::Impl {
         }
         glActiveTexture(GL_TEXTURE0 + kSurfacePictureUnit);
         glBindTexture(GL_TEXTURE_2D, surface->picture);
-        const bool bumps = normalMaps && surface->normalMap;
+        const bool bumps = bumpsThisFrame && surface->normalMap;
         if (bumps) {
             glActiveTexture(GL_TEXTURE0 + kSurfaceNormalsUnit);
             glBindTexture(GL_TEXTURE_2D, surface->normalMap);
@@ -291,8 +318,11 @@ struct Renderer::Impl {
     }
 
     bool Setup() {
-        sceneProgram = render::LinkProgram(kSceneVertex, kSceneFragment, "the scene's shaders", error);
+        sceneProgram = render::LinkProgram(kSceneVertex, render::WithShadowTerm(kSceneFragment).c_str(),
+                                           "the scene's shaders", error);
         if (!sceneProgram) return false;
+        sceneShadow.Find(sceneProgram);
+        if (!shadow.Setup(error) || !sky.Setup(error)) return false;
         uViewProjection = glGetUniformLocation(sceneProgram, "uViewProjection");
         uToLight = glGetUniformLocation(sceneProgram, "uToLight");
         uLightColor = glGetUniformLocation(sceneProgram, "uLightColor");
@@ -415,10 +445,15 @@ struct Renderer::Impl {
 
     void DrawScene(int width, int height) {
         const RenderSettings& settings = engine.Get<RenderSettings>();
+        const RenderQuality& quality = engine.Get<RenderQuality>();
+        GLint window = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &window);
+        const auto clear = [&] {
+            glClearColor(settings.skyColor.r, settings.skyColor.g, settings.skyColor.b, 1.0f);
+            glClearDepth(1.0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        };
         glViewport(0, 0, width, height);
-        glClearColor(settings.skyColor.r, settings.skyColor.g, settings.skyColor.b, 1.0f);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         const Camera* camera = Camera::Shown();
         const double now = engine.time.realtimeSinceStartup;
         // Specks age by the time that really passed since the last drawing, however long (a
@@ -426,6 +461,7 @@ struct Renderer::Impl {
         const float dt = lastTime < 0.0 ? 0.0f : static_cast<float>(std::max(now - lastTime, 0.0));
         lastTime = now;
         if (!camera) {
+            clear();
             effects.Clear();
             return;
         }
@@ -435,9 +471,17 @@ struct Renderer::Impl {
                              Matrix4::TRS(cameraPosition, eye.Rotation(), {1.0f, 1.0f, 1.0f}).Inverse();
         const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
         const float nearPlane = std::max(camera->nearClipPlane, 0.01f);
-        const float farPlane = std::max(camera->farClipPlane, nearPlane + 0.1f);
-        const Matrix4 viewProjection =
-            Perspective(std::clamp(camera->fieldOfView, 1.0f, 179.0f), aspect, nearPlane, farPlane) * view;
+        // A short draw distance brings the far plane in, and the fog closes before it.
+        const float reach = quality.drawDistance > 0.0f ? quality.drawDistance : camera->farClipPlane;
+        const float farPlane = std::max(std::min(camera->farClipPlane, reach), nearPlane + 0.1f);
+        const float fieldOfView = std::clamp(camera->fieldOfView, 1.0f, 179.0f);
+        const Matrix4 viewProjection = Perspective(fieldOfView, aspect, nearPlane, farPlane) * view;
+        Vec3 fog{settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.0f : 0.0f};
+        if (quality.drawDistance > 0.0f) {
+            fog.y = std::min(settings.fog ? fog.y : farPlane, farPlane * 0.95f);
+            fog.x = std::min(settings.fog ? fog.x : fog.y * 0.5f, fog.y * 0.5f);
+            fog.z = 1.0f;
+        }
 
         effects.Step(dt);
 
@@ -459,7 +503,9 @@ struct Renderer::Impl {
                 if (!hidden.empty() && std::binary_search(hidden.begin(), hidden.end(), renderer)) continue;
                 const GpuMesh* gpu = Upload(renderer->mesh ? renderer->mesh : PrimitiveMesh(renderer->shape));
                 if (!gpu) continue;
-                DrawItem item{gpu, {renderer->LocalToWorld().m, renderer->color}, 0.0f, surfaces.Of(renderer->surface)};
+                DrawItem item{gpu, {renderer->LocalToWorld().m, renderer->color}, 0.0f,
+                              surfaces.Of(renderer->surface), renderer->castShadows};
+                if (quality.drawDistance > 0.0f && Beyond(item.instance.model, cameraPosition, farPlane)) continue;
                 if (renderer->drawOnTop && firstPerson) {
                     onTop.push_back(item);
                 } else if (renderer->Transparent()) {
@@ -479,8 +525,11 @@ struct Renderer::Impl {
                           (speck.position - cameraPosition).SqrMagnitude()};
             seeThrough.push_back(item);
         }
+        // By picture, then mesh, and within one the casters of shadows together (the shadow
+        // map's runs).
         std::sort(solids.begin(), solids.end(), [](const DrawItem& a, const DrawItem& b) {
-            return a.surface != b.surface ? std::less<>()(a.surface, b.surface) : std::less<>()(a.mesh, b.mesh);
+            if (a.surface != b.surface) return std::less<>()(a.surface, b.surface);
+            return a.mesh != b.mesh ? std::less<>()(a.mesh, b.mesh) : a.casts > b.casts;
         });
         std::sort(seeThrough.begin(), seeThrough.end(),
                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
@@ -503,24 +552,6 @@ struct Renderer::Impl {
         }
         toLight = toLight.Normalized();
 
-        glUseProgram(sceneProgram);
-        glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, viewProjection.m.data());
-        glUniform3f(uToLight, toLight.x, toLight.y, toLight.z);
-        glUniform3f(uLightColor, lightColor.r, lightColor.g, lightColor.b);
-        glUniform3f(uAmbient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
-        glUniform3f(uCamera, cameraPosition.x, cameraPosition.y, cameraPosition.z);
-        glUniform3f(uFogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-        glUniform3f(uFog, settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.0f : 0.0f);
-        glUniform1f(uUnlit, 0.0f);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        // Seen from outside, the engine's triangles run clockwise on the screen.
-        glFrontFace(GL_CW);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-
         upload.clear();
         for (const DrawItem& item : solids) upload.push_back(item.instance);
         const std::size_t firstSeeThrough = upload.size();
@@ -541,14 +572,8 @@ struct Renderer::Impl {
         stats.models = models.Count();
         stats.textureBytes = surfaces.Bytes();
         stats.sceneDraws = 0;
-        const render::SceneLighting lighting{viewProjection, toLight, lightColor, settings.ambientLight,
-                                             cameraPosition, settings.fogColor,
-                                             {settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.0f : 0.0f}};
-        const render::SurfaceBinding* bound = nullptr;
-        BindSurface(nullptr);
-        const auto drawRun = [&](const GpuMesh* mesh, std::size_t first, std::size_t count,
-                                 const render::SurfaceBinding* surface = nullptr) {
-            if (surface != bound) BindSurface(bound = surface);
+        stats.shadowDraws = 0;
+        const auto drawInstances = [&](const GpuMesh* mesh, std::size_t first, std::size_t count) {
             glBindVertexArray(mesh->vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
             for (int column = 0; column < 5; ++column) {
@@ -558,7 +583,70 @@ struct Renderer::Impl {
             }
             glDrawElementsInstanced(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(count));
-            ++stats.sceneDraws;
+        };
+
+        // The sun's shadow map first: the solid shapes and the models in the world cast.
+        const bool sunLit = lightColor.r + lightColor.g + lightColor.b > 0.0f;
+        if (!shadow.Resize(quality.shadowMapSize) || !sunLit) {
+            // Nothing is cast: the term reads the map as all in the sun.
+        } else {
+            Vec3 ahead = eye.Forward();
+            ahead.y = 0.0f;
+            ahead = ahead.SqrMagnitude() > 1e-6f ? ahead.Normalized() : Vec3{};
+            shadow.Aim(cameraPosition + ahead * (kShadowReach * 0.5f), toLight, kShadowReach);
+            shadow.Begin();
+            for (std::size_t i = 0; i < solids.size();) {
+                std::size_t j = i + 1;
+                while (j < solids.size() && solids[j].mesh == solids[i].mesh && solids[j].casts == solids[i].casts) ++j;
+                if (solids[i].casts) {
+                    drawInstances(solids[i].mesh, i, j - i);
+                    ++stats.shadowDraws;
+                }
+                i = j;
+            }
+            stats.shadowDraws += models.DrawCasters(shadow.LightViewProjection());
+            shadow.End(static_cast<GLuint>(window), width, height);
+        }
+        const bool shadowed = shadow.Active() && sunLit;
+
+        const bool offscreen = target.Begin(width, height, quality.resolutionScale, quality.multisamples);
+        clear();
+
+        glUseProgram(sceneProgram);
+        shadow.BindMap();
+        if (shadowed) {
+            shadow.Apply(sceneShadow);
+        } else {
+            glUniform1i(sceneShadow.map, render::kShadowUnit);
+            glUniform3f(sceneShadow.params, 0.0f, 0.0f, 0.0f);
+        }
+        glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, viewProjection.m.data());
+        glUniform3f(uToLight, toLight.x, toLight.y, toLight.z);
+        glUniform3f(uLightColor, lightColor.r, lightColor.g, lightColor.b);
+        glUniform3f(uAmbient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
+        glUniform3f(uCamera, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+        glUniform3f(uFogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+        glUniform3f(uFog, fog.x, fog.y, fog.z);
+        glUniform1f(uUnlit, 0.0f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // Seen from outside, the engine's triangles run clockwise on the screen.
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+
+        const render::SceneLighting lighting{viewProjection, toLight, lightColor, settings.ambientLight,
+                                             cameraPosition, settings.fogColor, fog,
+                                             shadowed ? &shadow : nullptr};
+        bumpsThisFrame = normalMaps && quality.normalMaps;
+        const render::SurfaceBinding* bound = nullptr;
+        BindSurface(nullptr);
+        const auto drawRun = [&](const GpuMesh* mesh, std::size_t first, std::size_t count,
+                                 const render::SurfaceBinding* surface = nullptr) {
+            if (surface != bound) BindSurface(bound = surface);
+            drawInstances(mesh, first, count);
         };
         const auto sameRun = [](const DrawItem& a, const DrawItem& b) {
             return a.mesh == b.mesh && a.surface == b.surface;
@@ -567,11 +655,23 @@ struct Renderer::Impl {
             std::size_t j = i + 1;
             while (j < solids.size() && sameRun(solids[j], solids[i])) ++j;
             drawRun(solids[i].mesh, i, j - i, solids[i].surface);
+            ++stats.sceneDraws;
             i = j;
         }
         if (const int drawn = models.Draw(lighting, false); drawn > 0) {
             stats.sceneDraws += drawn;
             glUseProgram(sceneProgram);
+        }
+        // The sky after the solid world, only where it left the view empty, and before what
+        // is seen through.
+        if (settings.sky.kind == SkyKind::Open) {
+            const float tanY = std::tan(fieldOfView * mathf::kDeg2Rad * 0.5f);
+            const render::SkyView skyView{eye.Forward(), eye.Right() * (tanY * aspect), eye.Up() * tanY, toLight,
+                                          sunLit, settings.skybox.GetFloat("_Rotation")};
+            sky.Draw(skyView, settings.sky, settings.skyColor);
+            ++stats.sceneDraws;
+            glUseProgram(sceneProgram);
+            glEnable(GL_CULL_FACE);
         }
         // See-through things from far to near, over the solid ones, without hiding each other.
         glEnable(GL_BLEND);
@@ -581,6 +681,7 @@ struct Renderer::Impl {
             std::size_t j = i + 1;
             while (j < seeThrough.size() && sameRun(seeThrough[j], seeThrough[i])) ++j;
             drawRun(seeThrough[i].mesh, firstSeeThrough + i, j - i, seeThrough[i].surface);
+            ++stats.sceneDraws;
             i = j;
         }
         glDepthMask(GL_TRUE);
@@ -589,8 +690,9 @@ struct Renderer::Impl {
             glUseProgram(sceneProgram);
         }
         if (!onTop.empty() || models.AnyOnTop()) {
-            // Over the world: its own depth, from nothing.
+            // Over the world: its own depth, from nothing, and out of the world's shadows.
             glClear(GL_DEPTH_BUFFER_BIT);
+            glUniform3f(sceneShadow.params, 0.0f, 0.0f, 0.0f);
             if (const int drawn = models.Draw(lighting, true); drawn > 0) {
                 stats.sceneDraws += drawn;
                 glUseProgram(sceneProgram);
@@ -609,11 +711,13 @@ struct Renderer::Impl {
                        (onTop[j].instance.color.a < 1.0f) == seeThroughPart)
                     ++j;
                 drawRun(onTop[i].mesh, firstOnTop + i, j - i);
+                ++stats.sceneDraws;
                 i = j - 1;
             }
             glDepthMask(GL_TRUE);
         }
         glBindVertexArray(0);
+        if (offscreen) target.End(static_cast<GLuint>(window));
     }
 
     // --- the interface
@@ -961,6 +1065,12 @@ void Renderer::SetNormalMaps(bool on) { impl_->normalMaps = on; }
 bool Renderer::NormalMaps() const { return impl_->normalMaps; }
 
 void Renderer::Finish() const { glFinish(); }
+
+std::size_t Renderer::TextureBytes() const {
+    const std::size_t atlas = static_cast<std::size_t>(render::Atlas::kSize) * render::Atlas::kSize * 4;
+    return atlas + impl_->models.TextureBytes() + impl_->sky.TextureBytes() + impl_->shadow.TextureBytes() +
+           impl_->target.Bytes();
+}
 
 void Renderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const {
     rgba.resize(static_cast<std::size_t>(width) * height * 4);

@@ -6,6 +6,7 @@
 // header of it shows OpenGL, the font or the picture library. What it dims, how it draws a held
 // control or an emitter comes from typed fields the content set, never from an object's name.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -29,6 +30,8 @@ struct RenderStats {
     int models = 0;
     /// What the world's tiling pictures take on the card, their mip levels included.
     std::int64_t textureBytes = 0;
+    /// Draw calls into the sun's shadow map.
+    int shadowDraws = 0;
 };
 
 /// One text of the interface the last frame printed: whose it is, how tall its lines came out in
@@ -89,6 +92,10 @@ public:
     /// Draw returns, and a software renderer does most of its work after that; timings that
     /// mean to count the drawing call this.
     void Finish() const;
+
+    /// Bytes of the textures and drawing buffers this renderer keeps on the card (the glyphs,
+    /// the skins, the sky's clouds, the shadow map, the view's own picture).
+    std::size_t TextureBytes() const;
 
     /// The last frame as RGBA rows from the top, `width` x `height`.
     void ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const;

@@ -55,6 +55,9 @@ public:
     /// The picture it wears where the scene's surface table has one (see SurfaceTable),
     /// tinted by `color`; `None` draws the colour alone.
     Surface surface = Surface::None;
+    /// Whether it shades what lies beyond it from the sun; the ground, which could only shade
+    /// what is under it, need not.
+    bool castShadows = true;
 
     /// The mesh drawn: `mesh` when set, else the primitive.
     const Mesh& DrawnMesh() const;

@@ -27,6 +27,22 @@ private:
     std::map<std::string, float, std::less<>> floats_;
 };
 
+/// Whether the view shows a sky of its own behind the world, or only its one colour.
+enum class SkyKind { Flat, Open };
+
+/// The sky of a scene: from the horizon (the settings' sky colour, which the fog fades into) up
+/// to the zenith, the sun's disc where the scene's sun light comes from, and drifting clouds.
+struct SkyLook {
+    SkyKind kind = SkyKind::Flat;
+    Color zenith{0.30f, 0.48f, 0.80f, 1.0f};
+    Color sunColor{1.0f, 0.95f, 0.80f, 1.0f};
+    /// Across the sun's disc, in degrees.
+    float sunSize = 2.0f;
+    /// The share of the sky the clouds cover: 0 clear, 1 overcast.
+    float cloudCover = 0.4f;
+    Color cloudColor{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
 /// Scene-wide look settings: the sky, the light that comes from everywhere, and the fog that
 /// fades far things into the sky. Headless they are only values; a window draws with them.
 class RenderSettings : public EngineService {
@@ -35,6 +51,7 @@ public:
     Material skybox{"Skybox"};
     /// What the view shows where nothing is drawn.
     Color skyColor{0.56f, 0.70f, 0.86f, 1.0f};
+    SkyLook sky;
     /// Added to every surface, lit or not.
     Color ambientLight{0.42f, 0.42f, 0.46f, 1.0f};
     bool fog = true;

@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/view/camera.h"
+#include "platform/view/render_quality.h"
 #include "platform/test_fixture.h"
 #include "platform/ui/ui.h"
 #include "state/saved_keys.h"
@@ -55,24 +56,27 @@ TEST_F(GameSettings, SavedQualityIsAppliedAtStartAndAnUnknownOneAppliesNothing) 
         int level;
         bool levelProps;
         bool sunOn;
+        GraphicsQuality drawn;
     };
     const Case cases[] = {
-        {0, 0, false, false},
-        {1, 2, false, true},
-        {2, 3, true, true},
-        {5, kUntouchedLevel, false, true},  // written by something else
-        {-1, kUntouchedLevel, false, true},
+        {0, 0, false, false, GraphicsQuality::VeryLow},
+        {1, 2, false, true, GraphicsQuality::Low},
+        {2, 3, true, true, GraphicsQuality::High},
+        {5, kUntouchedLevel, false, true, GraphicsQuality::Low},  // written by something else
+        {-1, kUntouchedLevel, false, true, GraphicsQuality::Low},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("saved " + std::to_string(c.saved));
         engine.prefs->SetInt(keys::Quality, c.saved);
         sun->SetActive(true);
         engine.application.SetQualityLevel(kUntouchedLevel);
+        engine.Get<RenderQuality>().Choose(GraphicsQuality::Low);
 
         GameSettingsManager* settings = Settings();
         EXPECT_EQ(Level(), c.level);
         EXPECT_EQ(settings->CallLevelProps, c.levelProps);
         EXPECT_EQ(sun->ActiveSelf(), c.sunOn);
+        EXPECT_EQ(engine.Get<RenderQuality>().level, c.drawn);
         EXPECT_EQ(engine.prefs->GetInt(keys::Quality, -100), c.saved);  // written back as read
         Destroy(&settings->GetGameObject());
         engine.Frame();
@@ -86,12 +90,13 @@ TEST_F(GameSettings, EachChoiceSavesItselfAndSetsItsLevelProps) {
         int saved;
         int level;
         bool levelProps;
+        GraphicsQuality drawn;
     };
     const Case cases[] = {
-        {"SetQualityLow", 1, 2, false},
-        {"SetQualityHigh", 2, 3, true},
-        {"SetQualityVeryLow", 0, 0, false},
-        {"SetQualityHigh", 2, 3, true},
+        {"SetQualityLow", 1, 2, false, GraphicsQuality::Low},
+        {"SetQualityHigh", 2, 3, true, GraphicsQuality::High},
+        {"SetQualityVeryLow", 0, 0, false, GraphicsQuality::VeryLow},
+        {"SetQualityHigh", 2, 3, true, GraphicsQuality::High},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.operation);
@@ -99,6 +104,7 @@ TEST_F(GameSettings, EachChoiceSavesItselfAndSetsItsLevelProps) {
         EXPECT_EQ(engine.prefs->GetInt(keys::Quality, -1), c.saved);
         EXPECT_EQ(Level(), c.level);
         EXPECT_EQ(settings->CallLevelProps, c.levelProps);
+        EXPECT_EQ(engine.Get<RenderQuality>().level, c.drawn);
     }
     // Very low switched the sun off, and nothing switches it back on.
     EXPECT_FALSE(sun->ActiveSelf());

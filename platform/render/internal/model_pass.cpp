@@ -9,6 +9,7 @@
 #include "platform/core/scene.h"
 #include "platform/model/art_library.h"
 #include "platform/render/internal/shader_program.h"
+#include "platform/render/internal/shadow_pass.h"
 #include "platform/view/mesh_renderer.h"
 
 namespace platform::render {
@@ -66,10 +67,21 @@ void main() {
     // Drawn from both sides: a face seen from behind is lit as its other side.
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, uToLight), 0.0);
+    if (diffuse > 0.0) diffuse *= SunShadow(vWorld, n);
     vec3 lit = colour.rgb * (uAmbient + uLightColor * diffuse);
     float d = distance(vWorld, uCamera);
     float f = uFog.z * clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, f), 1.0);
+}
+)";
+
+// Into the sun's shadow map: only the depth, with the skins' cut-outs left out.
+constexpr const char* kCasterFragment = R"(
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uSkin;
+void main() {
+    if (texture(uSkin, vUv).a < 0.5) discard;
 }
 )";
 
@@ -87,21 +99,31 @@ ModelPass::~ModelPass() {
         if (texture) glDeleteTextures(1, &texture);
     if (white_) glDeleteTextures(1, &white_);
     if (program_) glDeleteProgram(program_);
+    if (casterProgram_) glDeleteProgram(casterProgram_);
+}
+
+void ModelPass::PoseUniforms::Find(unsigned program) {
+    const auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
+    viewProjection = at("uViewProjection");
+    model = at("uModel");
+    scaleA = at("uScaleA");
+    offsetA = at("uOffsetA");
+    scaleB = at("uScaleB");
+    offsetB = at("uOffsetB");
+    blend = at("uBlend");
+    skin = at("uSkin");
 }
 
 bool ModelPass::Setup(std::string& error) {
-    program_ = LinkProgram(kModelVertex, kModelFragment, "the art's shaders", error);
+    program_ = LinkProgram(kModelVertex, WithShadowTerm(kModelFragment).c_str(), "the art's shaders", error);
     if (!program_) return false;
+    casterProgram_ = LinkProgram(kModelVertex, kCasterFragment, "the art's shadow shaders", error);
+    if (!casterProgram_) return false;
+    pose_.Find(program_);
+    casterPose_.Find(casterProgram_);
+    shadow_.Find(program_);
     const auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
-    uViewProjection_ = at("uViewProjection");
-    uModel_ = at("uModel");
-    uScaleA_ = at("uScaleA");
-    uOffsetA_ = at("uOffsetA");
-    uScaleB_ = at("uScaleB");
-    uOffsetB_ = at("uOffsetB");
-    uBlend_ = at("uBlend");
     uTint_ = at("uTint");
-    uSkin_ = at("uSkin");
     uToLight_ = at("uToLight");
     uLightColor_ = at("uLightColor");
     uAmbient_ = at("uAmbient");
@@ -189,6 +211,8 @@ unsigned ModelPass::Texture(const std::string& path) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image->rgba.data());
         glGenerateMipmap(GL_TEXTURE_2D);
+        // With its smaller copies, a third more than the picture.
+        textureBytes_ += static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4 * 4 / 3;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -275,53 +299,81 @@ void ModelPass::Collect(std::vector<const MeshRenderer*>& hidden, bool firstPers
     std::sort(hidden.begin(), hidden.end());
 }
 
+void ModelPass::Submit(const Item& item, const PoseUniforms& uniforms) const {
+    const KeyframeMesh& mesh = *item.model->mesh;
+    glBindVertexArray(item.model->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, item.model->frames);
+    const auto frameAt = [&](int frame) {
+        return static_cast<std::size_t>(frame) * static_cast<std::size_t>(mesh.vertexCount) * KeyframeMesh::kStride;
+    };
+    const std::size_t a = frameAt(item.pose.frameA), b = frameAt(item.pose.frameB);
+    glVertexAttribPointer(0, 3, GL_UNSIGNED_BYTE, GL_FALSE, KeyframeMesh::kStride, reinterpret_cast<void*>(a));
+    glVertexAttribPointer(1, 3, GL_BYTE, GL_TRUE, KeyframeMesh::kStride, reinterpret_cast<void*>(a + 4));
+    glVertexAttribPointer(2, 3, GL_UNSIGNED_BYTE, GL_FALSE, KeyframeMesh::kStride, reinterpret_cast<void*>(b));
+    glVertexAttribPointer(3, 3, GL_BYTE, GL_TRUE, KeyframeMesh::kStride, reinterpret_cast<void*>(b + 4));
+    const KeyframeMesh::Frame& fa = mesh.frames[static_cast<std::size_t>(item.pose.frameA)];
+    const KeyframeMesh::Frame& fb = mesh.frames[static_cast<std::size_t>(item.pose.frameB)];
+    glUniformMatrix4fv(uniforms.model, 1, GL_FALSE, item.world.m.data());
+    glUniform3f(uniforms.scaleA, fa.scale.x, fa.scale.y, fa.scale.z);
+    glUniform3f(uniforms.offsetA, fa.offset.x, fa.offset.y, fa.offset.z);
+    glUniform3f(uniforms.scaleB, fb.scale.x, fb.scale.y, fb.scale.z);
+    glUniform3f(uniforms.offsetB, fb.offset.x, fb.offset.y, fb.offset.z);
+    glUniform1f(uniforms.blend, item.pose.blend);
+    glBindTexture(GL_TEXTURE_2D, item.texture);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+}
+
 int ModelPass::Draw(const SceneLighting& lighting, bool onTop) {
     int draws = 0;
     for (const Item& item : items_) {
         if (item.onTop != onTop) continue;
         if (draws == 0) {
             glUseProgram(program_);
-            glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, lighting.viewProjection.m.data());
+            glUniformMatrix4fv(pose_.viewProjection, 1, GL_FALSE, lighting.viewProjection.m.data());
             glUniform3f(uToLight_, lighting.toLight.x, lighting.toLight.y, lighting.toLight.z);
             glUniform3f(uLightColor_, lighting.lightColor.r, lighting.lightColor.g, lighting.lightColor.b);
             glUniform3f(uAmbient_, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
             glUniform3f(uCamera_, lighting.camera.x, lighting.camera.y, lighting.camera.z);
             glUniform3f(uFogColor_, lighting.fogColor.r, lighting.fogColor.g, lighting.fogColor.b);
             glUniform3f(uFog_, lighting.fog.x, lighting.fog.y, lighting.fog.z);
-            glUniform1i(uSkin_, 0);
+            glUniform1i(pose_.skin, 0);
+            // What stands over the world is drawn in its own light, out of the world's shadows.
+            if (lighting.shadow && !onTop) {
+                lighting.shadow->Apply(shadow_);
+            } else {
+                glUniform3f(shadow_.params, 0.0f, 0.0f, 0.0f);
+                glUniform1i(shadow_.map, kShadowUnit);
+            }
             glActiveTexture(GL_TEXTURE0);
             glDisable(GL_CULL_FACE);
             glDisable(GL_BLEND);
             glDepthMask(GL_TRUE);
         }
-        const KeyframeMesh& mesh = *item.model->mesh;
-        glBindVertexArray(item.model->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, item.model->frames);
-        const auto frameAt = [&](int frame) {
-            return static_cast<std::size_t>(frame) * static_cast<std::size_t>(mesh.vertexCount) * KeyframeMesh::kStride;
-        };
-        const std::size_t a = frameAt(item.pose.frameA), b = frameAt(item.pose.frameB);
-        glVertexAttribPointer(0, 3, GL_UNSIGNED_BYTE, GL_FALSE, KeyframeMesh::kStride, reinterpret_cast<void*>(a));
-        glVertexAttribPointer(1, 3, GL_BYTE, GL_TRUE, KeyframeMesh::kStride, reinterpret_cast<void*>(a + 4));
-        glVertexAttribPointer(2, 3, GL_UNSIGNED_BYTE, GL_FALSE, KeyframeMesh::kStride, reinterpret_cast<void*>(b));
-        glVertexAttribPointer(3, 3, GL_BYTE, GL_TRUE, KeyframeMesh::kStride, reinterpret_cast<void*>(b + 4));
-        const KeyframeMesh::Frame& fa = mesh.frames[static_cast<std::size_t>(item.pose.frameA)];
-        const KeyframeMesh::Frame& fb = mesh.frames[static_cast<std::size_t>(item.pose.frameB)];
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, item.world.m.data());
-        glUniform3f(uScaleA_, fa.scale.x, fa.scale.y, fa.scale.z);
-        glUniform3f(uOffsetA_, fa.offset.x, fa.offset.y, fa.offset.z);
-        glUniform3f(uScaleB_, fb.scale.x, fb.scale.y, fb.scale.z);
-        glUniform3f(uOffsetB_, fb.offset.x, fb.offset.y, fb.offset.z);
-        glUniform1f(uBlend_, item.pose.blend);
         glUniform4f(uTint_, item.tint.r, item.tint.g, item.tint.b, 1.0f);
-        glBindTexture(GL_TEXTURE_2D, item.texture);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+        Submit(item, pose_);
         ++draws;
     }
     if (draws > 0) {
         glBindVertexArray(0);
         glEnable(GL_CULL_FACE);
     }
+    return draws;
+}
+
+int ModelPass::DrawCasters(const Matrix4& lightViewProjection) {
+    int draws = 0;
+    for (const Item& item : items_) {
+        if (item.onTop) continue;
+        if (draws == 0) {
+            glUseProgram(casterProgram_);
+            glUniformMatrix4fv(casterPose_.viewProjection, 1, GL_FALSE, lightViewProjection.m.data());
+            glUniform1i(casterPose_.skin, 0);
+            glActiveTexture(GL_TEXTURE0);
+        }
+        Submit(item, casterPose_);
+        ++draws;
+    }
+    if (draws > 0) glBindVertexArray(0);
     return draws;
 }
 

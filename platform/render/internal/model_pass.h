@@ -5,6 +5,7 @@
 #error "platform/render/internal/model_pass.h is internal to platform/render; include platform/render/renderer.h instead"
 #endif
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "platform/base/math.h"
 #include "platform/core/engine.h"
 #include "platform/model/model.h"
+#include "platform/render/internal/shadow_pass.h"
 #include "platform/view/keyframe_renderer.h"
 
 namespace platform::render {
@@ -26,6 +28,8 @@ struct SceneLighting {
     Vec3 camera;
     Color fogColor;
     Vec3 fog;  // start, end, on
+    /// The sun's shadow map drawn this frame; null draws without shadows.
+    const ShadowPass* shadow = nullptr;
 };
 
 /// Draws the art's keyframe meshes (see KeyframeRenderer): each one sent to the card once with
@@ -46,6 +50,8 @@ public:
     void Collect(std::vector<const MeshRenderer*>& hidden, bool firstPerson);
     /// Draws the models collected, those over the world (`onTop`) or the others.
     int Draw(const SceneLighting& lighting, bool onTop);
+    /// Draws the models in the world (not those over it) into the bound shadow map.
+    int DrawCasters(const Matrix4& lightViewProjection);
     int Count() const { return static_cast<int>(items_.size()); }
     bool AnyOnTop() const {
         for (const Item& item : items_)
@@ -56,6 +62,8 @@ public:
     /// Loads every model of the loaded scenes, on or not yet (the first drawing of each would
     /// do it anyway).
     void Preload();
+    /// Bytes of the skins on the card.
+    std::size_t TextureBytes() const { return textureBytes_; }
 
 private:
     struct GpuModel {
@@ -75,6 +83,15 @@ private:
         bool onTop;
     };
 
+    /// Where a program of the pass reads a model's place and pose.
+    struct PoseUniforms {
+        int viewProjection = -1, model = -1, scaleA = -1, offsetA = -1, scaleB = -1, offsetB = -1, blend = -1,
+            skin = -1;
+        void Find(unsigned program);
+    };
+
+    /// Draws one posed model with the bound program, whose locations `uniforms` holds.
+    void Submit(const Item& item, const PoseUniforms& uniforms) const;
     const GpuModel* Model(const KeyframeRenderer& renderer);
     unsigned Texture(const std::string& path);
     bool ArtAvailable();
@@ -83,14 +100,16 @@ private:
     void Say(const std::string& what);
 
     Engine& engine_;
-    unsigned program_ = 0;
-    int uViewProjection_ = -1, uModel_ = -1, uScaleA_ = -1, uOffsetA_ = -1, uScaleB_ = -1, uOffsetB_ = -1,
-        uBlend_ = -1, uTint_ = -1, uSkin_ = -1, uToLight_ = -1, uLightColor_ = -1, uAmbient_ = -1,
-        uCamera_ = -1, uFogColor_ = -1, uFog_ = -1;
+    unsigned program_ = 0, casterProgram_ = 0;
+    PoseUniforms pose_, casterPose_;
+    ShadowUniforms shadow_;
+    int uTint_ = -1, uToLight_ = -1, uLightColor_ = -1, uAmbient_ = -1, uCamera_ = -1, uFogColor_ = -1,
+        uFog_ = -1;
     unsigned white_ = 0;
     /// By path; a null entry is a path that failed (said once).
     std::unordered_map<std::string, std::unique_ptr<GpuModel>> models_;
     std::unordered_map<std::string, unsigned> textures_;
+    std::size_t textureBytes_ = 0;
     int availability_ = -1;  // unknown, 0 no, 1 yes
     bool preloading_ = false;
     std::vector<Item> items_;
