@@ -239,9 +239,14 @@ void Engine::BehaviourList::Settle() {
 
 void Engine::GoLive(Scene& scene) {
     scene.live_ = true;
-    for (std::size_t i = 0; i < scene.roots_.size(); ++i) {
-        GameObject& root = *scene.roots_[i];
-        if (root.activeSelf_) ActivateTree(root);
+    // Walked from a copy: a root that keeps itself across loads as it wakes leaves the list,
+    // and an index into it would then skip the root after it. Objects are only ever destroyed
+    // at the end of a frame, so every root copied is still there when its turn comes.
+    std::vector<GameObject*> roots;
+    roots.reserve(scene.roots_.size());
+    for (const auto& root : scene.roots_) roots.push_back(root.get());
+    for (GameObject* root : roots) {
+        if (root->activeSelf_) ActivateTree(*root);
     }
     // Objects the builder kept across loads woke above with the rest of the scene; now they move.
     auto keep = std::move(wakeWithScene_);

@@ -1,5 +1,6 @@
 // Scene switches: when they happen, what they refuse, and what survives them.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -125,6 +126,33 @@ TEST_F(EngineSceneTest, AsyncLoadIsDoneExactlyWhenTheNewSceneIsActive) {
         EXPECT_EQ(seen[i].scene, "Beta");
     }
     EXPECT_EQ(engine.scenes.ActiveBuildIndex(), 1);
+}
+
+// Keeps itself across loads as it wakes, which takes it out of its scene's roots mid-walk.
+class KeepsItself : public Script<KeepsItself> {
+public:
+    static constexpr std::string_view kTypeName = "KeepsItself";
+    void Awake() override { DontDestroyOnLoad(&GetGameObject()); }
+};
+
+TEST_F(EngineSceneTest, ARootThatKeepsItselfAsItWakesSkipsNoneAfterIt) {
+    engine.scenes.SetBuildList({
+        {"Alpha",
+         [](Scene&) {
+             GameObject* first = GameObject::Create("First");
+             first->AddComponent<KeepsItself>();
+             first->AddComponent<Probe>();
+             GameObject::Create("Second")->AddComponent<Probe>();
+             GameObject::Create("Third")->AddComponent<Probe>();
+         }},
+    });
+    engine.scenes.LoadScene("Alpha");
+    engine.Frame();
+    const Events events = TakeEvents();
+    for (const char* woken : {"/First.Awake", "/Second.Awake", "/Third.Awake"}) {
+        EXPECT_NE(std::find(events.begin(), events.end(), woken), events.end()) << woken;
+    }
+    EXPECT_EQ(GameObject::Find("First")->GetScene(), &engine.scenes.PersistentScene());
 }
 
 TEST_F(EngineSceneTest, KeptObjectSurvivesALoadAndEverythingElseIsDropped) {
