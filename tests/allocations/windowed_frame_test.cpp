@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 #include <sstream>
+#include <string>
 
 #include "app/scenario.h"
 #include "app/session.h"
@@ -69,76 +70,77 @@ void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcep
 
 namespace {
 
-TEST(SteadyWindowedFrame, DrawsAndShowsWithoutAllocating) {
-    app::SessionOptions options;
-    options.manualClock = true;
-    app::Session session(options);
-    platform::WindowOptions settings;
-    settings.offscreen = true;
-    settings.vsync = false;
-    platform::GameWindow window(session.Engine(), settings);
-    if (!window.Ready()) GTEST_SKIP() << "no offscreen window: " << window.Error();
+/// A career level in an offscreen window, its player spared; Frame draws and shows one frame,
+/// counting what it allocates when asked.
+class SteadyWindowedFrame : public ::testing::Test {
+protected:
+    SteadyWindowedFrame() : session_(Options()), window_(session_.Engine(), Window()), runner_(session_, out_, err_) {}
 
-    std::ostringstream out, err;
-    app::ScenarioRunner runner(session, out, err);
-    ASSERT_TRUE(runner.RunText("mode career 4\nload DesertOutpost\nframes 2\n", "level.scn")) << err.str();
-    platform::GameObject* player = platform::GameObject::Find("Player");
-    ASSERT_NE(player, nullptr);
-    player->GetComponent<FPSPlayer>()->invulnerable = true;
-    // The player holds the trigger, so muzzle flashes come and go in the view.
-    ASSERT_TRUE(runner.RunText("press Fire\n", "fire.scn")) << err.str();
-
-    platform::Engine& engine = session.Engine();
-    const auto frame = [&](bool count) {
-        engine.Frame();
+    /// Loads career level `level` and runs `then`; false (with the reason in err) on a failed line.
+    bool Start(int level, const std::string& then) {
+        if (!runner_.RunText("mode career " + std::to_string(level) + "\nload DesertOutpost\nframes 2\n",
+                             "level.scn"))
+            return false;
+        platform::GameObject* player = platform::GameObject::Find("Player");
+        if (!player) return false;
+        player->GetComponent<FPSPlayer>()->invulnerable = true;
+        return runner_.RunText(then, "then.scn");
+    }
+    void Frame(bool count) {
+        session_.Engine().Frame();
         counting = count;
-        window.Present();
+        window_.Present();
         counting = false;
-    };
+    }
+    void Frames(int n, bool count) {
+        for (int i = 0; i < n; ++i) Frame(count);
+    }
+
+    static app::SessionOptions Options() {
+        app::SessionOptions options;
+        options.manualClock = true;
+        return options;
+    }
+    static platform::WindowOptions Window() {
+        platform::WindowOptions settings;
+        settings.offscreen = true;
+        settings.vsync = false;
+        return settings;
+    }
+
+    std::ostringstream out_, err_;
+    app::Session session_;
+    platform::GameWindow window_;
+    app::ScenarioRunner runner_;
+};
+
+TEST_F(SteadyWindowedFrame, DrawsAndShowsWithoutAllocating) {
+    if (!window_.Ready()) GTEST_SKIP() << "no offscreen window: " << window_.Error();
+    // The player holds the trigger, so muzzle flashes come and go in the view.
+    ASSERT_TRUE(Start(4, "press Fire\n")) << err_.str();
     // Meshes reach the card and storage grows to the level's size.
-    for (int i = 0; i < 120; ++i) frame(false);
+    Frames(120, false);
     allocations = 0;
-    for (int i = 0; i < 300; ++i) frame(true);
+    Frames(300, true);
     EXPECT_EQ(allocations.load(), 0) << "allocations over 300 frames drawn and shown";
-    EXPECT_GT(window.GetRenderer()->Stats().instances, 0);
+    EXPECT_GT(window_.GetRenderer()->Stats().instances, 0);
 }
 
 // Rounds striking the sand (dust and marks) and a grenade going off (fire, smoke and debris)
 // while the frame is counted: the sprites' storage is kept like the rest.
-TEST(SteadyWindowedFrame, EffectsInFlightDrawWithoutAllocating) {
-    app::SessionOptions options;
-    options.manualClock = true;
-    app::Session session(options);
-    platform::WindowOptions settings;
-    settings.offscreen = true;
-    settings.vsync = false;
-    platform::GameWindow window(session.Engine(), settings);
-    if (!window.Ready()) GTEST_SKIP() << "no offscreen window: " << window.Error();
-
-    std::ostringstream out, err;
-    app::ScenarioRunner runner(session, out, err);
-    ASSERT_TRUE(runner.RunText("mode career 0\nload DesertOutpost\nframes 2\n", "level.scn")) << err.str();
-    platform::GameObject* player = platform::GameObject::Find("Player");
-    ASSERT_NE(player, nullptr);
-    player->GetComponent<FPSPlayer>()->invulnerable = true;
+TEST_F(SteadyWindowedFrame, EffectsInFlightDrawWithoutAllocating) {
+    if (!window_.Ready()) GTEST_SKIP() << "no offscreen window: " << window_.Error();
     // Eyes on the sand a few metres ahead, the trigger held, a grenade out there.
-    ASSERT_TRUE(runner.RunText("axis \"Mouse Y\" -1\nframes 8\naxis \"Mouse Y\" 0\npress Fire\n"
-                               "click /UiCanvas/Gameplay/GrenadeBtn\nframes 1\n", "fire.scn")) << err.str();
-
-    platform::Engine& engine = session.Engine();
-    const auto frame = [&](bool count) {
-        engine.Frame();
-        counting = count;
-        window.Present();
-        counting = false;
-    };
+    ASSERT_TRUE(Start(0, "axis \"Mouse Y\" -1\nframes 8\naxis \"Mouse Y\" 0\npress Fire\n"
+                         "click /UiCanvas/Gameplay/GrenadeBtn\nframes 1\n"))
+        << err_.str();
     // The first grenade goes off and its smoke clears; the pictures and the storage come in.
-    for (int i = 0; i < 300; ++i) frame(false);
-    ASSERT_TRUE(runner.RunText("click /UiCanvas/Gameplay/GrenadeBtn\n", "grenade.scn")) << err.str();
+    Frames(300, false);
+    ASSERT_TRUE(runner_.RunText("click /UiCanvas/Gameplay/GrenadeBtn\n", "grenade.scn")) << err_.str();
     allocations = 0;
-    for (int i = 0; i < 300; ++i) frame(true);
+    Frames(300, true);
     EXPECT_EQ(allocations.load(), 0) << "allocations over 300 frames of gunfire and a grenade drawn";
-    EXPECT_GT(window.GetRenderer()->Stats().instances, 0);
+    EXPECT_GT(window_.GetRenderer()->Stats().instances, 0);
 }
 
 }  // namespace
