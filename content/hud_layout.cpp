@@ -102,7 +102,7 @@ void LayOutHud(GameObject* ui, GameObject* player) {
     // The briefing's picture says what it is; its word stays for the desktop's readers of the tree.
     if (GameObject* word = ui ? ui->FindChild("Gameplay/BriefingButton/Text") : nullptr)
         if (auto* text = word->GetComponent<platform::Text>()) text->SetEnabled(false);
-    Pin(ui, "Gameplay/MissionStatement", kTop, {0, -170}, {320, 90});
+    Pin(ui, "Gameplay/MissionStatement", kTop, {0, -170}, {600, 100});
     Pin(ui, "Gameplay/Feedback", kTop, {0, -190}, {320, 120});
     Pin(ui, "Gameplay/BuyMoreBulets", kCentre, {0, 0}, {560, 320});
     Pin(ui, "Gameplay/ReloadBackground", kCentre, {0, -90}, {110, 110});
