@@ -20,14 +20,7 @@ void Shadow(GameObject* root, std::string_view path, Vec2 anchor, Vec2 offset, V
         if (auto* text = shadow->GetComponent<platform::Text>()) text->color = {0.0f, 0.0f, 0.0f, 0.6f};
 }
 
-constexpr Vec2 kTopLeft{0.0f, 1.0f};
-constexpr Vec2 kTop{0.5f, 1.0f};
-constexpr Vec2 kTopRight{1.0f, 1.0f};
-constexpr Vec2 kLeft{0.0f, 0.5f};
-constexpr Vec2 kBottomLeft{0.0f, 0.0f};
-constexpr Vec2 kBottom{0.5f, 0.0f};
-constexpr Vec2 kBottomRight{1.0f, 0.0f};
-constexpr Vec2 kCentre{0.5f, 0.5f};
+using namespace anchor;
 
 /// Across a thumb's button and the fire button, in canvas units. At the 1080 pixels of a phone's
 /// height (about 400 dpi) a canvas unit is 1.5 pixels, so kThumb is 9.5 mm there.

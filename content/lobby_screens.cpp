@@ -17,13 +17,9 @@ using platform::Vec2;
 using Frame = platform::UiFrame;
 using theme::Ink;
 
-/// Where the screens keep their common pieces, in canvas units of the 1280 x 720 screen.
-constexpr Vec2 kBottomLeft{0.0f, 0.0f};
-constexpr Vec2 kBottomRight{1.0f, 0.0f};
-constexpr Vec2 kBottom{0.5f, 0.0f};
-constexpr Vec2 kTop{0.5f, 1.0f};
-constexpr Vec2 kTopLeft{0.0f, 1.0f};
-constexpr Vec2 kMiddle{0.5f, 0.5f};
+using namespace anchor;
+
+// Where the screens keep their common pieces, in canvas units of the 1280 x 720 screen.
 /// A button of the bottom row, and the screen's action button at its right end.
 constexpr Vec2 kRowButton{200.0f, 64.0f};
 constexpr Vec2 kActionButton{260.0f, 76.0f};
@@ -72,7 +68,7 @@ GameObject* Window(GameObject* panels, std::string_view name) {
 
 /// A small window in the middle of its parent: a question, a notice.
 GameObject* Popup(GameObject* parent, std::string_view path, Vec2 size) {
-    GameObject* popup = Pin(parent, path, kMiddle, {0.0f, 0.0f}, size);
+    GameObject* popup = Pin(parent, path, kCentre, {0.0f, 0.0f}, size);
     theme::Framed(popup, Frame::Window);
     theme::OpensWithAJolt(popup);
     return popup;
@@ -101,7 +97,7 @@ void Loading(GameObject* screen, std::string_view path) {
         theme::FramedWindow(loading, Frame::Window);
     else
         theme::Framed(loading, Frame::Window);
-    Place(loading, "LoadingText", Ink::Title, kMiddle, {0.0f, 0.0f}, {800.0f, 80.0f});
+    Place(loading, "LoadingText", Ink::Title, kCentre, {0.0f, 0.0f}, {800.0f, 80.0f});
 }
 
 void MainMenu(GameObject* panels) {
@@ -136,8 +132,8 @@ void PlayChoice(GameObject* panels) {
     if (!screen) return;
     Titled(screen, "Choose Your War");
     Apply(screen, std::array<Control, 3>{{
-                      {"CareerButton", "Career", Frame::Tile, kMiddle, {-220.0f, 10.0f}, {380.0f, 260.0f}},
-                      {"StoryButton", "Story Missions", Frame::Tile, kMiddle, {220.0f, 10.0f}, {380.0f, 260.0f}},
+                      {"CareerButton", "Career", Frame::Tile, kCentre, {-220.0f, 10.0f}, {380.0f, 260.0f}},
+                      {"StoryButton", "Story Missions", Frame::Tile, kCentre, {220.0f, 10.0f}, {380.0f, 260.0f}},
                       {"BackButton", "Back", Frame::Button, kBottomLeft, {RowX(0), kRowY}, kRowButton},
                   }});
     for (std::string_view button : {"CareerButton/Caption", "StoryButton/Caption"})
@@ -163,7 +159,7 @@ void RewardCalendar(GameObject* panels) {
     Titled(screen, "Daily Rewards");
     constexpr int kColumns = 4;
     constexpr Vec2 kGrid{1000.0f, 480.0f};
-    GameObject* days = Pin(screen, "Days", kMiddle, {0.0f, 10.0f}, kGrid);
+    GameObject* days = Pin(screen, "Days", kCentre, {0.0f, 10.0f}, kGrid);
     const int count = days ? static_cast<int>(days->Children().size()) : 0;
     const int rows = (count + kColumns - 1) / kColumns;
     const Vec2 cell{kGrid.x / kColumns, rows > 0 ? kGrid.y / static_cast<float>(rows) : kGrid.y};
@@ -202,12 +198,12 @@ void Shop(GameObject* panels) {
     constexpr Vec2 kStandAt{0.0f, 60.0f};
     // The stand is drawn under the figures: on the models, which come first. The weapons'
     // pictures have no art of their own and keep out of sight on it.
-    GameObject* stand = Pin(store, "Images", kMiddle, kStandAt, kStand);
+    GameObject* stand = Pin(store, "Images", kCentre, kStandAt, kStand);
     for (GameObject* image : ChildrenOf(stand)) {
         Cover(stand, image->Name());
         if (auto* picture = image->GetComponent<platform::Image>()) picture->color.a = 0.0f;
     }
-    GameObject* models = Pin(store, "Models", kMiddle, kStandAt, kStand);
+    GameObject* models = Pin(store, "Models", kCentre, kStandAt, kStand);
     theme::Framed(models, Frame::Stand);
     for (GameObject* model : ChildrenOf(models)) {
         Cover(models, model->Name());
@@ -215,13 +211,13 @@ void Shop(GameObject* panels) {
         Place(model, "Damage", Ink::Body, kBottom, {-130.0f, 34.0f}, {240.0f, 36.0f});
         Place(model, "Magazine", Ink::Body, kBottom, {130.0f, 34.0f}, {240.0f, 36.0f});
     }
-    Place(store, "PriceHeading", Ink::Heading, kMiddle, {-150.0f, -136.0f}, {220.0f, 32.0f});
-    Place(store, "PriceofGun", Ink::Figure, kMiddle, {-150.0f, -172.0f}, {220.0f, 40.0f});
-    Place(store, "CoinsHeading", Ink::Heading, kMiddle, {150.0f, -136.0f}, {220.0f, 32.0f});
-    Place(store, "TotalEarning", Ink::Figure, kMiddle, {150.0f, -172.0f}, {220.0f, 40.0f});
+    Place(store, "PriceHeading", Ink::Heading, kCentre, {-150.0f, -136.0f}, {220.0f, 32.0f});
+    Place(store, "PriceofGun", Ink::Figure, kCentre, {-150.0f, -172.0f}, {220.0f, 40.0f});
+    Place(store, "CoinsHeading", Ink::Heading, kCentre, {150.0f, -136.0f}, {220.0f, 32.0f});
+    Place(store, "TotalEarning", Ink::Figure, kCentre, {150.0f, -172.0f}, {220.0f, 40.0f});
     Apply(store, std::array<Control, 5>{{
-                     {"PreviousButton", "", Frame::Button, kMiddle, {-350.0f, 60.0f}, {96.0f, 128.0f}},
-                     {"NextButton", "", Frame::Button, kMiddle, {350.0f, 60.0f}, {96.0f, 128.0f}},
+                     {"PreviousButton", "", Frame::Button, kCentre, {-350.0f, 60.0f}, {96.0f, 128.0f}},
+                     {"NextButton", "", Frame::Button, kCentre, {350.0f, 60.0f}, {96.0f, 128.0f}},
                      {"VideoButton", "+100 Coins", Frame::Button, kBottomLeft, {RowX(2), kRowY}, kRowButton},
                      {"BuyButton", "Buy", Frame::Action, kBottomRight, {-150.0f, 56.0f}, kActionButton},
                      {"SelectButton", "Equip", Frame::Action, kBottomRight, {-150.0f, 56.0f}, kActionButton},
@@ -229,7 +225,7 @@ void Shop(GameObject* panels) {
     if (auto* previous = store->FindChild("PreviousButton")) previous->GetComponent<platform::Image>()->sprite = "Left";
     if (auto* next = store->FindChild("NextButton")) next->GetComponent<platform::Image>()->sprite = "Right";
     GameObject* notice = Popup(store, "NoEnoughCoins", {520.0f, 120.0f});
-    Place(notice, "Text", Ink::Title, kMiddle, {0.0f, 0.0f}, {480.0f, 60.0f});
+    Place(notice, "Text", Ink::Title, kCentre, {0.0f, 0.0f}, {480.0f, 60.0f});
 }
 
 /// The ten-weapon store: the weapons as a grid of named buttons on the left, the chosen one's
@@ -257,7 +253,7 @@ void GunStore(GameObject* panels) {
     }
     constexpr Vec2 kStand{620.0f, 300.0f};
     constexpr Vec2 kStandAt{220.0f, 80.0f};
-    GameObject* specs = Pin(selection, "Specifications", kMiddle, kStandAt, kStand);
+    GameObject* specs = Pin(selection, "Specifications", kCentre, kStandAt, kStand);
     theme::Framed(specs, Frame::Stand);
     for (GameObject* details : ChildrenOf(specs)) {
         Cover(specs, details->Name());
@@ -265,14 +261,14 @@ void GunStore(GameObject* panels) {
         Place(details, "Damage", Ink::Body, kBottom, {-150.0f, 40.0f}, {260.0f, 36.0f});
         Place(details, "Magazine", Ink::Body, kBottom, {150.0f, 40.0f}, {260.0f, 36.0f});
     }
-    Pin(selection, "Models", kMiddle, kStandAt, kStand);
-    GameObject* lock = Pin(selection, "Lock", kMiddle, {220.0f + kStand.x * 0.5f - 40.0f, 80.0f + kStand.y * 0.5f - 40.0f},
+    Pin(selection, "Models", kCentre, kStandAt, kStand);
+    GameObject* lock = Pin(selection, "Lock", kCentre, {220.0f + kStand.x * 0.5f - 40.0f, 80.0f + kStand.y * 0.5f - 40.0f},
                            {56.0f, 56.0f});
     if (lock) lock->GetComponent<platform::Image>()->sprite = "GunLock";
-    Place(selection, "PriceHeading", Ink::Heading, kMiddle, {70.0f, -110.0f}, {220.0f, 32.0f});
-    Place(selection, "GunPrice", Ink::Figure, kMiddle, {70.0f, -146.0f}, {220.0f, 40.0f});
-    Place(selection, "CoinsHeading", Ink::Heading, kMiddle, {370.0f, -110.0f}, {220.0f, 32.0f});
-    Place(selection, "CoinText", Ink::Figure, kMiddle, {370.0f, -146.0f}, {220.0f, 40.0f});
+    Place(selection, "PriceHeading", Ink::Heading, kCentre, {70.0f, -110.0f}, {220.0f, 32.0f});
+    Place(selection, "GunPrice", Ink::Figure, kCentre, {70.0f, -146.0f}, {220.0f, 40.0f});
+    Place(selection, "CoinsHeading", Ink::Heading, kCentre, {370.0f, -110.0f}, {220.0f, 32.0f});
+    Place(selection, "CoinText", Ink::Figure, kCentre, {370.0f, -146.0f}, {220.0f, 40.0f});
     Place(selection, "StoreNote", Ink::Muted, kBottom, {0.0f, 122.0f}, {1120.0f, 32.0f});
     Apply(selection, std::array<Control, 4>{{
                          {"BackButton", "Back", Frame::Button, kBottomLeft, {RowX(0), kRowY}, kRowButton},
@@ -315,8 +311,8 @@ void Vehicles(GameObject* panels) {
         if (!bar->FindChild("Name")) theme::Text("Name", bar, kBars[n].second, Ink::Body);
     }
     Apply(screen, std::array<Control, 8>{{
-                      {"LeftButton", "", Frame::Button, kMiddle, {-320.0f, 40.0f}, {96.0f, 128.0f}},
-                      {"RightButton", "", Frame::Button, kMiddle, {320.0f, 40.0f}, {96.0f, 128.0f}},
+                      {"LeftButton", "", Frame::Button, kCentre, {-320.0f, 40.0f}, {96.0f, 128.0f}},
+                      {"RightButton", "", Frame::Button, kCentre, {320.0f, 40.0f}, {96.0f, 128.0f}},
                       {"BackButton", "Back", Frame::Button, kBottomLeft, {RowX(0), kRowY}, kRowButton},
                       {"FreeCashButton", "Free Coins", Frame::Button, kBottomLeft, {RowX(1), kRowY}, kRowButton},
                       {"RateUsButton", "Rate Us", Frame::Button, kBottomLeft, {RowX(2), kRowY}, kRowButton},
@@ -327,7 +323,7 @@ void Vehicles(GameObject* panels) {
     if (auto* left = screen->FindChild("LeftButton")) left->GetComponent<platform::Image>()->sprite = "Left";
     if (auto* right = screen->FindChild("RightButton")) right->GetComponent<platform::Image>()->sprite = "Right";
     GameObject* cash = Popup(screen, "InsufficientCash", {520.0f, 120.0f});
-    Place(cash, "InsufficientCashText", Ink::Title, kMiddle, {0.0f, 0.0f}, {480.0f, 60.0f});
+    Place(cash, "InsufficientCashText", Ink::Title, kCentre, {0.0f, 0.0f}, {480.0f, 60.0f});
     Loading(screen, "Loading");
 }
 
@@ -338,7 +334,7 @@ void StoryList(GameObject* panels) {
     Titled(screen, "Story Missions");
     constexpr Vec2 kList{1160.0f, 480.0f};
     constexpr int kRows = 5;
-    Pin(screen, "MissionScroller", kMiddle, {0.0f, 10.0f}, kList);
+    Pin(screen, "MissionScroller", kCentre, {0.0f, 10.0f}, kList);
     GameObject* missions = Cover(screen, "MissionScroller/Missions");
     const int count = missions ? static_cast<int>(missions->Children().size()) : 0;
     const int columns = (count + kRows - 1) / kRows;
@@ -368,13 +364,13 @@ void Settings(GameObject* panels) {
     Titled(screen, "Settings");
     if (!screen->FindChild("QualityHeading")) theme::Text("QualityHeading", screen, "Graphics", Ink::Heading);
     if (!screen->FindChild("VolumeHeading")) theme::Text("VolumeHeading", screen, "Volume", Ink::Heading);
-    Place(screen, "QualityHeading", Ink::Heading, kMiddle, {0.0f, 170.0f}, {400.0f, 36.0f});
-    Place(screen, "VolumeHeading", Ink::Heading, kMiddle, {0.0f, 10.0f}, {400.0f, 36.0f});
-    Pin(screen, "VolumeSlider", kMiddle, {0.0f, -50.0f}, {640.0f, 48.0f});
+    Place(screen, "QualityHeading", Ink::Heading, kCentre, {0.0f, 170.0f}, {400.0f, 36.0f});
+    Place(screen, "VolumeHeading", Ink::Heading, kCentre, {0.0f, 10.0f}, {400.0f, 36.0f});
+    Pin(screen, "VolumeSlider", kCentre, {0.0f, -50.0f}, {640.0f, 48.0f});
     Apply(screen, std::array<Control, 6>{{
-                      {"VeryLowButton", "Very Low", Frame::Button, kMiddle, {-230.0f, 100.0f}, {210.0f, 64.0f}},
-                      {"LowButton", "Low", Frame::Button, kMiddle, {0.0f, 100.0f}, {210.0f, 64.0f}},
-                      {"HighButton", "High", Frame::Button, kMiddle, {230.0f, 100.0f}, {210.0f, 64.0f}},
+                      {"VeryLowButton", "Very Low", Frame::Button, kCentre, {-230.0f, 100.0f}, {210.0f, 64.0f}},
+                      {"LowButton", "Low", Frame::Button, kCentre, {0.0f, 100.0f}, {210.0f, 64.0f}},
+                      {"HighButton", "High", Frame::Button, kCentre, {230.0f, 100.0f}, {210.0f, 64.0f}},
                       {"BackButton", "Back", Frame::Button, kBottomLeft, {RowX(0), kRowY}, kRowButton},
                       {"PrivacyPolicyLink", "Privacy Policy", Frame::Button, kBottom, {0.0f, kRowY}, {240.0f, 64.0f}},
                       {"CreditsButton", "Credits", Frame::Button, kBottomRight, {-130.0f, kRowY}, kRowButton},
@@ -384,10 +380,10 @@ void Settings(GameObject* panels) {
 void Exit(GameObject* panels) {
     GameObject* screen = Window(panels, "ExitPanel");
     if (!screen) return;
-    Place(screen, "ExitText", Ink::Title, kMiddle, {0.0f, 80.0f}, {700.0f, 70.0f});
+    Place(screen, "ExitText", Ink::Title, kCentre, {0.0f, 80.0f}, {700.0f, 70.0f});
     Apply(screen, std::array<Control, 2>{{
-                      {"YesButton", "Quit", Frame::Button, kMiddle, {-150.0f, -40.0f}, kActionButton},
-                      {"NoButton", "Stay", Frame::Action, kMiddle, {150.0f, -40.0f}, kActionButton},
+                      {"YesButton", "Quit", Frame::Button, kCentre, {-150.0f, -40.0f}, kActionButton},
+                      {"NoButton", "Stay", Frame::Action, kCentre, {150.0f, -40.0f}, kActionButton},
                   }});
 }
 
@@ -395,10 +391,10 @@ void Privacy(GameObject* panels) {
     GameObject* screen = Window(panels, "PrivacyPolicyPanel");
     if (!screen) return;
     Titled(screen, "Your Privacy");
-    Place(screen, "PrivacyText", Ink::Body, kMiddle, {0.0f, 60.0f}, {1000.0f, 60.0f});
+    Place(screen, "PrivacyText", Ink::Body, kCentre, {0.0f, 60.0f}, {1000.0f, 60.0f});
     Apply(screen, std::array<Control, 2>{{
-                      {"ReadPolicyButton", "Read the Policy", Frame::Button, kMiddle, {-170.0f, -90.0f}, {300.0f, 76.0f}},
-                      {"AcceptButton", "Accept", Frame::Action, kMiddle, {170.0f, -90.0f}, {300.0f, 76.0f}},
+                      {"ReadPolicyButton", "Read the Policy", Frame::Button, kCentre, {-170.0f, -90.0f}, {300.0f, 76.0f}},
+                      {"AcceptButton", "Accept", Frame::Action, kCentre, {170.0f, -90.0f}, {300.0f, 76.0f}},
                   }});
 }
 
@@ -414,7 +410,7 @@ void LevelScreen(GameObject* panels) {
                   }});
     if (GameObject* warning = Popup(screen, "Warning", {640.0f, 300.0f})) {
         Place(warning, "WarningText", Ink::Body, kTop, {0.0f, -70.0f}, {580.0f, 70.0f});
-        Place(warning, "Countdown", Ink::Figure, kMiddle, {0.0f, 0.0f}, {400.0f, 44.0f});
+        Place(warning, "Countdown", Ink::Figure, kCentre, {0.0f, 0.0f}, {400.0f, 44.0f});
         Apply(warning, Control{"CloseButton", "OK", Frame::Button, kBottom, {0.0f, 50.0f}, kRowButton});
     }
     for (int chapter = 0; GameObject* button = screen->FindChild("Chapters/Chapter" + std::to_string(chapter));

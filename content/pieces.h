@@ -45,6 +45,18 @@ platform::GameObject* ButtonNode(std::string_view name, platform::GameObject* pa
 /// `panel` when one is given. Wired before it wakes, so its start applies the saved quality.
 platform::GameObject* SettingsManager(platform::GameObject* panel, platform::GameObject* sun);
 
+/// The anchor points `Pin` hangs pieces from: x from the left, y from the bottom of the parent.
+namespace anchor {
+inline constexpr platform::Vec2 kTopLeft{0.0f, 1.0f};
+inline constexpr platform::Vec2 kTop{0.5f, 1.0f};
+inline constexpr platform::Vec2 kTopRight{1.0f, 1.0f};
+inline constexpr platform::Vec2 kLeft{0.0f, 0.5f};
+inline constexpr platform::Vec2 kCentre{0.5f, 0.5f};
+inline constexpr platform::Vec2 kBottomLeft{0.0f, 0.0f};
+inline constexpr platform::Vec2 kBottom{0.5f, 0.0f};
+inline constexpr platform::Vec2 kBottomRight{1.0f, 0.0f};
+}  // namespace anchor
+
 /// Hangs the object at `path` under `root` (when there is one) from one anchor point of its
 /// parent, its centre `offset` away in canvas units (y up), `size` big; the object's own local
 /// position wins when it has one (a piece that slides in from off screen keeps its start).
