@@ -1069,7 +1069,8 @@ void Renderer::Finish() const { glFinish(); }
 std::size_t Renderer::TextureBytes() const {
     const std::size_t atlas = static_cast<std::size_t>(render::Atlas::kSize) * render::Atlas::kSize * 4;
     return atlas + impl_->models.TextureBytes() + impl_->sky.TextureBytes() + impl_->shadow.TextureBytes() +
-           impl_->target.Bytes();
+           impl_->target.Bytes() + static_cast<std::size_t>(impl_->surfaces.Bytes()) +
+           impl_->effects.TextureBytes();
 }
 
 void Renderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const {

@@ -94,7 +94,8 @@ public:
     void Finish() const;
 
     /// Bytes of the textures and drawing buffers this renderer keeps on the card (the glyphs,
-    /// the skins, the sky's clouds, the shadow map, the view's own picture).
+    /// the skins, the world's pictures, the effects' sheet, the sky's clouds, the shadow map,
+    /// the view's own picture); `RenderStats::textureBytes` is the world's pictures alone.
     std::size_t TextureBytes() const;
 
     /// The last frame as RGBA rows from the top, `width` x `height`.

@@ -356,4 +356,8 @@ int EffectsPass::Draw(const Matrix4& viewProjection, Vec3 camera, Quat cameraRot
     return draws;
 }
 
+std::size_t EffectsPass::TextureBytes() const {
+    return texture_ ? static_cast<std::size_t>(kSheet) * kSheet * 4 : 0;
+}
+
 }  // namespace platform::render

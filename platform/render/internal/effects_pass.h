@@ -40,6 +40,8 @@ public:
     void Clear();
     /// Whether the particles are drawn as sprites; false until loaded and without the art.
     bool Sprites() const { return texture_ != 0; }
+    /// What its sprite sheet takes on the card (nothing before the sheet is made).
+    std::size_t TextureBytes() const;
     /// The shapes the emitters stand in for their sprites while those are drawn (unsorted).
     void CollectHidden(std::vector<const MeshRenderer*>& hidden) const;
 
