@@ -15,6 +15,7 @@
 #include "platform/core/scene.h"
 #include "platform/input/touch_input.h"
 #include "platform/ui/layout.h"
+#include "platform/view/render_quality.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -41,6 +42,9 @@ protected:
         window_->Input().recorder = [this](const std::string& line) { heard_.push_back(line); };
         runner_ = std::make_unique<app::ScenarioRunner>(*session_, out_, err_);
         Play("wait 2\nmode career 0\nload DesertOutpost\nframes 2");
+        // What these tests look at is the pointer and the panels, not the picture: drawn at the
+        // lowest level, the software renderer's frames cost a fraction.
+        session_->Engine().Get<platform::RenderQuality>().Choose(platform::GraphicsQuality::VeryLow);
         Frames(1);
     }
 
