@@ -6,6 +6,8 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/render/internal/shape_distance.h"
+
 namespace platform::render {
 namespace {
 
@@ -48,23 +50,6 @@ struct Paint {
     }
 };
 
-float Circle(float u, float v, float cx, float cy, float r) {
-    return std::hypot(u - cx, v - cy) - r;
-}
-float Ring(float u, float v, float r, float thickness) {
-    return std::fabs(std::hypot(u, v) - r) - thickness * 0.5f;
-}
-float Box(float u, float v, float cx, float cy, float hw, float hh) {
-    const float dx = std::fabs(u - cx) - hw;
-    const float dy = std::fabs(v - cy) - hh;
-    return std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) + std::min(std::max(dx, dy), 0.0f);
-}
-/// Distance to the segment from (ax, ay) to (bx, by), minus half its width.
-float Segment(float u, float v, float ax, float ay, float bx, float by, float width) {
-    const float px = u - ax, py = v - ay, dx = bx - ax, dy = by - ay;
-    const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-    return std::hypot(px - dx * t, py - dy * t) - width * 0.5f;
-}
 /// A triangle pointing along +v, inside -0.6 ... 0.6.
 float Arrow(float u, float v) {
     const float edge1 = (v - 0.6f) * 0.5f + std::fabs(u) * 0.9f;

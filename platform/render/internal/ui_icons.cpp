@@ -9,24 +9,13 @@
 
 #include "platform/core/game_object.h"
 #include "platform/model/art_library.h"
+#include "platform/render/internal/shape_distance.h"
 
 namespace platform::render {
 namespace {
 
 using Distance = std::function<float(float, float)>;
 
-float Circle(float u, float v, float cx, float cy, float r) { return std::hypot(u - cx, v - cy) - r; }
-float Ring(float u, float v, float r, float thickness) { return std::fabs(std::hypot(u, v) - r) - thickness * 0.5f; }
-float Box(float u, float v, float cx, float cy, float hw, float hh) {
-    const float dx = std::fabs(u - cx) - hw;
-    const float dy = std::fabs(v - cy) - hh;
-    return std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) + std::min(std::max(dx, dy), 0.0f);
-}
-float Segment(float u, float v, float ax, float ay, float bx, float by, float width) {
-    const float px = u - ax, py = v - ay, dx = bx - ax, dy = by - ay;
-    const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-    return std::hypot(px - dx * t, py - dy * t) - width * 0.5f;
-}
 /// An open chevron pointing up, its tip at (cx, cy).
 float Chevron(float u, float v, float cx, float cy, float span, float width) {
     return std::min(Segment(u, v, cx - span, cy - span, cx, cy, width), Segment(u, v, cx, cy, cx + span, cy - span, width));
