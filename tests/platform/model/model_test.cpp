@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/model/art_library.h"
+#include "platform/model/stored_zip.h"
 
 namespace platform {
 namespace {
@@ -276,50 +277,10 @@ protected:
         ArtLibrary::Shared().SetFolder(folder_);
         fs::remove_all(dir_);
     }
-    static std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes) {
-        std::uint32_t crc = 0xFFFFFFFFu;
-        for (std::uint8_t b : bytes) {
-            crc ^= b;
-            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-        return ~crc;
-    }
     /// A zip of stored (uncompressed) entries, written by hand: the archive module reads it.
     void WriteModels(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& files,
                      const char* name = "0models.pk3") {
-        std::vector<std::uint8_t> out, directory;
-        for (const auto& [name, bytes] : files) {
-            const std::uint32_t at = static_cast<std::uint32_t>(out.size()), crc = Crc32(bytes);
-            const std::uint32_t size = static_cast<std::uint32_t>(bytes.size());
-            const std::uint16_t nameLength = static_cast<std::uint16_t>(name.size());
-            Put<std::uint32_t>(out, 0x04034b50u);
-            for (std::uint16_t v : {20, 0, 0, 0, 0}) Put(out, v);
-            for (std::uint32_t v : {crc, size, size}) Put(out, v);
-            Put(out, nameLength);
-            Put<std::uint16_t>(out, 0);
-            Put(out, name.data(), name.size());
-            Put(out, bytes.data(), bytes.size());
-            Put<std::uint32_t>(directory, 0x02014b50u);
-            for (std::uint16_t v : {20, 20, 0, 0, 0, 0}) Put(directory, v);
-            for (std::uint32_t v : {crc, size, size}) Put(directory, v);
-            Put(directory, nameLength);
-            for (std::uint16_t v : {0, 0, 0, 0}) Put(directory, v);
-            Put<std::uint32_t>(directory, 0);
-            Put(directory, at);
-            Put(directory, name.data(), name.size());
-        }
-        const std::uint32_t directoryAt = static_cast<std::uint32_t>(out.size());
-        out.insert(out.end(), directory.begin(), directory.end());
-        Put<std::uint32_t>(out, 0x06054b50u);
-        const std::uint16_t count = static_cast<std::uint16_t>(files.size());
-        for (std::uint16_t v : {std::uint16_t{0}, std::uint16_t{0}, count, count}) Put(out, v);
-        Put(out, static_cast<std::uint32_t>(directory.size()));
-        Put(out, directoryAt);
-        Put<std::uint16_t>(out, 0);
-        std::FILE* file = std::fopen((dir_ / name).c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(out.data(), 1, out.size(), file);
-        std::fclose(file);
+        ASSERT_TRUE(test::WriteStoredZip(dir_ / name, files));
     }
     fs::path dir_;
     const std::string folder_ = ArtLibrary::Shared().Folder();
