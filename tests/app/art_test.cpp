@@ -221,10 +221,7 @@ TEST_F(ArtScreens, WithoutTheArchivesTheShapesAreDrawnAndOneLineSaysWhy) {
     enemy->SetActive(false);
     const std::vector<std::uint8_t> nobody = Capture();
     EXPECT_GT(Difference(shapes, nobody, Band(0.3f, 0.45f)), 6.0) << "the shapes are not drawn";
-    int lines = 0;
-    for (const auto& line : session_->Engine().log.Lines())
-        if (line.text.find("art: ") != std::string::npos) ++lines;
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(LogLines("art: "), 1);
     EXPECT_TRUE(session_->Engine().log.Contains("no art archive in /nonexistent/art"));
 }
 

@@ -54,13 +54,6 @@ protected:
         return change;
     }
 
-    int LogLines(const std::string& part) {
-        int lines = 0;
-        for (const auto& line : session_->Engine().log.Lines())
-            if (line.text.find(part) != std::string::npos) ++lines;
-        return lines;
-    }
-
     const std::string folder_ = ArtLibrary::Shared().Folder();
 };
 

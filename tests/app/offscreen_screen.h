@@ -74,6 +74,14 @@ protected:
         return pixels == 0 ? 0.0 : sum / static_cast<double>(pixels);
     }
 
+    /// How many lines of the game's log hold `part`.
+    int LogLines(const std::string& part) const {
+        int lines = 0;
+        for (const auto& line : session_->Engine().log.Lines())
+            if (line.text.find(part) != std::string::npos) ++lines;
+        return lines;
+    }
+
     std::unique_ptr<app::Session> session_;
     std::unique_ptr<platform::GameWindow> window_;
     std::unique_ptr<app::ScenarioRunner> runner_;

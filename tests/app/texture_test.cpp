@@ -72,13 +72,6 @@ protected:
         return steps == 0 ? 0.0 : sum / static_cast<double>(steps);
     }
 
-    int LogLines(const std::string& part) const {
-        int lines = 0;
-        for (const auto& line : session_->Engine().log.Lines())
-            if (line.text.find(part) != std::string::npos) ++lines;
-        return lines;
-    }
-
     const std::string folder_ = TextureLibrary::Shared().Folder();
 };
 
